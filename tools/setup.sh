@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building and testing need, when any is missing.
+# Sourced by the other scripts; safe to run again.
+set -euo pipefail
+
+QV_PACKAGES=(
+  g++ cmake ninja-build
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libsqlite3-dev
+  clang libclang-rt-14-dev
+  python3 python3-dbf libdbd-xbase-perl
+)
+
+qv_missing_packages() {
+  local pkg
+  for pkg in "${QV_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || echo "$pkg"
+  done
+}
+
+qv_install_packages() {
+  local missing
+  missing=$(qv_missing_packages)
+  [ -z "$missing" ] && return 0
+  echo "Installing missing packages:" $missing
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  # shellcheck disable=SC2086
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
+}
+
+# qv_build <build-dir> [extra cmake arguments...]
+qv_build() {
+  local dir=$1
+  shift
+  local werror=OFF
+  [ "${CI:-}" = "true" ] && werror=ON
+  cmake -S "$QV_ROOT" -B "$dir" -G Ninja -DQV_WERROR=$werror "$@" >/dev/null
+  cmake --build "$dir" --parallel "$(nproc)"
+}
+
+QV_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
