@@ -1,0 +1,119 @@
+/* CfgStore7: the configuration table access library.
+ *
+ * Flat C functions over an application's configuration tables. Every function answers a
+ * status (QVCFG_E_GOOD = 0, negative on failure) unless its comment says otherwise; texts that
+ * the library hands out stay its own. The library keeps its state in process globals and is
+ * called from one thread. */
+#pragma once
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define QVCFG_API __attribute__((visibility("default")))
+
+/* ---- Constants (also fetched by name through qvCfg_get_define_value) ---- */
+
+/* Status codes: 0 or a negative failure. */
+#define QVCFG_E_GOOD                 0
+#define QVCFG_E_INTERNAL             (-1)
+#define QVCFG_E_INVARG               (-2)
+#define QVCFG_E_MEMORY               (-3)
+#define QVCFG_E_MULTSESS             (-4)
+#define QVCFG_E_NOFILE               (-5)
+#define QVCFG_E_NOACLOAD             (-6)
+#define QVCFG_E_CDBCLOSED            (-7)
+#define QVCFG_E_ENDOFSEL             (-8)
+#define QVCFG_E_NOTFOUND             (-9)
+#define QVCFG_E_ISOPEN               (-10)
+#define QVCFG_E_ACLOAD               (-11)
+#define QVCFG_E_ACMAP                (-12)
+#define QVCFG_E_APPOPEN              (-13)
+#define QVCFG_E_BADRELATE            (-14)
+#define QVCFG_E_DBERROR              (-15)
+#define QVCFG_E_DBLOCK               (-16)
+#define QVCFG_E_VALERR               (-17)
+#define QVCFG_E_SELBEGUN             (-18)
+#define QVCFG_E_NOSELBGN             (-19)
+#define QVCFG_E_NOSEL1ST             (-20)
+#define QVCFG_E_INVUPD               (-21)
+#define QVCFG_E_RSVDTBL              (-22)
+#define QVCFG_E_REFEXIST             (-23)
+#define QVCFG_E_TAGEDIT              (-24)
+#define QVCFG_E_TEXTONE              (-25)
+#define QVCFG_E_BADEXPR              (-26)
+#define QVCFG_E_NOEXPRMATCH          (-27)
+#define QVCFG_E_NOTCOMP              (-28)
+#define QVCFG_E_CDBOPEN              (-29)
+
+/* Tag attributes. */
+#define QVCFGTAG_ATTR_NAME           0x101
+#define QVCFGTAG_ATTR_DOMAIN         0x102
+#define QVCFGTAG_ATTR_DIMEN          0x103
+#define QVCFGTAG_ATTR_TYPE           0x104
+#define QVCFGTAG_ATTR_DESCR          0x105
+#define QVCFGTAG_ATTR_DFLTVAL        0x106
+#define QVCFGTAG_ATTR_MSGLEN         0x107
+#define QVCFGTAG_ATTR_PERWHEN        0x108
+#define QVCFGTAG_ATTR_CHGBITS        0x109
+#define QVCFGTAG_ATTR_FLAGS          0x10A
+
+/* Message-box styles and answers. */
+#define QVCFG_MBOX_OK                0
+#define QVCFG_MBOX_OKCANCEL          1
+#define QVCFG_MBID_OK                0
+#define QVCFG_MBID_CANCEL            1
+
+/* Field flags. */
+#define QVCFGFLD_FLAG_BLANK          0x201
+#define QVCFGFLD_FLAG_READONLY       0x202
+#define QVCFGFLD_FLAG_RANGE          0x203
+#define QVCFGFLD_FLAG_OCTAL          0x204
+#define QVCFGFLD_FLAG_HEX            0x205
+#define QVCFGFLD_FLAG_UPPERCASE      0x206
+#define QVCFGFLD_FLAG_TAGINFO        0x207
+
+/* Field types. */
+#define QVCFGFLD_TYPE_CHARACTER      0x301
+#define QVCFGFLD_TYPE_NUMBER         0x302
+#define QVCFGFLD_TYPE_KEY            0x303
+#define QVCFGFLD_TYPE_TAG            0x304
+#define QVCFGFLD_TYPE_TAGCHAR        0x305
+#define QVCFGFLD_TYPE_TAGNUM         0x306
+#define QVCFGFLD_TYPE_TAGKEY         0x307
+
+/* Cross-reference attributes. */
+#define QVCFGXREF_ATTR_NAME          0x401
+#define QVCFGXREF_ATTR_DIMEN         0x402
+#define QVCFGXREF_ATTR_DOMAIN        0x403
+#define QVCFGXREF_ATTR_TASK          0x404
+#define QVCFGXREF_ATTR_CTNAME        0x405
+#define QVCFGXREF_ATTR_TBLNAM        0x406
+#define QVCFGXREF_ATTR_RECID         0x407
+#define QVCFGXREF_ATTR_COLUMN        0x408
+#define QVCFGXREF_ATTR_SUBRID        0x409
+
+/* ---- Messages ---- */
+
+/* A message-box handler: shows message under caption with style QVCFG_MBOX_OK or
+ * QVCFG_MBOX_OKCANCEL; answers QVCFG_MBID_OK (0) or non-zero for Cancel. */
+typedef int32_t (*QVCFG_MSGBOX_HANDLER)(const char* caption, const char* message, int32_t style);
+
+/* Installs the handler for every message of the library (null removes it, and messages are
+ * printed as "<caption>: <message>" on the standard output); answers the handler's address. */
+QVCFG_API intptr_t qvCfg_set_msgbox_handler(QVCFG_MSGBOX_HANDLER handler);
+
+/* ---- Constants by name and value ---- */
+
+/* The name of the first constant with that value into *name (a library text); 0, or -9 and ""
+ * when no constant has it. A null name address only skips the store. */
+QVCFG_API int32_t qvCfg_get_define_name(int32_t value, const char** name);
+/* The value of the constant of exactly that name into *value; 0, -9 and 0 when there is none,
+ * -2 for a null name. A null value address only skips the store. */
+QVCFG_API int32_t qvCfg_get_define_value(const char* name, int32_t* value);
+
+#ifdef __cplusplus
+}
+#endif
