@@ -1,0 +1,109 @@
+// Reading a scope's settings file.
+#include "settings/settings.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+namespace settings {
+namespace {
+
+bool same_text(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+std::string_view trimmed(std::string_view text) {
+  const char *white = " \t\r\n";
+  size_t first = text.find_first_not_of(white);
+  if (first == std::string_view::npos) return {};
+  size_t last = text.find_last_not_of(white);
+  return text.substr(first, last - first + 1);
+}
+
+enum class ReadResult { ok, missing, failed };
+
+ReadResult read_file(const std::string &path, std::string &contents) {
+  FILE *file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return (errno == ENOENT || errno == ENOTDIR) ? ReadResult::missing : ReadResult::failed;
+  char chunk[4096];
+  size_t got = 0;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) contents.append(chunk, got);
+  bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  return failed ? ReadResult::failed : ReadResult::ok;
+}
+
+// Collects the values of key_path from the file's lines; false for a malformed line.
+bool parse_key(std::string_view contents, std::string_view key_path, bool &found,
+               std::vector<std::pair<std::string, std::string>> &values) {
+  bool in_section = false;
+  bool in_key = false;
+  while (!contents.empty()) {
+    size_t end = contents.find('\n');
+    std::string_view line = trimmed(contents.substr(0, end));
+    contents = end == std::string_view::npos ? std::string_view{} : contents.substr(end + 1);
+    if (line.empty() || line[0] == '#' || line[0] == ';') continue;
+    if (line.front() == '[') {
+      if (line.back() != ']') return false;
+      in_section = true;
+      in_key = same_text(trimmed(line.substr(1, line.size() - 2)), key_path);
+      found = found || in_key;
+      continue;
+    }
+    size_t equals = line.find('=');
+    if (!in_section || equals == std::string_view::npos || trimmed(line.substr(0, equals)).empty()) return false;
+    if (!in_key) continue;
+    std::string_view value = trimmed(line.substr(equals + 1));
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    values.emplace_back(std::string(trimmed(line.substr(0, equals))), std::string(value));
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> Key::value(std::string_view name) const {
+  for (const auto &[value_name, value] : values_) {
+    if (same_text(value_name, name)) return value;
+  }
+  return std::nullopt;
+}
+
+std::string scope_file(Scope scope) {
+  std::string directory;
+  const char *configured = std::getenv("QV_SETTINGS_DIR");
+  const char *home = std::getenv("HOME");
+  if (configured != nullptr && *configured != '\0') {
+    directory = configured;
+  } else if (home != nullptr && *home != '\0') {
+    directory = std::string(home) + "/.config/quorvane";
+  } else {
+    return {};
+  }
+  return directory + (scope == Scope::machine ? "/machine.ini" : "/user.ini");
+}
+
+Status open_key(Scope scope, std::string_view key_path, Key &key) {
+  key.values_.clear();
+  std::string path = scope_file(scope);
+  if (path.empty()) return Status::missing;
+  std::string contents;
+  ReadResult read = read_file(path, contents);
+  if (read == ReadResult::missing) return Status::missing;
+  if (read == ReadResult::failed) return Status::unreadable;
+  bool found = false;
+  std::vector<std::pair<std::string, std::string>> values;
+  if (!parse_key(contents, key_path, found, values)) return Status::unreadable;
+  if (!found) return Status::missing;
+  key.values_ = std::move(values);
+  return Status::ok;
+}
+
+}  // namespace settings
