@@ -9,7 +9,8 @@ ctest --test-dir "$QV_ROOT/build" --output-on-failure --parallel "$(nproc)" --ti
 
 CC=clang CXX=clang++ cmake -S "$QV_ROOT" -B "$QV_ROOT/build-fuzz" -G Ninja -DQV_BUILD_FUZZ=ON \
   -DQV_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-if cmake --build "$QV_ROOT/build-fuzz" --target help | grep -q '^fuzzers:'; then
+targets=$(cmake --build "$QV_ROOT/build-fuzz" --target help)
+if grep -q '^fuzzers:' <<<"$targets"; then
   cmake --build "$QV_ROOT/build-fuzz" --target fuzzers --parallel "$(nproc)"
   ctest --test-dir "$QV_ROOT/build-fuzz" -L fuzz --output-on-failure --parallel "$(nproc)"
 fi
