@@ -32,11 +32,13 @@ public:
                                                std::span<const Column> columns, int& error);
 
     virtual Type type() const noexcept = 0;
-    // Fixed width of a Character result (the key length of a character tag); 8 for a Date.
+    // Fixed width of a Character result (the key length of a character tag); 8 for a Date;
+    // 8 (a double) for a Numeric; 1 for a Logical.
     virtual int length() const noexcept = 0;
 
     // Evaluation on one record buffer. None of these allocates per call.
-    // Character: writes exactly length() bytes (blank padded) to `out`.
+    // Character: writes exactly length() bytes (blank padded) to `out`; Date: its text YYYYMMDD;
+    // Numeric and Logical: length() blanks. One expression is evaluated by one thread at a time.
     virtual void eval_text(const char* record, char* out) const = 0;
     // Numeric: the value; Date: the Julian day number (0 for a blank date).
     virtual double eval_number(const char* record) const = 0;
