@@ -15,7 +15,7 @@ extern "C" {
 /* Appends source to the text in destination, a buffer of size bytes: copies at most size less
  * the text's length characters and terminates the result only when it is shorter than size (a
  * full buffer is left unterminated, as callers expect); answers destination. The text's length
- * is counted within size only. */
+ * is counted within size only; a null source appends nothing. */
 char *str_append(char *destination, const char *source, size_t size);
 /* A heap copy of text (the caller frees it with free()), or null for null or out of memory. */
 char *str_dup(const char *text);

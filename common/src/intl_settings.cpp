@@ -46,7 +46,9 @@ bool read_intl_settings() {
 
 extern "C" int32_t intl_settings(char *separators) {
   if (!g_intl.read) read_intl_settings();
-  separators[0] = g_intl.time_separator;
-  separators[1] = g_intl.date_separator;
+  if (separators != nullptr) {
+    separators[0] = g_intl.time_separator;
+    separators[1] = g_intl.date_separator;
+  }
   return g_intl.date_order;
 }

@@ -16,6 +16,7 @@ bool is_white(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' |
 extern "C" {
 
 char *str_append(char *destination, const char *source, size_t size) {
+  if (destination == nullptr || source == nullptr) return destination;
   // An unterminated destination (a full buffer from an earlier append) is not read past size.
   size_t length = strnlen(destination, size);
   size_t room = size - length;

@@ -1,8 +1,6 @@
 #include "sys_helpers.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -26,7 +24,6 @@ class TempFile : public ::testing::Test {
     } else {
       setenv("TMPDIR", saved_.c_str(), 1);
     }
-    fs::permissions(dir_.path(), fs::perms::owner_all);
   }
   bool dir_is_empty() const { return fs::is_empty(dir_.path()); }
 
@@ -53,9 +50,8 @@ TEST_F(TempFile, IsEmptyReadableAndWritableAndLeavesNothingBehind) {
   EXPECT_EQ(-1, temp_file_close(nullptr));
 }
 
-TEST_F(TempFile, AnUnwritableDirectoryGivesNull) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes everywhere";
-  fs::permissions(dir_.path(), fs::perms::owner_read | fs::perms::owner_exec);
+TEST_F(TempFile, AMissingTemporaryDirectoryGivesNull) {
+  setenv("TMPDIR", (dir_ / "missing").c_str(), 1);
   EXPECT_EQ(nullptr, temp_file_open());
 }
 
