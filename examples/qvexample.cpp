@@ -1,11 +1,57 @@
-// Reports what the configuration tool set finds of an installation and an application.
+// Reports what the configuration tool set finds of an installation (QORV) and an application
+// (QVAPP): the installed language, a few catalogue texts and the directories and marker files.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+
+#include "language.h"
+#include "msg_catalogue.h"
+#include "path.h"
+
+namespace {
+
+// "found" or "missing" for a directory or file under a base directory, in catalogue texts.
+const char* presence(const char* base, const char* sub, const char* file) {
+    PATHREC* rec = path_set_dir(nullptr, base);
+    bool found = rec != nullptr && (sub == nullptr || path_append_dir(rec, sub) == 0) &&
+                 (file == nullptr || path_set_file(rec, file) == 0) && path_status(rec) >= 0;
+    path_free(rec);
+    return msg_text(found ? "QV_FOUND" : "QV_MISSING");
+}
+
+}  // namespace
 
 int main() {
     const char* qorv = std::getenv("QORV");
     const char* qvapp = std::getenv("QVAPP");
-    std::printf("Installation directory: %s\n", qorv ? qorv : "(QORV not set)");
-    std::printf("Application directory:  %s\n", qvapp ? qvapp : "(QVAPP not set)");
-    return 0;
+    if (qorv == nullptr || qvapp == nullptr) {
+        std::fprintf(stderr, "qvexample: set QORV (installation) and QVAPP (application)\n");
+        return 2;
+    }
+    int32_t entries = msg_init("master");
+    std::printf("%s\n\n", msg_text("QV_PRODUCT"));
+    std::printf("%s: %s (%s, qvbuild.id %s)\n", msg_text("QV_INSTALLDIR"), qorv,
+                presence(qorv, nullptr, nullptr), presence(qorv, nullptr, "qvbuild.id"));
+    std::printf("%s: %s (%s, qvapp.id %s)\n", msg_text("QV_APPDIR"), qvapp,
+                presence(qvapp, nullptr, nullptr), presence(qvapp, nullptr, "qvapp.id"));
+    std::printf("%s: SHARED %s, USER %s\n", msg_text("QV_DOMAINDIRS"),
+                presence(qvapp, "SHARED", nullptr), presence(qvapp, "USER", nullptr));
+
+    const char* language = install_language();
+    std::printf("%s: %s\n", msg_text("QV_LANGUAGE"), language != nullptr ? language : "EN");
+    int32_t count = 0;
+    char** languages = installed_languages(&count);
+    std::string list;
+    for (int32_t i = 0; i < count; ++i) list += (i > 0 ? ", " : "") + std::string(languages[i]);
+    std::printf("%s: %s\n", msg_text("QV_LANGUAGES"), list.empty() ? "-" : list.c_str());
+
+    std::printf("\nCatalogue \"master\": %d entries\n", static_cast<int>(entries));
+    for (const char* key : {"DE_CODEPAGES", "JA_CODEPAGES", "NO_SUCH_KEY"}) {
+        std::printf("  %-14s %s\n", key, msg_text(key));
+    }
+    for (const char* lang : {"EN", "DE", "JA"}) {
+        std::printf("  %s suits this system's code page: %s\n", lang,
+                    language_codepage_ok(lang) == 0 ? "yes" : "no");
+    }
+    return entries < 0 ? 1 : 0;
 }

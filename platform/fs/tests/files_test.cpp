@@ -79,10 +79,7 @@ TEST(ReplaceFile, NewContentsReplaceOldAndFailureKeepsOld) {
     TempDir t;
     t.write("f.lst", "OLD");
     ASSERT_TRUE(qvfs::replace_file(t / "f.lst", "NEW"));
-    std::ifstream in(t / "f.lst");
-    std::stringstream s;
-    s << in.rdbuf();
-    EXPECT_EQ(s.str(), "NEW");
+    EXPECT_EQ(t.read("f.lst"), "NEW");
     EXPECT_FALSE(qvfs::replace_file(t / "missing/f.lst", "X"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(t.path()),
                             std::filesystem::directory_iterator()),

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 class TempDir {
@@ -27,6 +28,11 @@ public:
         std::filesystem::path p = std::filesystem::path(path_) / rel;
         std::filesystem::create_directories(p.parent_path());
         std::ofstream(p, std::ios::binary) << bytes;
+    }
+    // The bytes of a file, empty when it cannot be read.
+    std::string read(const std::string& rel) const {
+        std::ifstream in(std::filesystem::path(path_) / rel, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     void mkdir(const std::string& rel) const {
         std::filesystem::create_directories(std::filesystem::path(path_) / rel);
