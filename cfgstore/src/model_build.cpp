@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "acdef.h"
+#include "keyfile.h"
 #include "model_end.h"
 #include "model_alloc.h"
 #include "model_text.h"
@@ -215,7 +216,8 @@ QVCFG_FLD* cdb_add_field(QVCFG_CDB* cdb, const FieldItems& items, const char* ke
   }
   if (!grow_total_width(cdb, fld->width, fault)) return nullptr;
   cdb->field_count++;
-  (void)key_dirs;  // key lists are loaded once the installed language can be read
+  keylist_load(fld, KeyListWhich::values, key_dirs);
+  keylist_load(fld, KeyListWhich::value_list, key_dirs);
   return fld;
 }
 

@@ -89,3 +89,51 @@ TEST_F(KeyFile, LookupsAnswerByLabelTokenAndId) {
 }
 
 }  // namespace
+
+namespace {
+
+// Columns naming key files of the sample installation.
+class KeyFileLoading : public KeyFile {
+ protected:
+  QVCFG_FLD column(const char* key_file, const char* value_key_file = nullptr) {
+    QVCFG_FLD fld{};
+    fld.key_file = const_cast<char*>(key_file);
+    fld.value_key_file = const_cast<char*>(value_key_file);
+    return fld;
+  }
+  const std::string install_ = std::string(QV_SAMPLES_DIR) + "/install";
+};
+
+TEST_F(KeyFileLoading, ColumnsNamingOneFileShareItsList) {
+  QVCFG_FLD first = column("tagchgbits");
+  QVCFG_FLD second = column("tagchgbits");
+  EXPECT_EQ(keylist_load(&first, KeyListWhich::values, install_.c_str()), 0);
+  EXPECT_EQ(keylist_load(&second, KeyListWhich::values, "/nowhere"), 0);  // already loaded
+  ASSERT_NE(first.key_list, nullptr);
+  EXPECT_EQ(second.key_list, first.key_list);
+  QVCFG_KEYLIST* list = keylist_of_entry(first.key_list);
+  ASSERT_NE(list, nullptr);
+  EXPECT_STREQ(list->name, "tagchgbits");
+  EXPECT_STREQ(key_token_of_label(first.key_list, "ON", false), "Y");
+  EXPECT_STREQ(key_entry_of_id(first.key_list, 0), "OFF");
+}
+
+TEST_F(KeyFileLoading, TagValueColumnsLoadTheirSecondListSeparately) {
+  QVCFG_FLD fld = column("anatypes", "almtype");
+  keylist_load(&fld, KeyListWhich::values, install_.c_str());
+  keylist_load(&fld, KeyListWhich::value_list, install_.c_str());
+  EXPECT_STREQ(fld.key_list->label, "ANALOG");
+  EXPECT_EQ(key_id_of_label(fld.value_key_list, "DEV"), 16);
+}
+
+TEST_F(KeyFileLoading, MissingFileLeavesTheColumnWithoutList) {
+  QVCFG_FLD fld = column("nosuchkeys");
+  EXPECT_EQ(keylist_load(&fld, KeyListWhich::values, install_.c_str()), 0);
+  EXPECT_EQ(fld.key_list, nullptr);
+  EXPECT_EQ(keylist_find("nosuchkeys"), nullptr);
+  QVCFG_FLD unnamed = column(nullptr);
+  EXPECT_EQ(keylist_load(&unnamed, KeyListWhich::values, install_.c_str()), 0);
+  EXPECT_EQ(unnamed.key_list, nullptr);
+}
+
+}  // namespace
