@@ -61,7 +61,9 @@ Token Lexer::next() noexcept {
 Token Lexer::number() noexcept {
     const std::size_t start = pos_;
     while (pos_ < source_.size() && is_digit(source_[pos_])) ++pos_;
-    if (pos_ < source_.size() && source_[pos_] == '.') {
+    // In "X=1.AND.Y" the point begins the operator, not the number's decimals.
+    const bool point = pos_ < source_.size() && source_[pos_] == '.';
+    if (point && !(pos_ + 1 < source_.size() && is_letter(source_[pos_ + 1]))) {
         ++pos_;
         while (pos_ < source_.size() && is_digit(source_[pos_])) ++pos_;
     }

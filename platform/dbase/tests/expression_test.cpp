@@ -244,6 +244,7 @@ TEST(ExpressionFilters, NumbersDatesLogicalsAndPrecedence) {
         {"(DOMAIN=\"USER\" .OR. X=42) .AND. .NOT. FLAG", false},
         {".NOT. DOMAIN=\"USER\" .and. x>40", true},
         {"DOMAIN=\"SHARED\".AND.GROUP=\"GRP\".AND.NAME=\"Mo\"", true},
+        {"X=42.AND.PRICE=12.50.AND.X>41.", true},
         {"IIF(FLAG, X, PRICE)=42", true},
         {"IIF(X>50, BIRTH, STAMP)=STAMP", true},
         {"DELETED()", false},
