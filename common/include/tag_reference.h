@@ -56,6 +56,8 @@ typedef struct TAG_ADDRESS {
 #define TAG_ADDRESS_FAILED_FIRST 0xFFFFu
 #define TAG_ADDRESS_FAILED_ELEMENT 0xFFFEu
 
+struct CT_FILE;
+
 /* ---- Records ---- */
 /* A new cleared record with its magic, owned by the caller (tagref_free), or null. */
 TAGREF* tagref_new(void);
@@ -106,6 +108,13 @@ int32_t tagref_element_offset(const char* subscripts, const char* dims, uint16_t
 int32_t tagref_element_address(const TAGREF* ref, TAG_ADDRESS base, const char* dims, TAG_ADDRESS* out);
 /* The element address with the offset of the record's subscripts taken off: the first element. */
 int32_t tagref_array_address(const TAGREF* ref, TAG_ADDRESS element, const char* dims, TAG_ADDRESS* out);
+
+/* ---- Run-time object table ---- */
+/* Finds the tag's 170-byte object record (node, name, extension) in an open table file;
+ * 0 found, -1 not found or failure, -2/-3. */
+int32_t tagref_ct_lookup(const TAGREF* ref, struct CT_FILE* ct, unsigned char* record);
+/* The address of the subscripted element of the tag found in the table file. */
+int32_t tagref_ct_address(const TAGREF* ref, struct CT_FILE* ct, TAG_ADDRESS* out);
 
 /* ---- Literals ---- */
 /* 0 when the text's first character alone is a tag reference (letter, @, $, _), else -1. */
