@@ -18,11 +18,6 @@ namespace {
 char g_language[3] = "";
 char** g_installed = nullptr;
 
-struct RecFree {
-    void operator()(PATHREC* r) const { path_free(r); }
-};
-using Rec = std::unique_ptr<PATHREC, RecFree>;
-
 // The directory the language files hang under: QVPATH, else QORV.
 const char* language_root() {
     const char* dir = std::getenv("QVPATH");
@@ -30,10 +25,10 @@ const char* language_root() {
 }
 
 // <root>/<sub>/<file>, or null when no root is set or the path does not fit.
-Rec under_root(const char* sub, const char* file) {
+qvpath::Rec under_root(const char* sub, const char* file) {
     const char* root = language_root();
     if (root == nullptr) return nullptr;
-    Rec rec(path_set_dir(nullptr, root));
+    qvpath::Rec rec(path_set_dir(nullptr, root));
     if (!rec || path_append_dir(rec.get(), sub) != 0) return nullptr;
     if (file != nullptr && path_set_file(rec.get(), file) != 0) return nullptr;
     return rec;
@@ -44,7 +39,7 @@ char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + '
 }  // namespace
 
 extern "C" const char* install_language(void) {
-    Rec rec = under_root("install", "qvlang.lst");
+    qvpath::Rec rec = under_root("install", "qvlang.lst");
     if (!rec) return nullptr;
     FILE* f = path_fopen(rec.get(), "r");
     if (f == nullptr) return nullptr;
@@ -59,7 +54,7 @@ extern "C" const char* install_language(void) {
 }
 
 extern "C" int32_t install_language_set(const char* language) {
-    Rec rec = under_root("install", "qvlang.lst");
+    qvpath::Rec rec = under_root("install", "qvlang.lst");
     std::string native;
     if (!rec || !qvpath::native_of(rec.get(), native)) return -1;
     std::string text;
@@ -79,7 +74,7 @@ extern "C" char** installed_languages(int32_t* count) {
     string_list_free(g_installed);
     g_installed = nullptr;
     if (count != nullptr) *count = 0;
-    Rec dll = under_root("DLL", nullptr);
+    qvpath::Rec dll = under_root("DLL", nullptr);
     if (!dll || path_set_pattern(dll.get(), "*.*") != 0) return nullptr;
     std::vector<std::string> names;
     for (int32_t rc = path_find_first(dll.get()); rc == 0; rc = path_find_next(dll.get())) {

@@ -9,6 +9,7 @@
 #include "msg_catalogue.h"
 #include "msg_internal.h"
 #include "path.h"
+#include "path_internal.h"
 #include "qvfs/fs.h"
 
 namespace {
@@ -17,11 +18,6 @@ char g_base_dir[512] = "";
 
 constexpr size_t kRelativeNameSize = 128;
 constexpr size_t kLinePiece = 512;  // longer lines are read as several lines
-
-struct RecFree {
-    void operator()(PATHREC* r) const { path_free(r); }
-};
-using Rec = std::unique_ptr<PATHREC, RecFree>;
 
 const char* search_list() {
     if (g_base_dir[0] != '\0') return g_base_dir;
@@ -44,12 +40,12 @@ bool relative_name(const char* name, const char* lang, std::string& rel) {
     return rel.size() < kRelativeNameSize;
 }
 
-Rec find_file(const char* name, const char* lang) {
+qvpath::Rec find_file(const char* name, const char* lang) {
     std::string rel;
     if (!relative_name(name, lang, rel)) return nullptr;
-    Rec found(path_search(search_list(), rel.c_str()));
+    qvpath::Rec found(path_search(search_list(), rel.c_str()));
     if (found) return found;
-    Rec local(path_parse(nullptr, name));
+    qvpath::Rec local(path_parse(nullptr, name));
     if (!local || path_set_ext(local.get(), "txt") != 0) return nullptr;
     return local;
 }
@@ -67,7 +63,7 @@ void apply_oem_map(char* text) {
 
 extern "C" int32_t msg_load_file(MSG_TREE** root, const char* name, const char* lang) {
     if (root == nullptr || name == nullptr) return -1;
-    Rec file = find_file(name, lang);
+    qvpath::Rec file = find_file(name, lang);
     char form[kRelativeNameSize];
     if (!file || path_to_string(file.get(), form, sizeof form) == nullptr) return -1;
     FILE* f = path_fopen(file.get(), "r");

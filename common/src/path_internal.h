@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,12 @@ namespace qvpath {
 struct Parts {
     std::string host, device, directory, file, version;
 };
+
+// A record that frees itself.
+struct RecFree {
+    void operator()(PATHREC* r) const { path_free(r); }
+};
+using Rec = std::unique_ptr<PATHREC, RecFree>;
 
 inline bool valid(const PATHREC* rec) { return rec != nullptr && rec->magic == PATH_MAGIC; }
 

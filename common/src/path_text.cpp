@@ -35,11 +35,6 @@ std::string windows_form(const PATHREC* rec) {
     return out;
 }
 
-struct RecFree {
-    void operator()(PATHREC* r) const { path_free(r); }
-};
-using Rec = std::unique_ptr<PATHREC, RecFree>;
-
 bool copy_out(const std::string& text, char* out, int32_t size) {
     if (out == nullptr || size <= 0) return false;
     out[0] = '\0';
@@ -50,7 +45,7 @@ bool copy_out(const std::string& text, char* out, int32_t size) {
 
 // The record made absolute: merged onto the base directory, or the current directory.
 bool absolute_form(const char* base, const char* path, std::string& result) {
-    Rec rec(path_parse(nullptr, path));
+    qvpath::Rec rec(path_parse(nullptr, path));
     if (!rec) {
         result = path;  // an unparsable text is kept as it stands
         return true;
@@ -59,10 +54,10 @@ bool absolute_form(const char* base, const char* path, std::string& result) {
         result = windows_form(rec.get());
         return true;
     }
-    Rec cwd(path_cwd(nullptr));
+    qvpath::Rec cwd(path_cwd(nullptr));
     if (!cwd) return false;
     PATHREC* onto = cwd.get();
-    Rec base_rec;
+    qvpath::Rec base_rec;
     if (base != nullptr) {
         base_rec.reset(path_set_dir(nullptr, base));
         if (!base_rec) return false;
@@ -116,7 +111,7 @@ extern "C" char* path_stowmap(char* out, const char* base, const char* path) {
 }
 
 extern "C" char* path_cwd_string(const char*, char* out) {
-    Rec cwd(path_cwd(nullptr));
+    qvpath::Rec cwd(path_cwd(nullptr));
     if (!cwd || out == nullptr) return nullptr;
     return copy_out(windows_form(cwd.get()), out, 128) ? out : nullptr;
 }
@@ -125,7 +120,7 @@ extern "C" void path_split_name(const char* path, char* name, char* ext) {
     if (name != nullptr) name[0] = '\0';
     if (ext != nullptr) ext[0] = '\0';
     if (path == nullptr || name == nullptr || ext == nullptr) return;
-    Rec rec(path_parse(nullptr, path));
+    qvpath::Rec rec(path_parse(nullptr, path));
     if (!rec) return;
     std::string_view file(rec->file);
     size_t dot = file.rfind('.');
