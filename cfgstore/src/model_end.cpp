@@ -24,8 +24,10 @@ int64_t width_of_part(const QVCFG_CDB* cdb, const std::string& part) {
   for (const QVCFG_SELFLD* sel = cdb->first_select; sel != nullptr; sel = sel->next) {
     if (text_equal(sel->name, part.c_str())) sum += sel->width;
   }
+  // Tag-information columns share the name of their tag column but are not stored in the
+  // table, so they take no room in its keys.
   for (const QVCFG_FLD* fld = cdb->first_field; fld != nullptr; fld = fld->next) {
-    if (text_equal(fld->name, part.c_str())) sum += fld->width;
+    if (fld_kind(fld) == FLD_KIND_DATA && text_equal(fld->name, part.c_str())) sum += fld->width;
   }
   return sum;
 }

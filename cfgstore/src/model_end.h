@@ -7,5 +7,5 @@
 
 // The larger of given and the sum of the widths that the parts of expression (column names
 // joined by '+') name in cdb: the domain field, else the sequence field, else every select
-// field and every column of that exact name.
+// field and every data column of that exact name.
 int32_t index_key_length(const QVCFG_CDB* cdb, const char* expression, int32_t given);

@@ -15,6 +15,8 @@ TEST_F(ModelTest, IndexKeyLengthAddsTheWidthsOfEveryPartThatTheExpressionNames) 
   field(keyed, "A", 8);
   field(keyed, "B", 4);
   EXPECT_EQ(cdb_add_index(keyed, "AB", "A+B", 0, &fault_)->key_length, 20);
+  cdb_add_tag_info(keyed, FLD_KIND_TAGDESCR, "A", &fault_);  // not stored: no key room
+  EXPECT_EQ(cdb_add_index(keyed, "AB2", "A+B", 0, &fault_)->key_length, 20);
 
   QVCFG_CDB* special = table("special");
   ASSERT_EQ(cdb_set_domain(special, "DOM", 10, &fault_), 0);
