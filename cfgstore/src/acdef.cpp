@@ -4,6 +4,9 @@
 #include <cstring>
 
 #include "model_alloc.h"
+#include "msg_catalogue.h"
+#include "msgbox.h"
+#include "path.h"
 #include "model_text.h"
 #include "str_helpers.h"
 
@@ -136,6 +139,7 @@ void free_table(QVCFG_CDB* cdb) {
   }
   std::free(cdb->validate_module);
   std::free(cdb->delete_module);
+  path_free(cdb->text_path);  // ends its directory scan first
   std::free(cdb->text_name);
   std::free(cdb->text_domain);
   std::free(cdb);
@@ -150,6 +154,7 @@ QVCFG_ACDEF* acdef_new(const char* file_name) {
     if (file_name == nullptr || def->file_name != nullptr) return def;
     std::free(def);
   }
+  cfg_msgbox(msg_text("nomem"), msg_text("acm_etitle"), CFG_STYLE_ERROR);
   return nullptr;
 }
 

@@ -10,6 +10,7 @@
 #include "model_text.h"
 #include "str_helpers.h"
 #include "object_widths.h"
+#include "path.h"
 
 namespace {
 
@@ -140,6 +141,10 @@ int cdb_set_edit(QVCFG_CDB* cdb, EditRule rule, const char* program, const char*
       if (cdb->text_name == nullptr) {
         cdb->text_name = static_cast<char*>(std::calloc(CDB_TEXT_NAME_SIZE, 1));
         if (cdb->text_name == nullptr) return out_of_memory(fault, "txtname");
+      }
+      if (cdb->text_path == nullptr) {
+        cdb->text_path = path_new();
+        if (cdb->text_path == nullptr) return out_of_memory(fault, "txtnpath");
       }
       const char* spec = cdb->file_spec != nullptr ? cdb->file_spec : "";
       if (cdb->text_domain == nullptr &&

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "language.h"
 #include "model_text.h"
 #include "str_helpers.h"
 #include "tag_reference.h"
@@ -91,6 +92,20 @@ QVCFG_FLD* cdb_nth_data_column(const QVCFG_CDB* cdb, int32_t n) {
     if (wanted-- == 0) return fld;
   }
   return nullptr;
+}
+
+std::string acdef_xref_task(const QVCFG_ACDEF* def) {
+  std::string task = def->task != nullptr ? def->task : "";
+  size_t dot = task.rfind('.');
+  if (dot != std::string::npos) task.erase(dot);
+  str_upper_dbcs(task.data());
+  return task;
+}
+
+std::string cdb_xref_name(const QVCFG_CDB* cdb) {
+  std::string name = cdb->name != nullptr ? cdb->name : "";
+  str_upper_dbcs(name.data());
+  return name;
 }
 
 void taginfo_set_lookup(TagInfoLookup lookup) { tag_info_lookup = lookup; }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "model.h"
 
@@ -33,6 +34,13 @@ int cdb_get_value_by_name(const QVCFG_CDB* cdb, const char* name, char* out, siz
 // The n-th data column, n counted modulo the number of columns other than the row-id
 // column; null for a table without such columns.
 QVCFG_FLD* cdb_nth_data_column(const QVCFG_CDB* cdb, int32_t n);
+
+// The AC's task as cross references name it: the task text cut before its last '.', in
+// upper case ("" without a task).
+std::string acdef_xref_task(const QVCFG_ACDEF* def);
+
+// The table's name in upper case, as cross references name it.
+std::string cdb_xref_name(const QVCFG_CDB* cdb);
 
 // How the tag database answers one attribute (kind FLD_KIND_TAGTYPE ...) of a tag into out
 // of size characters; 0, or negative when the tag or attribute is unknown.

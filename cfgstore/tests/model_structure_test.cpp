@@ -132,6 +132,7 @@ TEST_F(ModelTest, EditLinesSetTheKindAndReplaceTheirArgument) {
   EXPECT_EQ(text->kind, CDB_KIND_TEXT);
   EXPECT_NE(text->text_name, nullptr);
   EXPECT_NE(text->text_domain, nullptr);
+  EXPECT_NE(text->text_path, nullptr);
 }
 
 TEST_F(ModelTest, FindersCompareNamesExactly) {

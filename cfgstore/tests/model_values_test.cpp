@@ -83,4 +83,13 @@ TEST_F(ModelTest, TagInformationIsFilledThroughTheTagDatabaseLookup) {
   tag->value = type->value = nullptr;
 }
 
+TEST_F(ModelTest, CrossReferencesNameTheTaskWithoutItsLastExtensionInUpperCase) {
+  EXPECT_EQ(acdef_xref_task(def_), "");
+  acdef_set_task(def_, "alarm.v2.tsk", "Alarms", "Alarms", nullptr, nullptr, nullptr, &fault_);
+  EXPECT_EQ(acdef_xref_task(def_), "ALARM.V2");
+  acdef_set_task(def_, "logging", "Logging", "Logging", nullptr, nullptr, nullptr, &fault_);
+  EXPECT_EQ(acdef_xref_task(def_), "LOGGING");
+  EXPECT_EQ(cdb_xref_name(table("AlmDef")), "ALMDEF");
+}
+
 }  // namespace
