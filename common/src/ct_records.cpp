@@ -99,7 +99,7 @@ int32_t ct_find_name(CT_FILE* ct, const char* key, void* record) {
 }
 
 int32_t ct_total_records(CT_FILE* ct, int32_t* total) {
-  if (ct == nullptr || total == nullptr) return -1;
+  if (ct == nullptr || ct->open == nullptr || total == nullptr) return -1;
   uint64_t sum = 0;
   for (uint32_t i = 0; i < ct->table_count; ++i) {
     if (ct_select_table(ct, static_cast<int32_t>(i)) != 0 || ct->table.record_count == 0) return -1;
@@ -111,7 +111,7 @@ int32_t ct_total_records(CT_FILE* ct, int32_t* total) {
 }
 
 int32_t ct_read_object_span(CT_FILE* ct, void* buffer, int32_t first, int32_t count) {
-  if (ct == nullptr || buffer == nullptr || first < 0 || count < 0) return -1;
+  if (ct == nullptr || ct->open == nullptr || buffer == nullptr || first < 0 || count < 0) return -1;
   auto* out = static_cast<unsigned char*>(buffer);
   uint32_t skip = static_cast<uint32_t>(first);
   uint32_t wanted = static_cast<uint32_t>(count);

@@ -87,6 +87,8 @@ TEST_F(CtFile, RefusesFilesThatAreNotSupportedTables) {
   }
   EXPECT_EQ(open("CT"), CT_E_READ);
   EXPECT_EQ(ct_open(&ct, dir.path().c_str(), "missing.ct"), CT_E_OPEN);
+  dir.write(std::string(120, 'd') + "/t.ct", ct_bytes(0x300, two_tables()));
+  EXPECT_EQ(ct_open(&ct, (dir / std::string(120, 'd')).c_str(), "t.ct"), CT_E_OPEN);  // too long, never cut
   EXPECT_EQ(ct_open(&ct, dir.path().c_str(), nullptr), CT_E_NULL);
   EXPECT_EQ(ct_open(nullptr, dir.path().c_str(), "t.ct"), CT_E_NULL);
   EXPECT_EQ(ct.open, nullptr);

@@ -125,11 +125,14 @@ TEST_F(ObjectTable, AnEmptyTableEndsCountsAndSearches) {
   EXPECT_EQ(find("C"), "<missing>");
 }
 
-TEST_F(ObjectTable, OpensOtherExtensionsAndReportsMissingFiles) {
-  write_object({object_table("T1", {"A"})}, "ct/object.bak");
+TEST_F(ObjectTable, OpensOtherExtensionsAndNamesInAnyLetterCase) {
+  write_object({object_table("T1", {"A"})}, "CT/OBJECT.BAK");
   EXPECT_EQ(ct_try_open_object(&ct, dir.path().c_str()), -1);
   ASSERT_EQ(ct_open_object_ext(&ct, dir.path().c_str(), "bak"), 0);
   EXPECT_EQ(ct.table.record_count, 1u);
+  ASSERT_EQ(ct_close(&ct), 0);
+  write_object({object_table("T1", {"A"})}, "Ct/Object.CT");
+  EXPECT_EQ(ct_try_open_object(&ct, dir.path().c_str()), 0);
 }
 
 TEST_F(ObjectTable, TagReferencesFindTheirRecordAndElementAddress) {
