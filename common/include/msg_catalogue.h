@@ -53,7 +53,8 @@ void msg_tree_free(MSG_TREE* root);
 /* Sets the kernel-absent flag (-1 not yet known, 1 absent, 0 loaded); returns it. */
 int32_t msg_set_kernel_absent(int32_t absent);
 /* Start-up of a console program: code page, console code pages and OEM map, then a fresh
- * catalogue with "master" and the domain. Entries loaded, or -1 when the domain failed. */
+ * catalogue with "master" and the domain (the earlier one is freed unless it was handed in
+ * through msg_set_root). Entries loaded, or -1 when the domain failed. */
 int32_t msg_init(const char* domain);
 /* Does nothing; 0. */
 int32_t msg_term(void);

@@ -30,9 +30,7 @@ extern "C" int32_t msg_init(const char* domain) {
         qvfs::console_set_input_cp(1252);
         msg_oem_setup();
     }
-    // A fresh catalogue for the program; a tree handed in through msg_set_root stays its
-    // owner's, so it is not freed here.
-    msg_set_root(nullptr);
+    msg_root_reset();  // a fresh catalogue for the program
     int32_t master = msg_load_domain("master");
     int32_t named = msg_load_domain(domain);
     if (named < 0) return -1;

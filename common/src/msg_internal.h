@@ -11,6 +11,10 @@ int32_t msg_parse_line(char* line, char** key, char** text);
 MSG_TREE* msg_node_new(const char* key, const char* text);
 // Inserts or replaces; 1 for a new key, 0 for a replaced text, -1 when memory runs out.
 int32_t msg_tree_insert(MSG_TREE** root, const char* key, const char* text);
+// The process-wide root, for the library's own loads.
+MSG_TREE** msg_root_slot();
+// Empties the process-wide catalogue, freeing it unless a caller handed it in.
+void msg_root_reset();
 // Sets up the OEM character map for a console left in an OEM code page.
 void msg_oem_setup();
 // Builds the map for code page 437 or 850; false (no map) for any other.

@@ -90,10 +90,7 @@ extern "C" int32_t msg_load_file(MSG_TREE** root, const char* name, const char* 
 }
 
 extern "C" int32_t msg_load_domain(const char* domain) {
-    MSG_TREE* root = msg_get_root();
-    int32_t rc = msg_load_file(&root, domain, nullptr);
-    msg_set_root(root);
-    return rc;
+    return msg_load_file(msg_root_slot(), domain, nullptr);
 }
 
 extern "C" MSG_TREE* msg_tree_load_lang(MSG_TREE* root, const char* name, const char* lang) {

@@ -11,6 +11,8 @@
 namespace {
 
 MSG_TREE* g_root = nullptr;
+// A catalogue handed in through msg_set_root stays its caller's: a fresh start must not free it.
+bool g_root_from_caller = false;
 
 int compare_keys(const char* a, const char* b) {
     for (;; ++a, ++b) {
@@ -71,7 +73,10 @@ extern "C" const char* msg_tree_text(const MSG_TREE* root, const char* key) {
 extern "C" const char* msg_text(const char* key) { return msg_tree_find(g_root, key); }
 
 extern "C" void msg_tree_free(MSG_TREE* root) {
-    if (root != nullptr && root == g_root) g_root = nullptr;
+    if (root != nullptr && root == g_root) {
+        g_root = nullptr;
+        g_root_from_caller = false;
+    }
     // Iterative: a catalogue written in key order makes a tree as deep as it is long.
     std::vector<MSG_TREE*> pending;
     if (root != nullptr) pending.push_back(root);
@@ -88,4 +93,15 @@ extern "C" void msg_tree_free(MSG_TREE* root) {
 
 extern "C" MSG_TREE* msg_get_root(void) { return g_root; }
 
-extern "C" void msg_set_root(MSG_TREE* root) { g_root = root; }
+extern "C" void msg_set_root(MSG_TREE* root) {
+    g_root = root;
+    g_root_from_caller = root != nullptr;
+}
+
+MSG_TREE** msg_root_slot() { return &g_root; }
+
+void msg_root_reset() {
+    if (!g_root_from_caller) msg_tree_free(g_root);
+    g_root = nullptr;
+    g_root_from_caller = false;
+}

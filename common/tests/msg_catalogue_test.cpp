@@ -152,6 +152,17 @@ TEST_F(Catalogue, InitLoadsMasterThenDomainAndOverridesAreNotCounted) {
     EXPECT_EQ(msg_init("tool"), 3);  // a missing master counts 0
 }
 
+TEST_F(Catalogue, InitLeavesACatalogueHandedInToItsOwner) {
+    dir.write("msg/en/tool.txt", "T x\n");
+    ::setenv("QORV", dir.path().c_str(), 1);
+    MSG_TREE* mine = msg_tree_load_lang(nullptr, "tool", "en");
+    msg_set_root(mine);
+    EXPECT_EQ(msg_init("tool"), 1);
+    EXPECT_NE(msg_get_root(), mine);
+    EXPECT_STREQ(msg_tree_text(mine, "T"), "x");  // still alive
+    msg_tree_free(mine);
+}
+
 TEST_F(Catalogue, LongLinesAreReadAsSeveralLines) {
     dir.write("msg/en/long.txt", "LONG " + std::string(600, 'x') + "\nAFTER ok\n");
     ::setenv("QORV", dir.path().c_str(), 1);
