@@ -1,8 +1,12 @@
 #include "msgbox.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
+#include "format.h"
+#include "format_checked.h"
+#include "msg_catalogue.h"
 #include "qvcfg.h"
 
 namespace {
@@ -42,4 +46,35 @@ int32_t cfg_msgbox(const char* message, const char* caption, int32_t style) {
 int32_t cfg_msg_info(const char* message, const char* caption) {
     if (!g_handler) return print_message(caption, message);
     return g_handler(text_or_empty(caption), text_or_empty(message), QVCFG_MBOX_OK);
+}
+
+int32_t cfg_msg_error(const char* message) {
+    return cfg_msgbox(message, msg_text("Error"), CFG_STYLE_ERROR);
+}
+
+int32_t cfg_msg_canceled(const char* message) {
+    return cfg_msgbox(message, msg_text("Canceled"), CFG_STYLE_ERROR);
+}
+
+int32_t cfg_msg_question(const char* message, const char* caption) {
+    return cfg_msgbox(message, caption, CFG_STYLE_QUESTION) != 0 ? -1 : 0;
+}
+
+int32_t cfg_msg_format(const char* caption_key, int32_t style, const char* format_key,
+                       const char* kinds, ...) {
+    char text[2048];
+    va_list args;
+    va_start(args, kinds);
+    const int32_t n = format_vchecked(text, sizeof text, msg_text(format_key), kinds, args);
+    va_end(args);
+    // A text too long for the box still shows its catalogue text rather than nothing.
+    return cfg_msgbox(n >= 0 ? text : msg_text(format_key), msg_text(caption_key), style);
+}
+
+void cfg_msg_fatal_nomem(const char* what) {
+    // No allocation here: memory has just run out.
+    char message[600];
+    if (format_snprintf(message, sizeof message, "%s%s", msg_text("nomemfor"), what) < 0)
+        format_snprintf(message, sizeof message, "%s", what);
+    cfg_msgbox(message, msg_text("Fatal"), CFG_STYLE_ERROR);
 }

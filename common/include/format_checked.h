@@ -3,6 +3,7 @@
  * other kinds, or for more arguments than were given, is never formatted with them. */
 #pragma once
 
+#include <stdarg.h>
 #include <stddef.h>
 #include <stdint.h>
 
@@ -19,6 +20,9 @@ int32_t format_matches(const char* format, const char* kinds);
  * the format text as it stands followed by each argument in its plain form after a blank.
  * Answers as format_snprintf: the length, or -1 and an empty buffer when it does not fit. */
 int32_t format_checked(char* buffer, size_t size, const char* format, const char* kinds, ...);
+/* format_checked with an argument list. */
+int32_t format_vchecked(char* buffer, size_t size, const char* format, const char* kinds,
+                        va_list args);
 
 #ifdef __cplusplus
 }

@@ -85,18 +85,22 @@ int32_t format_matches(const char* format, const char* kinds) {
                : 0;
 }
 
-int32_t format_checked(char* buffer, size_t size, const char* format, const char* kinds, ...) {
+int32_t format_vchecked(char* buffer, size_t size, const char* format, const char* kinds,
+                        va_list args) {
     if (!buffer || !format || !kinds || size == 0) return -1;
-    va_list args;
-    va_start(args, kinds);
-    int32_t n;
     try {
-        n = format_matches(format, kinds) ? format_vsnprintf(buffer, size, format, args)
-                                          : plain_form(buffer, size, format, kinds, args);
+        return format_matches(format, kinds) ? format_vsnprintf(buffer, size, format, args)
+                                             : plain_form(buffer, size, format, kinds, args);
     } catch (...) {
         buffer[0] = '\0';
-        n = -1;
+        return -1;
     }
+}
+
+int32_t format_checked(char* buffer, size_t size, const char* format, const char* kinds, ...) {
+    va_list args;
+    va_start(args, kinds);
+    const int32_t n = format_vchecked(buffer, size, format, kinds, args);
     va_end(args);
     return n;
 }
