@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "msg_catalogue.h"
 #include "msgbox.h"
 #include "qvcfg.h"
 
@@ -22,6 +23,10 @@ int32_t recording_handler(const char* caption, const char* message, int32_t styl
 
 class MsgBox : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() {
+        msg_set_base_dir(QV_SAMPLES_DIR "/install");
+        msg_load_domain("qvcmlib");
+    }
     void SetUp() override {
         g_shown.clear();
         g_answer = 0;
@@ -62,6 +67,35 @@ TEST_F(MsgBox, HandlerSeesOkCancelForStylesWithLowBitsAndItsAnswerMeansCancel) {
     EXPECT_EQ(cfg_msg_info("m", "c"), 7);
     EXPECT_EQ(g_shown.back().style, QVCFG_MBOX_OK);
     EXPECT_EQ(qvCfg_set_msgbox_handler(nullptr), 0);
+}
+
+TEST_F(MsgBox, CatalogueCaptionsAndQuestions) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(cfg_msg_error("x"), 0);
+    EXPECT_EQ(cfg_msg_question("go on?", "Module"), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error: x\nModule: go on?\n");
+
+    qvCfg_set_msgbox_handler(recording_handler);
+    g_answer = 7;
+    EXPECT_EQ(cfg_msg_question("go on?", "Module"), -1);
+    EXPECT_EQ(g_shown.back().style, QVCFG_MBOX_OKCANCEL);
+    EXPECT_EQ(cfg_msg_canceled("stopped"), 1);
+    EXPECT_EQ(g_shown.back().caption, "Canceled");
+    g_answer = 0;
+    EXPECT_EQ(cfg_msg_question("go on?", "Module"), 0);
+}
+
+TEST_F(MsgBox, CatalogueFormatsTakeOnlyTheArgumentsTheyMatch) {
+    qvCfg_set_msgbox_handler(recording_handler);
+    cfg_msg_format("DEFPARSER", CFG_STYLE_ERROR, "opendeffile", "s", "ids.h");
+    EXPECT_EQ(g_shown.back().message, "cannot open the define file ids.h");
+    EXPECT_EQ(g_shown.back().caption, "Define file error");
+    // A text whose conversion wants a text gets a number: shown plainly, never formatted.
+    cfg_msg_format("DEFPARSER", CFG_STYLE_ERROR, "opendeffile", "d", 5);
+    EXPECT_EQ(g_shown.back().message, "cannot open the define file %s 5");
+    cfg_msg_fatal_nomem("select");
+    EXPECT_EQ(g_shown.back().caption, "Fatal error");
+    EXPECT_EQ(g_shown.back().message, "Out of memory while building: select");
 }
 
 }  // namespace
