@@ -121,7 +121,7 @@ int32_t ct_rewrite(CT_FILE& ct) {
   out.file = ct_open_beside(state.path, new_path);
   if (out.file == nullptr) return CT_E_OPEN;
   int32_t rc = write_packed(ct, out);
-  if (fclose(out.file) != 0 && rc == 0) rc = CT_E_WRITE;
+  if (fclose(out.file) != 0 && rc == 0) rc = CT_E_OPEN;
   if (rc == 0 && !ct_replace(new_path, state.path)) rc = CT_E_OPEN;
   if (rc != 0) {
     ct_remove(new_path);
