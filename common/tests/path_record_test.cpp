@@ -73,6 +73,24 @@ TEST(PathParse, WildcardsAndVersionsGoToTheirPatterns) {
     EXPECT_STREQ(r->version, "3");
 }
 
+TEST(PathSetters, ExpandReferencesAndSplitVersionPatterns) {
+    ::setenv("QVTEST_NODE", "plant7", 1);
+    Rec r;
+    ASSERT_EQ(path_set_host(r.p, "{QVTEST_NODE}"), 0);
+    ASSERT_EQ(path_set_device(r.p, "C"), 0);
+    ASSERT_EQ(path_set_file(r.p, "{QVTEST_NODE}.id"), 0);
+    EXPECT_STREQ(r->host, "plant7");
+    EXPECT_STREQ(r->file, "plant7.id");
+    ASSERT_EQ(path_set_version(r.p, "2*"), 0);
+    EXPECT_STREQ(r->version_pattern, "2*");
+    ASSERT_EQ(path_set_version(r.p, "3"), 0);
+    EXPECT_STREQ(r->version, "3");
+    EXPECT_STREQ(r->version_pattern, "");
+    EXPECT_EQ(path_set_host(r.p, std::string(64, 'h').c_str()), -1);
+    EXPECT_STREQ(r->host, "plant7");
+    ::unsetenv("QVTEST_NODE");
+}
+
 TEST(PathParse, RefusesWhatDoesNotFitAndLeavesTheRecord) {
     Rec r;
     ASSERT_NE(path_parse(r.p, "C:\\keep\\me.txt"), nullptr);
