@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "build_id.h"
 #include "language.h"
 #include "msg_catalogue.h"
 #include "path.h"
@@ -17,6 +18,26 @@ const char* presence(const char* base, const char* sub, const char* file) {
                  (file == nullptr || path_set_file(rec, file) == 0) && path_status(rec) >= 0;
     path_free(rec);
     return msg_text(found ? "QV_FOUND" : "QV_MISSING");
+}
+
+// The product and release texts of a marker file, and its release major (-1 when unreadable).
+int32_t report_build(const char* label, const char* name) {
+    BUILD_ID* id = build_id_read(nullptr, name);
+    if (id == nullptr) {
+        std::printf("  %-12s %s\n", label, msg_text("QV_MISSING"));
+        return -1;
+    }
+    char* product = build_id_product_text(id);
+    char* release = build_id_release_text(id);
+    char* cycle = build_id_cycle_text(id);
+    std::printf("  %-12s %s, %s, %s\n", label, product ? product : "", release ? release : "",
+                cycle ? cycle : "");
+    std::free(product);
+    std::free(release);
+    std::free(cycle);
+    int32_t major = build_id_get_major(id);
+    build_id_free(id);
+    return major;
 }
 
 }  // namespace
@@ -36,6 +57,12 @@ int main() {
                 presence(qvapp, nullptr, nullptr), presence(qvapp, nullptr, "qvapp.id"));
     std::printf("%s: SHARED %s, USER %s\n", msg_text("QV_DOMAINDIRS"),
                 presence(qvapp, "SHARED", nullptr), presence(qvapp, "USER", nullptr));
+
+    std::printf("%s:\n", msg_text("QV_BUILDS"));
+    int32_t installed = report_build("qvbuild.id", nullptr);
+    int32_t app = report_build("qvapp.id", (std::string(qvapp) + "/qvapp.id").c_str());
+    std::printf("  %s\n", msg_text(installed >= 0 && installed == app ? "QV_COMPATIBLE"
+                                                                      : "QV_INCOMPATIBLE"));
 
     const char* language = install_language();
     std::printf("%s: %s\n", msg_text("QV_LANGUAGE"), language != nullptr ? language : "EN");
