@@ -1,0 +1,106 @@
+// File, index and record locks of one data file handle.
+#include <algorithm>
+
+#include "engine.h"
+#include "report.h"
+
+namespace dbase {
+namespace {
+
+// Answers 0, r4locked, or e4lock reported.
+int take(Data4& data, const OsFile& file, int64_t start, int64_t length, bool exclusive) {
+    int rc = file.lock(start, length, exclusive, data.code->lock_wait);
+    if (rc == e4lock) return report(data.code, e4lock, {data.path.c_str()});
+    return rc;
+}
+
+int lock_indexes(Data4& data, std::vector<Index4*>* taken) {
+    for (auto& index : data.indexes) {
+        if (index->locked) continue;
+        int rc = take(data, index->file, kIndexLockByte, 1, true);
+        if (rc != 0) return rc;
+        index->locked = true;
+        if (taken != nullptr) taken->push_back(index.get());
+    }
+    return 0;
+}
+
+void release_file_lock(Data4& data) {
+    data.file.unlock(kLockBase, kFileLockLength);
+    data.file_locked = false;
+    // Releasing the file lock also released the read locks of records under it: take them again.
+    for (int32_t record : data.record_locks) data.file.lock(kLockBase + record, 1, false, false);
+}
+
+}  // namespace
+
+WriteLock::~WriteLock() { release(); }
+
+int WriteLock::acquire() {
+    const bool was_trusted = trusted(data_);
+    if (!data_.file_locked) {
+        int rc = take(data_, data_.file, kLockBase, kFileLockLength, true);
+        if (rc != 0) return rc;
+        data_.file_locked = true;
+        took_file_ = true;
+    }
+    int rc = lock_indexes(data_, &took_);
+    if (rc == 0 && !was_trusted) rc = reload(data_);
+    if (rc != 0) release();
+    return rc;
+}
+
+int WriteLock::release() {
+    if (!took_file_ && took_.empty()) return 0;
+    int rc = flush_pending(data_);
+    for (Index4* index : took_) {
+        index->file.unlock(kIndexLockByte, 1);
+        index->locked = false;
+    }
+    took_.clear();
+    if (took_file_) release_file_lock(data_);
+    took_file_ = false;
+    return rc;
+}
+
+int lock_record(Data4& data, int32_t record) {
+    if (data.file_locked) return 0;
+    if (std::find(data.record_locks.begin(), data.record_locks.end(), record) != data.record_locks.end())
+        return 0;
+    int rc = take(data, data.file, kLockBase + record, 1, false);
+    if (rc == 0) data.record_locks.push_back(record);
+    return rc;
+}
+
+int d4lock_file(Data4* data) {
+    if (data->file_locked) return 0;
+    const bool was_trusted = trusted(*data);
+    int rc = take(*data, data->file, kLockBase, kFileLockLength, true);
+    if (rc != 0) return rc;
+    data->file_locked = true;
+    return was_trusted ? 0 : reload(*data);
+}
+
+int d4lock_index(Data4* data) {
+    const bool was_trusted = trusted(*data);
+    int rc = lock_indexes(*data, nullptr);
+    if (rc != 0 || was_trusted || data->indexes.empty()) return rc;
+    return reload(*data);
+}
+
+int d4unlock(Data4* data) {
+    int rc = settle(*data);
+    int flushed = trusted(*data) ? flush_pending(*data) : 0;
+    if (rc == 0) rc = flushed;
+    for (auto& index : data->indexes) {
+        if (!index->locked) continue;
+        index->file.unlock(kIndexLockByte, 1);
+        index->locked = false;
+    }
+    data->record_locks.clear();
+    data->file.unlock(kLockBase, kFileLockLength);
+    data->file_locked = false;
+    return rc;
+}
+
+}  // namespace dbase

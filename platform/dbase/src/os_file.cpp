@@ -1,0 +1,107 @@
+#include "os_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <thread>
+
+#include "dbase/error_codes.h"
+
+namespace dbase {
+
+OsFile::~OsFile() { close(); }
+
+int OsFile::open(const std::string& path) {
+    close();
+    fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    return fd_ < 0 ? errno : 0;
+}
+
+void OsFile::close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+bool OsFile::read_at(int64_t offset, char* buffer, int64_t length) const {
+    while (length > 0) {
+        ssize_t n = ::pread(fd_, buffer, static_cast<size_t>(length), offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        buffer += n;
+        offset += n;
+        length -= n;
+    }
+    return true;
+}
+
+bool OsFile::write_at(int64_t offset, const char* buffer, int64_t length) const {
+    while (length > 0) {
+        ssize_t n = ::pwrite(fd_, buffer, static_cast<size_t>(length), offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        buffer += n;
+        offset += n;
+        length -= n;
+    }
+    return true;
+}
+
+int64_t OsFile::size() const {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return -1;
+    return st.st_size;
+}
+
+bool OsFile::truncate(int64_t length) const { return ::ftruncate(fd_, length) == 0; }
+
+int OsFile::lock(int64_t start, int64_t length, bool exclusive, bool wait) const {
+    struct flock request {};
+    request.l_type = static_cast<short>(exclusive ? F_WRLCK : F_RDLCK);
+    request.l_whence = SEEK_SET;
+    request.l_start = start;
+    request.l_len = length;
+    for (;;) {
+        if (::fcntl(fd_, F_OFD_SETLK, &request) == 0) return 0;
+        if (errno == EINTR) continue;
+        if (errno != EAGAIN && errno != EACCES) return e4lock;
+        if (!wait) return r4locked;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+}
+
+void OsFile::unlock(int64_t start, int64_t length) const {
+    struct flock request {};
+    request.l_type = F_UNLCK;
+    request.l_whence = SEEK_SET;
+    request.l_start = start;
+    request.l_len = length;
+    ::fcntl(fd_, F_OFD_SETLK, &request);
+}
+
+bool write_file_atomically(const std::string& path, const std::string& image) {
+    std::string temp = path + ".XXXXXX";
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0) return false;
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    bool ok = ::fchmod(fd, 0666 & ~mask) == 0;
+    for (size_t done = 0; ok && done < image.size();) {
+        ssize_t n = ::write(fd, image.data() + done, image.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<size_t>(n);
+    }
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        int saved = errno;
+        ::unlink(temp.c_str());
+        errno = saved;
+    }
+    return ok;
+}
+
+}  // namespace dbase

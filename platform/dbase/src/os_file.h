@@ -1,0 +1,42 @@
+// One open file of the engine: positioned reads and writes, size changes and
+// open-file-description locks (they belong to this open handle and vanish with the process).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace dbase {
+
+class OsFile {
+public:
+    OsFile() = default;
+    ~OsFile();
+    OsFile(const OsFile&) = delete;
+    OsFile& operator=(const OsFile&) = delete;
+
+    // Opens read-write; answers errno (0 on success).
+    int open(const std::string& path);
+    void close();
+    bool is_open() const { return fd_ >= 0; }
+
+    // Reads exactly `length` bytes at `offset`; false on a short read or an error.
+    bool read_at(int64_t offset, char* buffer, int64_t length) const;
+    // Writes exactly `length` bytes at `offset`; false on a short write or an error.
+    bool write_at(int64_t offset, const char* buffer, int64_t length) const;
+    int64_t size() const;  // -1 on error
+    bool truncate(int64_t length) const;
+
+    // Locks [start, start + length): exclusive or shared. With `wait`, a refused lock is tried
+    // again every 200 ms without limit. Answers 0, r4locked (refused) or e4lock.
+    int lock(int64_t start, int64_t length, bool exclusive, bool wait) const;
+    void unlock(int64_t start, int64_t length) const;
+
+private:
+    int fd_ = -1;
+};
+
+// Writes a new file beside `path` and renames it over `path`, so that a failure leaves what was
+// there before. False (errno set) on failure.
+bool write_file_atomically(const std::string& path, const std::string& image);
+
+}  // namespace dbase
