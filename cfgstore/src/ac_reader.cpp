@@ -264,6 +264,60 @@ int32_t acr_expect_string(char** value, char** raw) {
     return 0;
 }
 
+int32_t acr_raw_field() {
+    TokenText text(kWordMax);
+    int c = g_reader.saved ? g_reader.saved : file_char();
+    g_reader.saved = 0;
+    while (c == ' ' || c == '\t') c = file_char();
+    for (; c != EOF && c != ',' && c != ';' && c != '\n'; c = file_char()) text.add(c);
+    g_reader.saved = c == EOF ? 0 : c;
+    return static_cast<int32_t>(std::strlen(g_reader.token));
+}
+
+int32_t acr_quoted_after_space() {
+    g_reader.token[0] = '\0';
+    int c = g_reader.saved ? g_reader.saved : file_char();
+    g_reader.saved = 0;
+    for (; c != EOF && std::isspace(static_cast<unsigned char>(c)); c = file_char())
+        if (c == '\n') ++g_reader.line;
+    if (c == '"' || c == '\'') return read_quoted(c);
+    g_reader.saved = c == EOF ? 0 : c;
+    return ACT_WORD;
+}
+
+void acr_skip_line() {
+    int c = g_reader.saved ? g_reader.saved : file_char();
+    g_reader.saved = 0;
+    while (c != EOF && c != '\n') c = file_char();
+    if (c == '\n') ++g_reader.line;
+}
+
+int32_t acr_read_line() {
+    TokenText text(kWordMax);
+    int c = g_reader.saved ? g_reader.saved : file_char();
+    g_reader.saved = 0;
+    if (c == EOF) return -1;
+    for (; c != EOF && c != '\n'; c = file_char()) text.add(c);
+    if (c == '\n') ++g_reader.line;
+    return static_cast<int32_t>(std::strlen(g_reader.token));
+}
+
+AcPosition acr_tell() {
+    const Reader& r = g_reader;
+    return AcPosition{r.file ? std::ftell(r.file) : -1L, r.line, r.saved, r.unread, r.pushed};
+}
+
+int32_t acr_restore(const AcPosition& position) {
+    Reader& r = g_reader;
+    if (!r.file || position.offset < 0 || std::fseek(r.file, position.offset, SEEK_SET) != 0)
+        return -1;
+    r.line = position.line;
+    r.saved = position.saved;
+    r.unread = position.unread;
+    r.pushed = position.pushed;
+    return 0;
+}
+
 int32_t acr_expect_number(int32_t* value) {
     if (acr_next() != ACT_NUMBER || !ac_number(g_reader.token, value)) {
         acr_expected("NUMBER");

@@ -58,6 +58,33 @@ std::string acr_unbraced(const std::string& text);
 // itself when the file has no xlates line or the tree lacks it); any other text as it is.
 std::string acr_translated(const std::string& text);
 
+// ---- Raw reading ----
+
+// The rest of a field as raw text into the token text, up to ',', ';' or a line feed (at most
+// 255 characters kept, leading blanks and tabs skipped); the ending character is saved for
+// the next token. Answers the length kept.
+int32_t acr_raw_field();
+// A quoted text after white space: ACT_STRING with its text, or ACT_WORD (nothing read but the
+// white space) when no quote follows.
+int32_t acr_quoted_after_space();
+// Skips the rest of the line with its line feed, counting it.
+void acr_skip_line();
+// The rest of the line (at most 255 characters kept) into the token text, counting its line
+// feed; answers the length kept, or -1 at the end of the file.
+int32_t acr_read_line();
+
+// A place in the file that reading can go back to, with its line number.
+struct AcPosition {
+    long offset;
+    int32_t line;
+    int saved;
+    int unread;
+    int32_t pushed;
+};
+AcPosition acr_tell();
+// Goes back to the place; 0, or -1 when the file cannot seek there.
+int32_t acr_restore(const AcPosition& position);
+
 // ---- Expected items: 0, or -1 after reporting "exp" and the item ----
 
 // A STRING: *value is a heap copy (free()) of its text, translated when it is a key in

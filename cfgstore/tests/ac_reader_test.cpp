@@ -139,4 +139,31 @@ TEST_F(AcReader, PushedBackTokenComesFirst) {
     EXPECT_STREQ(acr_path(), "");
 }
 
+TEST_F(AcReader, RawReadingTakesFieldsLinesAndPlacesToComeBackTo) {
+    open("  raw text, next\n  \"q\" rest of line\nword\nlast");
+    EXPECT_EQ(acr_raw_field(), 8);
+    EXPECT_STREQ(acr_token(), "raw text");
+    EXPECT_EQ(acr_next(), ACT_COMMA);  // the saved ending character
+    const AcPosition place = acr_tell();
+    EXPECT_EQ(acr_read_line(), 5);
+    EXPECT_STREQ(acr_token(), " next");
+    EXPECT_EQ(acr_line(), 1);
+    EXPECT_EQ(acr_quoted_after_space(), ACT_STRING);
+    EXPECT_STREQ(acr_token(), "q");
+    acr_skip_line();
+    EXPECT_EQ(acr_line(), 2);
+    EXPECT_EQ(acr_quoted_after_space(), ACT_WORD);
+    EXPECT_EQ(acr_next(), ACT_WORD);
+    EXPECT_STREQ(acr_token(), "word");
+    ASSERT_EQ(acr_restore(place), 0);
+    EXPECT_EQ(acr_line(), 0);
+    EXPECT_EQ(acr_next(), ACT_WORD);
+    EXPECT_STREQ(acr_token(), "next");
+    acr_skip_line();
+    acr_skip_line();
+    acr_skip_line();
+    EXPECT_EQ(acr_read_line(), 4);
+    EXPECT_EQ(acr_read_line(), -1);
+}
+
 }  // namespace

@@ -1,0 +1,31 @@
+// Reads an arbitrary file as an .ac definition: no input may crash the reader or the model, leak
+// the definition's records or leave the reader's state behind for the next file.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "ac_parse.h"
+#include "acdef.h"
+#include "qvcfg.h"
+
+namespace {
+
+constexpr const char* kInput = "ac_parse_fuzz_input.ac";
+
+int32_t quiet_handler(const char*, const char*, int32_t) { return 0; }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FILE* file = std::fopen(kInput, "wb");
+    if (file == nullptr) std::abort();
+    if (size > 0) std::fwrite(data, 1, size, file);
+    std::fclose(file);
+    qvCfg_set_msgbox_handler(quiet_handler);
+    QVCFG_ACDEF* def = acdef_new("fuzz.ac");
+    if (def == nullptr) return 0;
+    ac_parse(kInput, def);
+    acdef_free(def);
+    std::free(def);
+    return 0;
+}
