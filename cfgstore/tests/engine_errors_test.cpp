@@ -44,4 +44,17 @@ TEST_F(EngineErrors, StopsAppendingAtTheFirstTextThatWouldOverrunTheBuffer) {
               " " + t200 + " " + t10 + "\n");
 }
 
+TEST_F(EngineErrors, InstalledHooksReceiveTheEnginesOwnReports) {
+    dbase::Code4 context;
+    dbase::code4init(&context);
+    context.error_hook = cfg_engine_error_hook;
+    context.severe_hook = cfg_engine_severe_hook;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(dbase::d4open(&context, "/nonexistent/points.cdb"), nullptr);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed.rfind("Database error -60: Opening a file", 0), 0u) << printed;
+    EXPECT_EQ(cfg_engine_last_error(), dbase::e4open);
+    dbase::code4init_undo(&context);
+}
+
 }  // namespace
