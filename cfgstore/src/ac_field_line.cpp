@@ -43,6 +43,9 @@ int optional_item(std::string& text, bool numbers) {
     return acr_next() == ACT_COMMA ? 1 : -1;
 }
 
+// An empty part of an item counts as none.
+const char* or_none(const std::string& text) { return text.empty() ? nullptr : text.c_str(); }
+
 // Splits text at its first '|' into first and second; false when it has none.
 bool split_bar(const std::string& text, std::string& first, std::string& second) {
     const size_t bar = text.find('|');
@@ -114,11 +117,11 @@ int32_t key_item(FieldLine& line) {
     if (found == 0 || text.empty()) return 0;
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (is_tag_value(line.items.type) && split_bar(text, line.key_file, line.value_key_file)) {
-        line.items.value_key_file = line.value_key_file.c_str();
+        line.items.value_key_file = or_none(line.value_key_file);
     } else {
         line.key_file = text;
     }
-    line.items.key_file = line.key_file.c_str();
+    line.items.key_file = or_none(line.key_file);
     return 0;
 }
 
@@ -137,11 +140,11 @@ int32_t default_item(FieldLine& line) {
     if (is_tag_value(type) && split_bar(text, type_part, value_part)) {
         line.default_text = type_part;
         line.default_value = type == ct_tagchar ? acr_translated(value_part) : value_part;
-        line.items.default_value = line.default_value.c_str();
+        line.items.default_value = or_none(line.default_value);
     } else {
         line.default_text = type == ct_char ? acr_translated(text) : text;
     }
-    line.items.default_text = line.default_text.c_str();
+    line.items.default_text = or_none(line.default_text);
     return 0;
 }
 

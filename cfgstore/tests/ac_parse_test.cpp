@@ -97,6 +97,18 @@ TEST_F(AcParse, EmptyItemsEndWithTheFlagsComma) {
     EXPECT_EQ(text(a->low), "");
 }
 
+TEST_F(AcParse, EmptyPartsOfTagValueItemsCountAsNone) {
+    ASSERT_EQ(parse(std::string(kTable) +
+                    "field \"LIMIT\", \"TAGNUM\", 32, 2, \"Types|\", \"|0\", , , \"\"\nend\n"),
+              0);
+    const QVCFG_FLD* limit = def->first_cdb->first_field;
+    EXPECT_EQ(text(limit->key_file), "types");
+    EXPECT_EQ(limit->value_key_file, nullptr);
+    EXPECT_EQ(limit->default_text, nullptr);
+    EXPECT_EQ(text(limit->default_value), "0");
+    EXPECT_EQ(limit->flags & 0xFF, FLD_NOBLANK);  // a flags text starts from "no blank"
+}
+
 TEST_F(AcParse, ReadsTheLinesOfBothSyntaxesIntoTheModel) {
     dir.write("ids.h", "#define IDD_POINTS 100\n#define IDC_A 7\n");
     dir.write("msg/en/demoxl.txt", "DEMO_TITLE \"Demo points\"\nDFLT \"Default name\"\n");

@@ -95,8 +95,8 @@ TEST_F(AcReader, CountsLineFeedsBetweenTokensAndInComments) {
 }
 
 TEST_F(AcReader, ReadsNumbersByTheNumberRuleAndIdsThroughDefines) {
-    open("0x1F 017 0b101 -12 0 08 1z");
-    const int32_t want[] = {31, 15, 5, -12, 0};
+    open("0x1F 017 0b101 -12 0 0d19 0n7 0o17 -0x10 08 1z");
+    const int32_t want[] = {31, 15, 5, -12, 0, 19, 7, 15, -16};
     for (int32_t w : want) {
         int32_t value = 0;
         ASSERT_EQ(acr_expect_number(&value), 0);
