@@ -58,7 +58,7 @@ constexpr size_t kAppendLimit = 254;
 
 int32_t g_last_error = 0;
 bool g_domain_present = false;
-char g_buffer[kBufferSize];
+char g_buffer[kBufferSize] = "";
 
 // The engine's catalogue domain is loaded at the first error that needs it; a load that fails
 // is tried again at the next error.
@@ -110,3 +110,5 @@ int cfg_engine_severe_hook(int code, const char* const* texts) {
 int32_t cfg_engine_last_error() { return g_last_error; }
 
 void cfg_engine_clear_error() { g_last_error = 0; }
+
+const char* cfg_engine_error_text() { return g_buffer; }

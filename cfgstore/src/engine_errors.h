@@ -20,3 +20,5 @@ static_assert(std::is_same_v<decltype(&cfg_engine_severe_hook), dbase::SevereHoo
 // SQL catalogue read it to tell a damaged file and clear it after use.
 int32_t cfg_engine_last_error();
 void cfg_engine_clear_error();
+// The message that the hooks built for the last error (process-wide; never null).
+const char* cfg_engine_error_text();

@@ -211,6 +211,10 @@ struct QVCFG_FLD {
 };
 
 struct QVCFG_ACDEF;
+struct QVCFG_DBFILE;  // the open files of a table (table_layer.h)
+namespace dbase {
+struct Expr4;
+}
 
 struct QVCFG_CDB {
   char* name;
@@ -220,6 +224,12 @@ struct QVCFG_CDB {
   uint32_t flags;
   int32_t field_count;
   int32_t select_count;
+  // Run-time state of the table layer: opens through cdb_open, the ECM_ code of the last
+  // operation, the open files (null while closed) and the row filter of the selection.
+  int32_t open_count;
+  int32_t engine_error;
+  QVCFG_DBFILE* dbfile;
+  dbase::Expr4* filter;
   QVCFG_FLD* first_field;
   QVCFG_FLD* rowid_field;
   QVCFG_SELFLD* first_select;

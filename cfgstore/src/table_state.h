@@ -1,0 +1,33 @@
+// What the files of the table layer share: failing with a code, the engine's settings, the
+// binding of the model's fields to engine columns and the reading of column texts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "dbase/dbase.h"
+#include "model.h"
+#include "table_layer.h"
+
+// Sets the table's code; answers -1.
+inline int32_t table_fail(QVCFG_CDB* table, int32_t code) {
+    table->engine_error = code;
+    return -1;
+}
+
+// Finds the engine column of every field, completes the select fields with the key-only
+// ones, and hands out the value buffers; 0 or the ECM_ code of the failure.
+int32_t table_bind_columns(QVCFG_CDB* table, QVCFG_DBFILE* files);
+// Frees the key buffer and the value block; columns lose their value buffers.
+void table_release_buffers(QVCFG_CDB* table, QVCFG_DBFILE* files);
+// Every cdb_open: the first row of the whole table into the buffers, or cleared buffers.
+void table_load_first_row(QVCFG_CDB* table);
+
+// The text of an engine column of the current record (exactly its width), or null.
+const char* column_text(const QVCFG_CDB* table, int32_t engine_column);
+// The column text without trailing blanks.
+std::string column_trimmed(const QVCFG_CDB* table, int32_t engine_column);
+// Assigns text to an engine column of the current record (blank-padded, cut to the width).
+void column_assign(QVCFG_CDB* table, int32_t engine_column, const char* text);
+// The sequence value stored in the current record.
+int32_t column_sequence(const QVCFG_CDB* table);
