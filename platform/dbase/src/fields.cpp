@@ -1,12 +1,12 @@
 // Columns: lookup and the text, number and logical values inside the record buffer.
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
 
 #include "engine.h"
+#include "expr_values.h"
 #include "report.h"
 
 namespace dbase {
@@ -77,13 +77,7 @@ void f4assign(Field4* field, const char* text) {
 void f4blank(Field4* field) { f4assign_n(field, "", 0); }
 
 double f4double(Field4* field) {
-    const char* p = column(field);
-    const char* end = p + field->len;
-    while (p < end && *p == ' ') ++p;
-    if (p < end && *p == '+') ++p;
-    double value = 0;
-    std::from_chars(p, end, value);
-    return value;
+    return expr::parse_number(std::string_view(column(field), static_cast<size_t>(field->len)));
 }
 
 int32_t f4long(Field4* field) {
@@ -93,10 +87,7 @@ int32_t f4long(Field4* field) {
     return static_cast<int32_t>(value);
 }
 
-int f4true(Field4* field) {
-    char c = column(field)[0];
-    return c == 'T' || c == 't' || c == 'Y' || c == 'y' ? 1 : 0;
-}
+int f4true(Field4* field) { return expr::logical_true(column(field)[0]) ? 1 : 0; }
 
 void f4assign_double(Field4* field, double value) {
     char text[352];

@@ -44,7 +44,9 @@ int WriteLock::acquire() {
         data_.file_locked = true;
         took_file_ = true;
     }
-    int rc = lock_indexes(data_, &took_);
+    // Under a file lock the handle already holds, the index locks stay until d4unlock, so that a
+    // run of writes flushes its index blocks once.
+    int rc = lock_indexes(data_, took_file_ ? &took_ : nullptr);
     if (rc == 0 && !was_trusted) rc = reload(data_);
     if (rc != 0) release();
     return rc;

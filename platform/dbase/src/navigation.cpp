@@ -7,6 +7,7 @@
 
 #include "btree.h"
 #include "engine.h"
+#include "expr_values.h"
 #include "key_format.h"
 #include "report.h"
 
@@ -174,11 +175,9 @@ int d4seek_n(Data4* data, const char* key, int length) {
     if (tag == nullptr) return e4index;
     int rc = begin_move(*data);
     if (rc != 0) return rc;
-    if (tag->key_type == 'N') {
-        std::string text(key, static_cast<size_t>(std::max(length, 0)));
-        return d4seek_double(data, std::strtod(text.c_str(), nullptr));
-    }
-    if (tag->key_type != 'C') return report(data->code, e4parm, {data->path.c_str(), "d4seek on a date tag"});
+    const std::string_view text(key, static_cast<size_t>(std::max(length, 0)));
+    if (tag->key_type == 'N') return d4seek_double(data, expr::parse_number(text));
+    if (tag->key_type == 'D') return d4seek_double(data, expr::julian_day(text));
     return seek_key(*data, *tag, key, std::clamp(length, 0, tag->key_len));
 }
 

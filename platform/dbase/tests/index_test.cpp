@@ -143,6 +143,10 @@ TEST_F(IndexTest, DescendingFilteredNumericAndDateTagsKeepTheirOrder) {
     EXPECT_EQ(t4type(day), 'D');
     d4tag_select(data, day);
     EXPECT_EQ(walk(data, "CODE"), (std::vector<std::string>{"2", "4", "3", "1", "5"}));
+    EXPECT_EQ(d4seek(data, "20240229"), 0);
+    EXPECT_EQ(text_of(data, "CODE"), "3");
+    EXPECT_EQ(d4seek(data, "20240101"), r4after);
+    EXPECT_EQ(text_of(data, "CODE"), "3");
 }
 
 TEST_F(IndexTest, DeletedRowsKeepTheirEntriesUntilTheKeysAreRemoved) {

@@ -1,0 +1,272 @@
+// The table engine against SQLite on the same rows and keys: appending 100,000 rows to a table
+// with two indexes (one unique), 100,000 random seeks on the unique key, and a full walk in the
+// order of the other index. Both work without syncing to disk (SQLite: synchronous off, the
+// inserts in one transaction; the engine: under its file lock, flushed at the end). Prints the
+// ratio engine/SQLite of each pair after the figures.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <algorithm>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "dbase/dbase.h"
+
+namespace {
+
+constexpr int kRows = 100000;
+
+struct Row {
+    std::string code;  // unique key
+    std::string name;  // key with repeats
+    double qty;
+};
+
+const std::vector<Row>& rows() {
+    static const std::vector<Row> made = [] {
+        std::vector<Row> list;
+        std::mt19937 random(42);
+        std::vector<int> order(kRows);
+        for (int i = 0; i < kRows; ++i) order[static_cast<size_t>(i)] = i;
+        std::shuffle(order.begin(), order.end(), random);
+        char code[16], name[24];
+        for (int i = 0; i < kRows; ++i) {
+            std::snprintf(code, sizeof code, "K%08d", order[static_cast<size_t>(i)]);
+            std::snprintf(name, sizeof name, "NAME%06u", static_cast<unsigned>(random() % 20000));
+            list.push_back({code, name, (random() % 100000) / 100.0});
+        }
+        return list;
+    }();
+    return made;
+}
+
+const std::vector<std::string>& probes() {
+    static const std::vector<std::string> made = [] {
+        std::vector<std::string> list;
+        std::mt19937 random(7);
+        for (int i = 0; i < kRows; ++i) list.push_back(rows()[random() % kRows].code);
+        return list;
+    }();
+    return made;
+}
+
+std::string work_dir() {
+    static const std::string made = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qvbenchXXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) std::abort();
+        return pattern;
+    }();
+    return made;
+}
+
+// ---- the engine ----
+
+struct Engine {
+    dbase::Code4 code;
+    dbase::Data4* data = nullptr;
+    Engine() {
+        dbase::code4init(&code);
+        code.safety = false;
+        code.default_unique = dbase::e4unique;
+    }
+    ~Engine() { dbase::code4init_undo(&code); }
+    void create() {
+        static const dbase::Field4Info fields[] = {
+            {"CODE", 'C', 10, 0}, {"NAME", 'C', 20, 0}, {"QTY", 'N', 10, 2}, {nullptr, 0, 0, 0}};
+        static const dbase::Tag4Info tags[] = {
+            {"CODE", "CODE", nullptr, dbase::e4unique, 0}, {"NAME", "NAME", nullptr, 0, 0}, {nullptr, nullptr, nullptr, 0, 0}};
+        data = dbase::d4create(&code, (work_dir() + "/bench.cdb").c_str(), fields, tags);
+        if (data == nullptr) std::abort();
+    }
+    void fill() {
+        dbase::d4lock_file(data);
+        dbase::Field4* code_field = dbase::d4field(data, "CODE");
+        dbase::Field4* name_field = dbase::d4field(data, "NAME");
+        dbase::Field4* qty_field = dbase::d4field(data, "QTY");
+        for (const Row& row : rows()) {
+            dbase::d4append_start(data);
+            dbase::f4assign(code_field, row.code.c_str());
+            dbase::f4assign(name_field, row.name.c_str());
+            dbase::f4assign_double(qty_field, row.qty);
+            if (dbase::d4append(data) != 0) std::abort();
+        }
+        dbase::d4unlock(data);
+    }
+};
+
+void BM_EngineAppend(benchmark::State& state) {
+    for (auto _ : state) {
+        Engine engine;
+        engine.create();
+        engine.fill();
+        dbase::d4close(engine.data);
+    }
+}
+
+Engine& filled_engine() {
+    static Engine* engine = [] {
+        auto* made = new Engine;
+        made->create();
+        made->fill();
+        return made;
+    }();
+    return *engine;
+}
+
+void BM_EngineSeek(benchmark::State& state) {
+    dbase::Data4* data = filled_engine().data;
+    dbase::d4tag_select(data, dbase::d4tag(data, "CODE"));
+    dbase::Field4* name = dbase::d4field(data, "NAME");
+    dbase::d4lock_file(data);
+    for (auto _ : state)
+        for (const std::string& probe : probes()) {
+            if (dbase::d4seek(data, probe.c_str()) != 0) std::abort();
+            benchmark::DoNotOptimize(dbase::f4ptr(name));
+        }
+    dbase::d4unlock(data);
+}
+
+void BM_EngineWalk(benchmark::State& state) {
+    dbase::Data4* data = filled_engine().data;
+    dbase::d4tag_select(data, dbase::d4tag(data, "NAME"));
+    dbase::Field4* code = dbase::d4field(data, "CODE");
+    dbase::d4lock_file(data);
+    for (auto _ : state) {
+        int count = 0;
+        for (int rc = dbase::d4top(data); rc == 0; rc = dbase::d4skip(data, 1)) {
+            benchmark::DoNotOptimize(dbase::f4ptr(code));
+            ++count;
+        }
+        if (count != kRows) std::abort();
+    }
+    dbase::d4unlock(data);
+}
+
+// ---- SQLite ----
+
+struct Sqlite {
+    sqlite3* db = nullptr;
+    explicit Sqlite(bool fresh) {
+        std::string path = work_dir() + "/bench.sqlite";
+        if (fresh) std::filesystem::remove(path);
+        if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) std::abort();
+        exec("PRAGMA synchronous=OFF");
+    }
+    ~Sqlite() { sqlite3_close(db); }
+    void exec(const char* sql) {
+        if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) std::abort();
+    }
+    void fill() {
+        exec("CREATE TABLE t(code TEXT, name TEXT, qty REAL)");
+        exec("CREATE UNIQUE INDEX t_code ON t(code)");
+        exec("CREATE INDEX t_name ON t(name)");
+        exec("BEGIN");
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO t VALUES(?, ?, ?)", -1, &insert, nullptr);
+        for (const Row& row : rows()) {
+            sqlite3_bind_text(insert, 1, row.code.c_str(), -1, SQLITE_STATIC);
+            sqlite3_bind_text(insert, 2, row.name.c_str(), -1, SQLITE_STATIC);
+            sqlite3_bind_double(insert, 3, row.qty);
+            if (sqlite3_step(insert) != SQLITE_DONE) std::abort();
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        exec("COMMIT");
+    }
+};
+
+void BM_SqliteAppend(benchmark::State& state) {
+    for (auto _ : state) {
+        Sqlite sqlite(true);
+        sqlite.fill();
+    }
+}
+
+Sqlite& filled_sqlite() {
+    static Sqlite* sqlite = [] {
+        auto* made = new Sqlite(true);
+        made->fill();
+        return made;
+    }();
+    return *sqlite;
+}
+
+void BM_SqliteSeek(benchmark::State& state) {
+    Sqlite& sqlite = filled_sqlite();
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(sqlite.db, "SELECT name FROM t WHERE code = ?", -1, &select, nullptr);
+    sqlite.exec("BEGIN");
+    for (auto _ : state)
+        for (const std::string& probe : probes()) {
+            sqlite3_bind_text(select, 1, probe.c_str(), -1, SQLITE_STATIC);
+            if (sqlite3_step(select) != SQLITE_ROW) std::abort();
+            benchmark::DoNotOptimize(sqlite3_column_text(select, 0));
+            sqlite3_reset(select);
+        }
+    sqlite.exec("COMMIT");
+    sqlite3_finalize(select);
+}
+
+void BM_SqliteWalk(benchmark::State& state) {
+    Sqlite& sqlite = filled_sqlite();
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(sqlite.db, "SELECT code FROM t ORDER BY name", -1, &select, nullptr);
+    sqlite.exec("BEGIN");
+    for (auto _ : state) {
+        int count = 0;
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(sqlite3_column_text(select, 0));
+            ++count;
+        }
+        sqlite3_reset(select);
+        if (count != kRows) std::abort();
+    }
+    sqlite.exec("COMMIT");
+    sqlite3_finalize(select);
+}
+
+BENCHMARK(BM_EngineAppend)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SqliteAppend)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EngineSeek)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteSeek)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteWalk)->Unit(benchmark::kMillisecond);
+
+// Keeps each run's time per iteration so that the ratios can be printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            std::string name = run.benchmark_name();
+            times_[name.substr(0, name.find('/'))] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void print_ratios() const {
+        for (const char* what : {"Append", "Seek", "Walk"}) {
+            auto engine = times_.find(std::string("BM_Engine") + what);
+            auto sqlite = times_.find(std::string("BM_Sqlite") + what);
+            if (engine == times_.end() || sqlite == times_.end()) continue;
+            std::printf("ratio engine/SQLite %-6s %.2f\n", what, engine->second / sqlite->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.print_ratios();
+    std::filesystem::remove_all(work_dir());
+    return 0;
+}
