@@ -152,16 +152,27 @@ void table_release_buffers(QVCFG_CDB* table, QVCFG_DBFILE* files) {
     for (QVCFG_FLD* fld = table->first_field; fld; fld = fld->next) fld->value = nullptr;
 }
 
-const char* column_text(const QVCFG_CDB* table, int32_t engine_column) {
-    if (!table->dbfile || engine_column < 1) return nullptr;
-    return dbase::f4str(dbase::d4field_j(table->dbfile->data, engine_column));
+ColumnText column_view(const QVCFG_CDB* table, int32_t engine_column) {
+    ColumnText view;
+    if (!table->dbfile || engine_column < 1) return view;
+    const dbase::Field4* field = dbase::d4field_j(table->dbfile->data, engine_column);
+    if (!field) return view;
+    view.bytes = dbase::f4ptr(field);
+    view.length = size_t(dbase::f4len(field));
+    while (view.length > 0 && view.bytes[view.length - 1] == ' ') --view.length;
+    return view;
+}
+
+void column_copy(const QVCFG_CDB* table, int32_t engine_column, char* buffer, int32_t width) {
+    const ColumnText view = column_view(table, engine_column);
+    const size_t length = std::min(view.length, size_t(std::max(width, 0)));
+    std::memcpy(buffer, view.bytes, length);
+    buffer[length] = '\0';
 }
 
 std::string column_trimmed(const QVCFG_CDB* table, int32_t engine_column) {
-    const char* text = column_text(table, engine_column);
-    std::string trimmed = text ? text : "";
-    trimmed.erase(trimmed.find_last_not_of(' ') + 1);
-    return trimmed;
+    const ColumnText view = column_view(table, engine_column);
+    return std::string(view.bytes, view.length);
 }
 
 void column_assign(QVCFG_CDB* table, int32_t engine_column, const char* text) {
@@ -170,6 +181,9 @@ void column_assign(QVCFG_CDB* table, int32_t engine_column, const char* text) {
 }
 
 int32_t column_sequence(const QVCFG_CDB* table) {
-    const char* text = column_text(table, table->dbfile->seq_column);
-    return text ? int32_t(std::strtol(text, nullptr, 10)) : 0;
+    const ColumnText view = column_view(table, table->dbfile->seq_column);
+    int32_t value = 0;
+    for (size_t i = 0; i < view.length && view.bytes[i] >= '0' && view.bytes[i] <= '9'; ++i)
+        value = int32_t(uint32_t(value) * 10u + uint32_t(view.bytes[i] - '0'));
+    return value;
 }

@@ -96,13 +96,13 @@ int32_t cdb_row_matches(QVCFG_CDB* table, int32_t honour_marks) {
         const QVCFG_DOMFLD* domain = table->domain_field;
         if (domain->engine_column < 1) return -1;
         if (honour_marks && domain->truncation) return 1;
-        if (column_trimmed(table, domain->engine_column) != domain->value) return 0;
+        if (!column_view(table, domain->engine_column).equals(domain->value)) return 0;
     }
     for (const QVCFG_SELFLD* sel = table->first_select; sel; sel = sel->next) {
         if (!(sel->flags & SEL_NEW) || sel->value[0] == '\0') continue;
         if (honour_marks && sel->truncation) return 1;
         if (sel->engine_column < 1) return -1;
-        if (column_trimmed(table, sel->engine_column) != sel->value) return 0;
+        if (!column_view(table, sel->engine_column).equals(sel->value)) return 0;
     }
     return 1;
 }
@@ -166,14 +166,10 @@ int32_t cdb_seek_table_first(QVCFG_CDB* table) {
 }
 
 int32_t cdb_read_keys(QVCFG_CDB* table) {
-    if (QVCFG_DOMFLD* domain = table->domain_field) {
-        const std::string text = column_trimmed(table, domain->engine_column);
-        std::snprintf(domain->value, size_t(domain->width) + 1, "%s", text.c_str());
-    }
-    for (QVCFG_SELFLD* sel = table->first_select; sel; sel = sel->next) {
-        const std::string text = column_trimmed(table, sel->engine_column);
-        std::snprintf(sel->value, size_t(sel->width) + 1, "%s", text.c_str());
-    }
+    if (QVCFG_DOMFLD* domain = table->domain_field)
+        column_copy(table, domain->engine_column, domain->value, domain->width);
+    for (QVCFG_SELFLD* sel = table->first_select; sel; sel = sel->next)
+        column_copy(table, sel->engine_column, sel->value, sel->width);
     if (table->seq_field) table->seq_field->value = column_sequence(table);
     build_key(table, false);
     return 0;

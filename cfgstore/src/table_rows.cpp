@@ -21,10 +21,6 @@ constexpr const char* kDeletedSearch = "@ ";
 
 CdbRowRelease g_object_release = nullptr;
 
-void copy_bounded(char* buffer, int32_t width, const std::string& text) {
-    std::snprintf(buffer, size_t(width) + 1, "%s", text.c_str());
-}
-
 using KeyLookup = const char* (*)(const QVCFG_KEY* first, const char* text, bool fall_back);
 
 // A key column's text through its key list: a ct_key text as it stands, a ct_tagkey text after
@@ -121,7 +117,7 @@ void cdb_set_object_release(CdbRowRelease release) { g_object_release = release;
 int32_t cdb_read_field(QVCFG_CDB* table, QVCFG_FLD* column) {
     if (!table->dbfile || table->dbfile->position != 0) return table_fail(table, ECM_INVREC);
     if (column->engine_column < 1 || !column->value) return table_fail(table, ECM_READF);
-    copy_bounded(column->value, column->width, column_trimmed(table, column->engine_column));
+    column_copy(table, column->engine_column, column->value, column->width);
     return 0;
 }
 
@@ -130,12 +126,16 @@ int32_t cdb_read_row(QVCFG_CDB* table) {
     if (!files) return table_fail(table, ECM_INVREC);
     if (files->position != 0) return table_fail(table, files->position);
     if (QVCFG_DOMFLD* domain = table->domain_field)
-        copy_bounded(domain->value, domain->width, column_trimmed(table, domain->engine_column));
+        column_copy(table, domain->engine_column, domain->value, domain->width);
     for (QVCFG_FLD* fld = table->first_field; fld; fld = fld->next) {
         if (fld_kind(fld) != FLD_KIND_DATA) continue;
         if (fld->engine_column < 1) return table_fail(table, ECM_READF);
-        copy_bounded(fld->value, fld->width,
-                     shown_text(fld, column_trimmed(table, fld->engine_column)));
+        if (fld->type != ct_key && fld->type != ct_tagkey) {
+            column_copy(table, fld->engine_column, fld->value, fld->width);
+            continue;
+        }
+        const std::string shown = shown_text(fld, column_trimmed(table, fld->engine_column));
+        std::snprintf(fld->value, size_t(fld->width) + 1, "%s", shown.c_str());
     }
     table->engine_error = dbase::d4deleted(files->data) ? ECM_ROWDELETED : 0;
     return 0;

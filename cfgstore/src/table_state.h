@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "dbase/dbase.h"
@@ -23,8 +24,19 @@ void table_release_buffers(QVCFG_CDB* table, QVCFG_DBFILE* files);
 // Every cdb_open: the first row of the whole table into the buffers, or cleared buffers.
 void table_load_first_row(QVCFG_CDB* table);
 
-// The text of an engine column of the current record (exactly its width), or null.
-const char* column_text(const QVCFG_CDB* table, int32_t engine_column);
+// The bytes of an engine column of the current record without its trailing blanks; they stay
+// valid until the record changes. Empty for a missing column.
+struct ColumnText {
+    const char* bytes = "";
+    size_t length = 0;
+    // Whether the text is exactly value.
+    bool equals(const char* value) const {
+        return std::strncmp(bytes, value, length) == 0 && value[length] == '\0';
+    }
+};
+ColumnText column_view(const QVCFG_CDB* table, int32_t engine_column);
+// The column text without trailing blanks into buffer (width + 1 characters), cut to width.
+void column_copy(const QVCFG_CDB* table, int32_t engine_column, char* buffer, int32_t width);
 // The column text without trailing blanks.
 std::string column_trimmed(const QVCFG_CDB* table, int32_t engine_column);
 // Assigns text to an engine column of the current record (blank-padded, cut to the width).
