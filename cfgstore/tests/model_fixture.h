@@ -35,13 +35,21 @@ class CompatEnvironment {
   bool had_ = false;
 };
 
+// The process-wide state that definitions read: QV6COMPAT unset, the switch off, the widths
+// of the object table's columns unknown.
+inline void reset_model_state() {
+  unsetenv("QV6COMPAT");
+  qv6_compat_set(0);
+  object_widths_forget();
+}
+
 // One definition, freed at the end of the test; every line must succeed unless the test
 // looks at the fault itself.
 class ModelTest : public ::testing::Test {
  protected:
   void SetUp() override {
     def_ = acdef_new("test.ac");
-    qv6_compat_set(0);
+    qv6_compat_set(0);  // QV6COMPAT is each test's own choice
     object_widths_forget();
   }
   void TearDown() override {
