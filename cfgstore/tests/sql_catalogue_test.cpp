@@ -178,3 +178,29 @@ TEST_F(SqlCatalogue, FullBudgetClosesTheTableUsedLeastRecently) {
     EXPECT_EQ(open_names.size(), 20u);  // the catalogue and 19 user tables
     EXPECT_EQ(catalogue_rows(dir_.path())[2].at("UNIQFLAG"), "F");  // T0 was closed in order
 }
+
+TEST_F(SqlCatalogue, DuplicateKeyDescriptionNamesTheUniqueIndexColumns) {
+    const dbase::Field4Info fields[] = {{"CODE", 'C', 6, 0}, {"NAME", 'C', 10, 0},
+                                        {nullptr, 0, 0, 0}};
+    const dbase::Tag4Info tags[] = {{"CODES", "CODE", nullptr, dbase::e4unique, 0},
+                                    {"NAMES", "NAME", nullptr, 0, 0},
+                                    {nullptr, nullptr, nullptr, 0, 0}};
+    dbase::Data4* data = dbase::d4create(sv_engine_start(), (dir_ / "parts.cdb").c_str(), fields, tags);
+    ASSERT_NE(data, nullptr);
+    dbase::d4append_start(data);
+    dbase::f4assign(dbase::d4field(data, "CODE"), "P1");
+    dbase::f4assign(dbase::d4field(data, "NAME"), "pump");
+    ASSERT_EQ(dbase::d4append(data), 0);
+    dbase::d4close(data);
+    SV_CONN* connection = open(dir_.path());
+    ASSERT_EQ(add_table(connection, "PARTS", "parts.cdb"), 0);
+    ASSERT_EQ(add_index(connection, "PARTS", "CODES", "CODE"), 0);
+    ASSERT_EQ(add_index(connection, "PARTS", "NAMES", "NAME"), 0);
+    SV_TABLE* table = sv_table_open(connection->database, "PARTS");
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(dbase::d4top(table->data), 0);
+    char text[64];
+    EXPECT_STREQ(sv_duplicate_key_text(text, sizeof text), "Duplicated Data: CODE='P1    ' ");
+    char small[12];
+    EXPECT_STREQ(sv_duplicate_key_text(small, sizeof small), "Duplicated ");  // cut to the buffer
+}

@@ -113,3 +113,15 @@ TEST_F(TableTest, DirectoryTooLongForATablePathIsRefusedWithoutCreatingElsewhere
     EXPECT_FALSE(std::filesystem::exists(before / "pointlist.cdb"));
     EXPECT_TRUE(std::filesystem::is_empty(deep));
 }
+
+TEST_F(TableTest, CatalogueThatCannotBeOpenedFailsTheCreationButKeepsTheFiles) {
+    app_.write("sys_file.cdb", "not a table");
+    EXPECT_EQ(cdb_open(dir(), points_, 1), -1);
+    EXPECT_EQ(points_->engine_error, ECM_CREDB);
+    ASSERT_EQ(g_shown_messages.size(), 2u);
+    EXPECT_EQ(g_shown_messages[0].caption, msg_text("Error"));
+    EXPECT_EQ(g_shown_messages[0].message, msg_text("opensesserr"));
+    EXPECT_EQ(g_shown_messages[1].caption, msg_text("dberr"));
+    EXPECT_TRUE(std::filesystem::exists(data_path()));
+    EXPECT_TRUE(std::filesystem::exists(app_ / "pointlist.mdx"));
+}

@@ -140,6 +140,18 @@ TEST_F(TableRows, KeyColumnStoresTheTokenAndShowsTheLabel) {
     EXPECT_EQ(value("KIND"), "X");
 }
 
+TEST_F(TableRows, TagKeyColumnTranslatesOnlyAQuotedKey) {
+    kind_->type = ct_tagkey;
+    kind_->value_key_list = kinds_;
+    ASSERT_EQ(append("SYS", "A", "a1", "'Analog"), 0);
+    EXPECT_EQ(trimmed(stored("KIND").c_str()), "'A");
+    go_to("a1");
+    EXPECT_EQ(value("KIND"), "'Analog");
+    ASSERT_EQ(append("SYS", "A", "a2", "Analog"), 0);  // a tag name, kept as written
+    EXPECT_EQ(trimmed(stored("KIND").c_str()), "Analog");
+    kind_->value_key_list = nullptr;
+}
+
 TEST_F(TableRows, WriteUnlockChangesTheFileTimeAndReadUnlockDoesNot) {
     ASSERT_EQ(append("SYS", "A", "a1"), 0);
     age_data_file();

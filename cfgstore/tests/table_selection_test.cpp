@@ -87,3 +87,15 @@ TEST_F(TableSelection, RecordNumbersPositionAndPrintWithTenDigits) {
         EXPECT_EQ(points_->engine_error, ECM_READR);
     }
 }
+
+TEST_F(TableSelection, ExpressionsAreEvaluatedOnTheCurrentRow) {
+    dbase::Expr4* expression = cdb_expr_parse(points_, "NAME = 'b1' .AND. GROUP = 'B'");
+    ASSERT_NE(expression, nullptr);
+    select_rows("SYS", "B");
+    ASSERT_EQ(cdb_seek_selection(points_, 0), 0);
+    EXPECT_NE(cdb_expr_true(expression), 0);
+    ASSERT_EQ(cdb_next(points_), 0);
+    EXPECT_EQ(cdb_expr_true(expression), 0);
+    cdb_expr_free(expression);
+    EXPECT_EQ(cdb_expr_parse(points_, "NOSUCH = 1"), nullptr);
+}
