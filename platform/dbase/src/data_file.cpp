@@ -304,14 +304,12 @@ int write_header(Data4& data) {
 }
 
 int flush_pending(Data4& data) {
-    int rc = 0;
+    // The record count first: records it does not count yet are invisible, while index entries
+    // of records beyond it would be damage.
+    int rc = data.header_dirty ? write_header(data) : 0;
     for (auto& index : data.indexes) {
         int flushed = flush_index(*index);
         if (rc == 0) rc = flushed;
-    }
-    if (data.header_dirty) {
-        int written = write_header(data);
-        if (rc == 0) rc = written;
     }
     return rc;
 }

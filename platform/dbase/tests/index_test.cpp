@@ -149,6 +149,28 @@ TEST_F(IndexTest, DescendingFilteredNumericAndDateTagsKeepTheirOrder) {
     EXPECT_EQ(text_of(data, "CODE"), "3");
 }
 
+TEST_F(IndexTest, CompositeKeysSeekByTheirLeadingColumns) {
+    const Tag4Info tags[] = {{"FULL", "CODE+NAME", "QTY > 0 .AND. .NOT. DELETED()", 0, 0},
+                             {nullptr, nullptr, nullptr, 0, 0}};
+    Data4* data = make(tags);
+    append_row(data, {"B", "TWO", "1"});
+    append_row(data, {"A", "ZETA", "1"});
+    append_row(data, {"A", "ALPHA", "1"});
+    append_row(data, {"A", "NONE", "0"});
+    append_row(data, {"C", "ONE", "1"});
+    d4tag_select(data, d4tag(data, "FULL"));
+    EXPECT_EQ(t4key_len(d4tag_selected(data)), 18);
+    EXPECT_EQ(walk(data, "NAME"), (std::vector<std::string>{"ALPHA", "ZETA", "TWO", "ONE"}));
+    EXPECT_EQ(d4seek(data, "A     Z"), 0);
+    EXPECT_EQ(text_of(data, "NAME"), "ZETA");
+    EXPECT_EQ(d4seek(data, "B"), 0);
+    EXPECT_EQ(text_of(data, "NAME"), "TWO");
+    ASSERT_EQ(d4seek(data, "C"), 0);
+    d4delete(data);  // the filter takes the deleted row out of the tag
+    ASSERT_EQ(d4update(data), 0);
+    EXPECT_EQ(d4seek(data, "C"), r4eof);
+}
+
 TEST_F(IndexTest, DeletedRowsKeepTheirEntriesUntilTheKeysAreRemoved) {
     Data4* data = make();
     append_row(data, {"C1", "APPLE"});

@@ -85,8 +85,9 @@ int error4set(Code4* context, int code);
 // dBASE file, or a header that lies about its sizes), e4read (cannot be read).
 Data4* d4open(Code4* context, const char* path);
 // Creates a data file (replacing an existing one unless safety is on) and opens it; with `tags`
-// (or null) also its production index. Answers null on failure; a failed creation leaves
-// whatever was at `path` as it was.
+// (or null) also its production index. Answers null on failure: a data file that cannot be
+// written leaves whatever was at `path` as it was; an index that cannot be made removes both
+// new files.
 Data4* d4create(Code4* context, const char* path, const Field4Info* fields, const Tag4Info* tags);
 // Writes a changed record, flushes, releases the locks and closes the files. Answers 0 or a code.
 int d4close(Data4* data);
