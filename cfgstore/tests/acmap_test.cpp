@@ -149,7 +149,9 @@ TEST_F(AcMap, TablesAreFoundAcrossTheMapParsingOnlyTheAcThatListsThem) {
   ASSERT_NE(second, nullptr);
   EXPECT_STREQ(second->name, "Second");
   EXPECT_EQ(acmap_find(map_, "one.ac")->definition, nullptr);
-  EXPECT_EQ(acmap_find_table(map_, "first")->acdef, acmap_find(map_, "one.ac")->definition);
+  QVCFG_CDB* first = acmap_find_table(map_, "first");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->acdef, acmap_find(map_, "one.ac")->definition);
   EXPECT_EQ(acmap_find_table(map_, "third"), nullptr);
 }
 
