@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "model_fixture.h"
+#include "model_text.h"
 #include "model_values.h"
 
 namespace {
@@ -90,6 +91,17 @@ TEST_F(ModelTest, CrossReferencesNameTheTaskWithoutItsLastExtensionInUpperCase) 
   acdef_set_task(def_, "logging", "Logging", "Logging", nullptr, nullptr, nullptr, &fault_);
   EXPECT_EQ(acdef_xref_task(def_), "LOGGING");
   EXPECT_EQ(cdb_xref_name(table("AlmDef")), "ALMDEF");
+}
+
+TEST(ModelText, BlankTextsAndPaddedCopies) {
+  EXPECT_TRUE(text_is_blank(nullptr));
+  EXPECT_TRUE(text_is_blank(" \t\r\n"));
+  EXPECT_FALSE(text_is_blank("  x "));
+  char field[6] = "#####";
+  text_copy_padded(field, "AB", 4);
+  EXPECT_STREQ(field, "AB  #");  // no terminator is written
+  text_copy_padded(field, "LONGER", 4);
+  EXPECT_STREQ(field, "LONG#");
 }
 
 }  // namespace
