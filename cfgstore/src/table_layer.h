@@ -79,8 +79,6 @@ int32_t cdb_off_row(QVCFG_CDB* table);
 // 1 when the current row matches the domain and select values, 0 when not, -1 on a missing
 // column; with honour_marks a truncation mark ends the comparison with a match.
 int32_t cdb_row_matches(QVCFG_CDB* table, int32_t honour_marks);
-// Builds the search key of the domain, select and sequence values into the key buffer.
-void cdb_build_key(QVCFG_CDB* table);
 
 // ---- Reading and writing rows ----
 

@@ -89,8 +89,6 @@ int32_t accept_row(QVCFG_CDB* table, int32_t direction, bool used_sequence) {
 
 }  // namespace
 
-void cdb_build_key(QVCFG_CDB* table) { build_key(table, true); }
-
 int32_t cdb_row_matches(QVCFG_CDB* table, int32_t honour_marks) {
     if (domain_in_key(table)) {
         const QVCFG_DOMFLD* domain = table->domain_field;
