@@ -5,26 +5,47 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Writes the bytes as upper-case hex digits, the byte at the highest index first when
+// little_endian is set (the first three groups are little-endian numbers in the binary form).
+char* put_hex(char* out, const uint8_t* bytes, int count, bool little_endian) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    for (int i = 0; i < count; ++i) {
+        const uint8_t byte = bytes[little_endian ? count - 1 - i : i];
+        *out++ = kDigits[byte >> 4];
+        *out++ = kDigits[byte & 0x0F];
+    }
+    return out;
+}
+
+}  // namespace
 
 int32_t rowid_text_of_bytes(const uint8_t bytes[16], char* buffer) {
     bool all_zero = true;
     for (int i = 0; i < 16; ++i) all_zero = all_zero && bytes[i] == 0;
     if (all_zero) return -1;
-    // The first three groups are little-endian numbers, as the identifier's binary form
-    // stores them; the last two groups are bytes in order.
-    const uint32_t data1 = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | uint32_t(bytes[3]) << 24;
-    const unsigned data2 = bytes[4] | bytes[5] << 8;
-    const unsigned data3 = bytes[6] | bytes[7] << 8;
-    std::snprintf(buffer, ROWID_TEXT_SIZE,
-                  "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", unsigned(data1), data2,
-                  data3, bytes[8], bytes[9], bytes[10], bytes[11], bytes[12], bytes[13],
-                  bytes[14], bytes[15]);
+    char* out = buffer;
+    *out++ = '{';
+    out = put_hex(out, bytes, 4, true);
+    *out++ = '-';
+    out = put_hex(out, bytes + 4, 2, true);
+    *out++ = '-';
+    out = put_hex(out, bytes + 6, 2, true);
+    *out++ = '-';
+    out = put_hex(out, bytes + 8, 2, false);
+    *out++ = '-';
+    out = put_hex(out, bytes + 10, 6, false);
+    *out++ = '}';
+    *out = '\0';
     return 0;
 }
 
 namespace {
 
-bool random_bytes(uint8_t* out, size_t size) {
+bool fill_from_system(uint8_t* out, size_t size) {
     size_t done = 0;
     while (done < size) {
         const ssize_t got = getrandom(out + done, size - done, 0);
@@ -34,6 +55,21 @@ bool random_bytes(uint8_t* out, size_t size) {
         }
         done += size_t(got);
     }
+    return true;
+}
+
+// Identifiers are made by the thousand when tables are filled: the system's random bytes are
+// fetched in blocks rather than one call per identifier.
+bool random_bytes(uint8_t* out, size_t size) {
+    static uint8_t pool[4096];
+    static size_t used = sizeof pool;
+    if (used + size > sizeof pool) {
+        if (!fill_from_system(pool, sizeof pool)) return false;
+        used = 0;
+    }
+    std::memcpy(out, pool + used, size);
+    std::memset(pool + used, 0, size);  // each byte is handed out once
+    used += size;
     return true;
 }
 
