@@ -38,7 +38,13 @@ int change_keys(Data4& data, int32_t record, const char* before, const char* aft
         for (auto& tag : index->tags) {
             tag->old_in = before != nullptr && compute_key(*tag, before, tag->other_key.data());
             tag->new_in = after != nullptr && compute_key(*tag, after, tag->key.data());
-            if (tag->old_in && tag->new_in && same_key(*tag)) tag->old_in = tag->new_in = false;
+            if (tag->old_in && tag->new_in && same_key(*tag)) {
+                // An unchanged key still needs its entry when d4remove_keys took it away.
+                int found = tree_seek(*tag, tag->key.data(), tag->key_len, record);
+                if (found < 0) return found;
+                tag->old_in = false;
+                tag->new_in = found != 0;
+            }
             tag->keep_out = false;
             if (!tag->new_in || tag->unique == 0 || !tree_has_other(*tag, tag->key.data(), record)) continue;
             if (tag->unique == e4unique) return duplicate(data, *tag);

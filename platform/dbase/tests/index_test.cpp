@@ -188,6 +188,12 @@ TEST_F(IndexTest, DeletedRowsKeepTheirEntriesUntilTheKeysAreRemoved) {
     d4tag_select(data, d4tag(data, "CODE"));
     EXPECT_EQ(walk(data, "CODE"), (std::vector<std::string>{"C1"}));
     EXPECT_EQ(d4reccount(data), 2);
+
+    // Written again with the same keys, the record gets its entries back.
+    ASSERT_EQ(d4go(data, 2), 0);
+    d4recall(data);
+    ASSERT_EQ(d4update(data), 0);
+    EXPECT_EQ(walk(data, "CODE"), (std::vector<std::string>{"C1", "C2"}));
 }
 
 TEST_F(IndexTest, TreeStaysOrderedThroughManyChanges) {
