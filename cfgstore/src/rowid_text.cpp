@@ -85,6 +85,7 @@ char* rowid_new_text(char* buffer) {
     if (rowid_text_of_bytes(bytes, text) != 0) return nullptr;
     char* out = buffer ? buffer : static_cast<char*>(std::malloc(ROWID_TEXT_SIZE));
     if (!out) return nullptr;
-    std::snprintf(out, ROWID_TEXT_SIZE, "%s", text);
+    std::memcpy(out, text, ROWID_TEXT_SIZE - 1);
+    out[ROWID_TEXT_SIZE - 1] = '\0';
     return out;
 }

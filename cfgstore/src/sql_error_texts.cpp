@@ -2,7 +2,6 @@
 // message catalogue's texts when the catalogue carries the first key of a table.
 #include "sql_error_codes.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -12,6 +11,7 @@
 #include "format.h"
 #include "msg_catalogue.h"
 #include "sql_connection.h"
+#include "table_text.h"
 
 namespace {
 
@@ -115,7 +115,7 @@ bool g_parse_matched = false;
 // Copies into the message buffer, cutting what does not fit: the buffer is the layer's only
 // channel and a catalogue text may be of any length.
 void set_message(const char* text) {
-    std::snprintf(g_message, sizeof g_message, "%s", text);
+    text_copy_cut(g_message, sizeof g_message, text);
 }
 
 template <size_t N>

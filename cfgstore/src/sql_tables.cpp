@@ -1,16 +1,16 @@
 // Tables opened and closed through the catalogue: the ring settings and the open mark that
 // the catalogue row carries, and the budget units that an open table holds.
 #include <algorithm>
-#include <cinttypes>
-#include <cstdio>
 #include <cstring>
 #include <sstream>
 
+#include "format.h"
 #include "sql_budget.h"
 #include "sql_catalogue.h"
 #include "sql_connection.h"
 #include "sql_error_codes.h"
 #include "sql_table_files.h"
+#include "table_text.h"
 
 namespace {
 
@@ -35,8 +35,7 @@ void read_ring(const std::string& line, SV_TABLE* table) {
 
 std::string ring_line(const SV_TABLE* table) {
     char line[CATALOGUE_RING_WIDTH + 1];
-    std::snprintf(line, sizeof line, "MAXREC %" PRIu32 " %" PRIu32, table->ring_max,
-                  table->ring_pos);
+    format_snprintf(line, sizeof line, "MAXREC %lu %lu", table->ring_max, table->ring_pos);
     std::string padded(line);
     padded.resize(CATALOGUE_RING_WIDTH, ' ');
     return padded;
@@ -209,6 +208,6 @@ char* sv_duplicate_key_text(char* buffer, size_t size) {
     }
     if (text.empty()) return nullptr;
     // The description is cut to the caller's buffer: it is shown, never parsed.
-    std::snprintf(buffer, size, "%s", text.c_str());
+    text_copy_cut(buffer, size, text.c_str());
     return buffer;
 }

@@ -16,7 +16,7 @@ constexpr int32_t kEngineNameWidth = 10;
 int32_t engine_column_of(const QVCFG_DBFILE* files, const char* name) {
     if (!name) return -1;
     char stored[kEngineNameWidth + 1];
-    std::snprintf(stored, sizeof stored, "%s", name);
+    text_copy_cut(stored, sizeof stored, name);
     return dbase::d4field_number(files->data, stored);
 }
 

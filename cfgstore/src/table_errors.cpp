@@ -1,10 +1,10 @@
 #include "table_errors.h"
 
-#include <cstdio>
-
+#include "format.h"
 #include "model.h"
 #include "msg_catalogue.h"
 #include "msgbox.h"
+#include "table_text.h"
 
 namespace {
 
@@ -35,7 +35,8 @@ const char* cdb_error_text(const QVCFG_CDB* table) { return msg_text(ecm_key(tab
 
 void cdb_report_error(const QVCFG_CDB* table) {
     char message[512];
-    std::snprintf(message, sizeof message, "%s - %s", cdb_error_text(table),
-                  table->name ? table->name : "");
+    if (format_snprintf(message, sizeof message, "%s - %s", cdb_error_text(table),
+                        table->name ? table->name : "") < 0)
+        text_copy_cut(message, sizeof message, cdb_error_text(table));
     cfg_msgbox(message, msg_text("dberr"), CFG_STYLE_DBERROR);
 }

@@ -62,15 +62,15 @@ int32_t register_in_catalogue(const char* directory, const QVCFG_CDB* table) {
     }
     const std::string spec = table->file_spec;
     char name[kCatalogueNameWidth + 1];
-    std::snprintf(name, sizeof name, "%s", spec.c_str());
+    text_copy_cut(name, sizeof name, spec.c_str());
     str_upper_dbcs(name);
     // A table or index registered already stays as it is.
     catconn_add_table(name, (spec + ".cdb").c_str());
     for (const QVCFG_INDEX* index = table->first_index; index; index = index->next) {
         char table_name[kCatalogueNameWidth + 1];
         char index_name[kCatalogueNameWidth + 1];
-        std::snprintf(table_name, sizeof table_name, "%s", name);
-        std::snprintf(index_name, sizeof index_name, "%s", index->name);
+        text_copy_cut(table_name, sizeof table_name, name);
+        text_copy_cut(index_name, sizeof index_name, index->name);
         str_upper_dbcs(index_name);
         catconn_add_index(table_name, index_name, (spec + ".mdx").c_str(), index->expression);
     }

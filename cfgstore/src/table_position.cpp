@@ -245,7 +245,7 @@ int32_t cdb_seek_rowid(QVCFG_CDB* table, const char* rowid) {
     // A blank identifier would match any row as a partial key.
     if (!rowid || rowid[0] == '\0') return not_found(table, dbase::r4eof);
     char tag_name[11];
-    std::snprintf(tag_name, sizeof tag_name, "%s", index->name);
+    text_copy_cut(tag_name, sizeof tag_name, index->name);
     dbase::Tag4* previous = dbase::d4tag_selected(files->data);
     dbase::Tag4* tag = dbase::d4tag(files->data, tag_name);
     if (!tag) return -1;

@@ -135,7 +135,7 @@ int32_t cdb_read_row(QVCFG_CDB* table) {
             continue;
         }
         const std::string shown = shown_text(fld, column_trimmed(table, fld->engine_column));
-        std::snprintf(fld->value, size_t(fld->width) + 1, "%s", shown.c_str());
+        text_copy_cut(fld->value, size_t(fld->width) + 1, shown.c_str());
     }
     table->engine_error = dbase::d4deleted(files->data) ? ECM_ROWDELETED : 0;
     return 0;
@@ -168,7 +168,7 @@ int32_t cdb_set_rowid(QVCFG_CDB* table, char* text) {
         str_upper_dbcs(text);
     }
     column_assign(table, column->engine_column, rowid);
-    if (column->value) std::snprintf(column->value, size_t(column->width) + 1, "%s", rowid);
+    if (column->value) text_copy_cut(column->value, size_t(column->width) + 1, rowid);
     table->flags |= CDB_WRITTEN;
     return 0;
 }

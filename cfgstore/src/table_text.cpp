@@ -6,6 +6,13 @@
 
 #include "path.h"
 
+void text_copy_cut(char* out, size_t size, const char* text) {
+    if (size == 0) return;
+    const size_t length = strnlen(text, size - 1);
+    std::memcpy(out, text, length);
+    out[length] = '\0';
+}
+
 void zero_pad_number(char* out, int64_t value, int32_t digits) {
     uint64_t rest = value < 0 ? 0 : uint64_t(value);
     for (int32_t i = digits - 1; i >= 0; --i) {

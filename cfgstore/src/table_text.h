@@ -5,6 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
+// Copies text into out (size characters with the terminator), cut where it does not fit:
+// for fixed-width names and buffers whose width the file or the model decides.
+void text_copy_cut(char* out, size_t size, const char* text);
 // Writes value (negative counts as 0) as exactly digits characters with leading zeros, the
 // high digits cut when it has more, and a terminator; out holds digits + 1 characters.
 void zero_pad_number(char* out, int64_t value, int32_t digits);
