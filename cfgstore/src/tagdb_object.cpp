@@ -96,9 +96,11 @@ bool has_flag(const std::string& flags, char flag) { return flags.find(flag) != 
 // Seeks the tag on an access the caller holds; true when a live row holds it.
 bool seek_tag(QVCFG_CDB* table, const char* reference) {
     dbase::Data4* data = data_of(table);
-    const bool found = dbase::d4seek(data, name_key(reference).c_str()) == 0 && !dbase::d4deleted(data);
-    if (found) table->dbfile->position = 0;
-    else table->engine_error = ECM_NOTFND;
+    const int rc = dbase::d4seek(data, name_key(reference).c_str());
+    const bool found = rc == 0 && !dbase::d4deleted(data);
+    // The table layer's position follows the engine's: on a row, or the end code of the move.
+    table->dbfile->position = found ? 0 : (rc != 0 ? rc : ECM_NOTFND);
+    if (!found) table->engine_error = ECM_NOTFND;
     return found;
 }
 

@@ -246,10 +246,17 @@ int32_t build_id_write(const BUILD_ID* id, const char* name) {
     append_line(text, "Cycle: ", build_id_cycle_string(id, cycle, sizeof cycle));
     append_line(text, "Years_Copyright: ", id->years);
     append_line(text, "Build_Type: ", build_id::type_key(id->build_type), true);
-    // The old file stays as it was unless the whole new one could be written.
-    if (!qvfs::replace_file(native, text)) {
+    // The file cannot be created where its directory is missing or closed to writing; any other
+    // failure is one of writing. Either way the old file stays as it was.
+    const size_t slash = native.find_last_of('/');
+    const qvfs::FileInfo dir = qvfs::file_info(slash == std::string::npos ? "." : native.substr(0, slash + 1));
+    if (dir.kind != qvfs::Kind::directory || !dir.writable) {
         report(BID_S_CREATE, path);
         return BID_S_CREATE;
+    }
+    if (!qvfs::replace_file(native, text)) {
+        report(BID_S_WRITE, path);
+        return BID_S_WRITE;
     }
     return BID_S_GOOD;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -190,6 +191,11 @@ TEST_F(BuildId, FailuresWriteTheTextOfTheirStatus) {
     EXPECT_EQ(std::string(text).rfind("Cannot read the build identification file C:", 0), 0u);
 
     IdPtr id = make_id();
+    // A directory in the file's place cannot be written over; it stays as it was.
+    EXPECT_EQ(build_id_write(id.get(), ("C:" + (dir_ / "adir")).c_str()), BID_S_WRITE);
+    EXPECT_EQ(std::string(text).rfind("Cannot write the build identification file C:", 0), 0u);
+    EXPECT_TRUE(std::filesystem::is_directory(dir_ / "adir"));
+
     const std::string nowhere = dir_ / "missing/dir/qvapp.id";
     EXPECT_EQ(build_id_write(id.get(), nowhere.c_str()), BID_S_CREATE);
     EXPECT_EQ(std::string(text), "Cannot create the build identification file " + windows(nowhere));
