@@ -98,6 +98,13 @@ TEST_F(TableTest, TableWithoutIndexOrWithAForeignFileFails) {
     EXPECT_EQ(points_->dbfile, nullptr);
 }
 
+TEST_F(TableTest, ReservedTableIsNeverCreated) {
+    points_->flags |= CDB_RSVD_DOMAIN;
+    EXPECT_EQ(cdb_open(dir(), points_, 1), -1);
+    EXPECT_EQ(points_->engine_error, ECM_OPNDB);
+    EXPECT_FALSE(std::filesystem::exists(data_path()));
+}
+
 TEST_F(TableTest, ExistsAnswersForTheDataFile) {
     EXPECT_EQ(cdb_exists(points_, dir()), -1);
     ASSERT_EQ(cdb_open(dir(), points_, 1), 0);

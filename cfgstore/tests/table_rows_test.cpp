@@ -88,6 +88,34 @@ TEST_F(TableRows, DeleteMovesToTheNextRowOfTheSelection) {
     EXPECT_EQ(cdb_off_row(points_), 1);  // b1 is outside the selection
 }
 
+int32_t g_releases = 0;
+int32_t g_release_answer = 0;
+int32_t count_release(QVCFG_CDB*) {
+    ++g_releases;
+    return g_release_answer;
+}
+
+TEST_F(TableRows, ObjectTableReleasesTheRowFirstAndKeysDeletedRowsByTheFirstSelectField) {
+    ASSERT_EQ(append("SYS", "A", "a1"), 0);
+    points_->flags |= CDB_RSVD_OBJECT;
+    cdb_set_object_release(count_release);
+    g_release_answer = -1;
+    go_to("a1");
+    EXPECT_EQ(cdb_delete_row(points_), -1);  // what the tag database refuses stays
+    EXPECT_EQ(live_names(), std::vector<std::string>{"a1"});
+    g_release_answer = 0;
+    go_to("a1");
+    ASSERT_EQ(cdb_delete_row(points_), 0);
+    EXPECT_EQ(g_releases, 2);
+    EXPECT_TRUE(live_names().empty());
+    dbase::Data4* data = points_->dbfile->data;
+    ASSERT_EQ(dbase::d4go(data, 1), 0);
+    EXPECT_EQ(trimmed(stored("GROUP").c_str()), "@");
+    EXPECT_EQ(trimmed(stored("DOMAIN").c_str()), "SYS");
+    cdb_set_object_release(nullptr);
+    points_->flags &= ~CDB_RSVD_OBJECT;
+}
+
 TEST_F(TableRows, AutomaticIdentifierOverridesTheCallersUnlessTheFlagIsCleared) {
     QVCFG_FLD* rowid = column("ROWID");
     ASSERT_TRUE(rowid->flags & FLD_AUTOGEN);
