@@ -1,5 +1,6 @@
 // Reports what the configuration tool set finds of an installation (QORV) and an application
-// (QVAPP): the installed language, a few catalogue texts and the directories and marker files.
+// (QVAPP): the installed language, a few catalogue texts and the directories and marker files;
+// then it opens a session on the two and lists the application's tasks.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -8,6 +9,7 @@
 #include "language.h"
 #include "msg_catalogue.h"
 #include "path.h"
+#include "qvcfg.h"
 
 namespace {
 
@@ -38,6 +40,28 @@ int32_t report_build(const char* label, const char* name) {
     int32_t major = build_id_get_major(id);
     build_id_free(id);
     return major;
+}
+
+// Opens the session and lists each task (AC) with its .ac file and title; the opening's status.
+int32_t list_tasks(const char* qorv, const char* qvapp) {
+    QVCFG_SESS* sess = nullptr;
+    int32_t status = qvCfgSess_open(qorv, qvapp, &sess);
+    if (sess == nullptr) {
+        std::printf("\n%s %d\n", msg_text("QV_NOSESSION"), static_cast<int>(status));
+        return status;
+    }
+    int32_t count = qvCfgSess_num_ac(sess);
+    std::printf("\n%s: %d%s%s\n", msg_text("QV_TASKS"), static_cast<int>(count),
+                status == QVCFG_E_NOTCOMP ? " " : "",
+                status == QVCFG_E_NOTCOMP ? msg_text("QV_NOTCOMP") : "");
+    for (int32_t i = 0; i < count; ++i) {
+        QVCFG_AC* ac = nullptr;
+        if (qvCfgSess_nth_ac(sess, i, &ac) != QVCFG_E_GOOD) break;
+        std::printf("  %-10s %-12s %s\n", qvCfgAC_get_task(ac), qvCfgAC_get_filename(ac),
+                    qvCfgAC_get_title(ac));
+    }
+    qvCfgSess_close(&sess);
+    return status == QVCFG_E_NOTCOMP ? QVCFG_E_GOOD : status;
 }
 
 }  // namespace
@@ -80,5 +104,6 @@ int main() {
         std::printf("  %s suits this system's code page: %s\n", lang,
                     language_codepage_ok(lang) == 0 ? "yes" : "no");
     }
-    return entries < 0 ? 1 : 0;
+    int32_t status = list_tasks(qorv, qvapp);
+    return entries < 0 || status != QVCFG_E_GOOD ? 1 : 0;
 }

@@ -95,6 +95,47 @@ extern "C" {
 #define QVCFGXREF_ATTR_COLUMN        0x408
 #define QVCFGXREF_ATTR_SUBRID        0x409
 
+/* ---- Handles: records of the session's model, valid until the session closes ---- */
+
+typedef struct QVCFG_SESS QVCFG_SESS;
+typedef struct QVCFG_AC QVCFG_AC;
+typedef struct QVCFG_CDB QVCFG_CDB;
+
+/* ---- Sessions: one per process ---- */
+
+/* Opens the session on an installation and an application directory (at most 127 characters
+ * each) into *sess: 0; -28 when the releases of qvbuild.id and qvapp.id differ (the session is
+ * open all the same and must be closed); or a failure (-2, -3, -4, -11, -12, -13, -29), after
+ * which nothing of the session stays open. Sets QORV to the installation directory. */
+QVCFG_API int32_t qvCfgSess_open(const char* install_dir, const char* app_dir, QVCFG_SESS** sess);
+/* Closes the session, frees every handle reached from it and sets *sess to null; 0 or -2. */
+QVCFG_API int32_t qvCfgSess_close(QVCFG_SESS** sess);
+/* The number of ACs of the session, the reserved ones included; -2 for a null session. */
+QVCFG_API int32_t qvCfgSess_num_ac(QVCFG_SESS* sess);
+/* The AC at index (0-based, map order) into *ac (null first), bound to the session; 0, -9
+ * past the end, -2 for a null argument. */
+QVCFG_API int32_t qvCfgSess_nth_ac(QVCFG_SESS* sess, int32_t index, QVCFG_AC** ac);
+/* Switches the compatibility mode (no automatic row identifiers) on (non-zero) or off until
+ * the session closes; answers the value given. */
+QVCFG_API int32_t qvCfgSess_set_qv6_compat(int32_t on);
+
+/* ---- ACs: the application configurations of a session ---- */
+
+/* The task, title (translated) and .ac file name of an AC, without reading its .ac file: the
+ * library's texts ("" when there is none), null for a null AC. */
+QVCFG_API const char* qvCfgAC_get_task(QVCFG_AC* ac);
+QVCFG_API const char* qvCfgAC_get_title(QVCFG_AC* ac);
+QVCFG_API const char* qvCfgAC_get_filename(QVCFG_AC* ac);
+/* Ends the selections of the AC's tables and closes them; 0, -2, -11 (no session), -7 (not
+ * read), -22 (a reserved AC, whose tables close with the session). */
+QVCFG_API int32_t qvCfgAC_close_cdbs(QVCFG_AC* ac);
+
+/* ---- Tables ---- */
+
+/* Ends the selection of the table and releases its lock; 0, -19 without a selection, -15 when
+ * the lock cannot be released. */
+QVCFG_API int32_t qvCfgCDB_select_end(QVCFG_CDB* cdb);
+
 /* ---- Messages ---- */
 
 /* A message-box handler: shows message under caption with style QVCFG_MBOX_OK or

@@ -1,0 +1,154 @@
+// Opening and closing the session of the process.
+#include "session.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "acmap.h"
+#include "build_id.h"
+#include "msg_catalogue.h"
+#include "qv6_compat.h"
+#include "qvcfg.h"
+#include "reserved.h"
+#include "reserved_bind.h"
+#include "session_dirs.h"
+
+namespace {
+
+int32_t session_count = 0;
+bool catalogue_loaded = false;
+RememberedDir remembered_install{};
+RememberedDir remembered_app{};
+// Handed to the environment, which keeps pointing at it: QORV stays valid after the session.
+char qorv_entry[sizeof "QORV=" + SESSION_DIR_SIZE];
+
+// The release major of the marker file name in directory, or -1 when it cannot be read. The
+// name is joined with '/' for every directory: these are native paths, where '\' would be part
+// of a file name.
+int32_t release_major(const char* directory, const char* name) {
+    std::string path = std::string(directory) + "/" + name;
+    BUILD_ID* id = build_id_read(nullptr, path.c_str());
+    if (id == nullptr) return -1;
+    int32_t major = build_id_get_major(id);
+    build_id_free(id);
+    return major;
+}
+
+// Closes what an opening or a session holds (steps of closing); the record itself is freed.
+void close_session(QVCFG_SESS* sess) {
+    if (sess->ac_map != nullptr) reserved_unlink(sess->ac_map);
+    reserved_unbind();
+    reserved_free();
+    if (QVCFG_ACMAP* map = sess->ac_map) {
+        for (QVCFG_AC* ac = map->first; ac != nullptr; ac = ac->next) qvCfgAC_close_cdbs(ac);
+        acmap_free(map);
+    }
+    std::free(sess->install_dir);
+    std::free(sess->app_dir);
+    std::free(sess);
+    session_count = 0;
+}
+
+// Steps 11 to 17 of an opening, once the session is counted: 0 or the failure code, after
+// which nothing of the session remains.
+int32_t build_session(const char* install_dir, const char* app_dir, QVCFG_SESS** out) {
+    auto* sess = static_cast<QVCFG_SESS*>(std::calloc(1, sizeof(QVCFG_SESS)));
+    if (sess == nullptr) {
+        session_count = 0;
+        return QVCFG_E_MEMORY;
+    }
+    int32_t result = QVCFG_E_GOOD;
+    sess->install_dir = strdup(install_dir);
+    sess->app_dir = strdup(app_dir);
+    if (sess->install_dir == nullptr || sess->app_dir == nullptr) {
+        result = QVCFG_E_MEMORY;
+    } else if ((sess->ac_map = acmap_new(install_dir)) == nullptr) {
+        result = QVCFG_E_MEMORY;
+    } else if (reserved_load(install_dir) != 0) {
+        result = QVCFG_E_ACLOAD;
+    } else if (acmap_read(sess->ac_map) != 0) {
+        result = QVCFG_E_ACMAP;
+    } else if (reserved_link(sess->ac_map) != 0) {
+        result = QVCFG_E_ACLOAD;
+    } else if (int32_t bind = reserved_bind(app_dir); bind != 0) {
+        result = bind == -1 ? QVCFG_E_APPOPEN : QVCFG_E_CDBOPEN;
+    }
+    if (result != QVCFG_E_GOOD) {
+        close_session(sess);
+        return result;
+    }
+    *out = sess;
+    return QVCFG_E_GOOD;
+}
+
+}  // namespace
+
+extern "C" {
+
+QVCFG_API int32_t qvCfgSess_open(const char* install_dir, const char* app_dir,
+                                 QVCFG_SESS** sess) {
+    if (install_dir == nullptr || app_dir == nullptr || sess == nullptr) return QVCFG_E_INVARG;
+    if (!catalogue_loaded) catalogue_loaded = msg_load_domain("qvcmlib") >= 0;
+    // Both texts are checked before either is remembered, so a refused opening changes nothing.
+    char install_normalised[SESSION_DIR_SIZE];
+    char app_normalised[SESSION_DIR_SIZE];
+    if (!session_dir_normalise(install_dir, install_normalised) ||
+        !session_dir_normalise(app_dir, app_normalised)) {
+        return QVCFG_E_INVARG;
+    }
+    bool converted = false;
+    const char* install_local =
+        session_dir_local(remembered_install, install_dir, install_normalised, &converted);
+    if (install_local == nullptr) return QVCFG_E_INVARG;
+    if (converted) msg_set_base_dir(install_local);
+    const char* app_local = session_dir_local(remembered_app, app_dir, app_normalised, &converted);
+    if (app_local == nullptr) return QVCFG_E_INVARG;
+
+    int32_t install_major = release_major(install_local, "qvbuild.id");
+    if (install_major < 0) return QVCFG_E_ACLOAD;
+    int32_t app_major = release_major(app_local, "qvapp.id");
+    if (app_major < 0) return QVCFG_E_ACLOAD;
+    if (session_count != 0) return QVCFG_E_MULTSESS;
+
+    session_count = 1;
+    std::snprintf(qorv_entry, sizeof qorv_entry, "QORV=%s", install_local);
+    putenv(qorv_entry);
+    *sess = nullptr;
+    int32_t result = build_session(install_local, app_local, sess);
+    if (result != QVCFG_E_GOOD) return result;
+    return install_major != app_major ? QVCFG_E_NOTCOMP : QVCFG_E_GOOD;
+}
+
+QVCFG_API int32_t qvCfgSess_close(QVCFG_SESS** sess) {
+    if (sess == nullptr || *sess == nullptr) return QVCFG_E_INVARG;
+    close_session(*sess);
+    *sess = nullptr;
+    return QVCFG_E_GOOD;
+}
+
+QVCFG_API int32_t qvCfgSess_num_ac(QVCFG_SESS* sess) {
+    if (sess == nullptr) return QVCFG_E_INVARG;
+    int32_t count = 0;
+    for (QVCFG_AC* ac = sess->ac_map->first; ac != nullptr; ac = ac->next) ++count;
+    return count;
+}
+
+QVCFG_API int32_t qvCfgSess_nth_ac(QVCFG_SESS* sess, int32_t index, QVCFG_AC** ac) {
+    if (sess == nullptr || ac == nullptr) return QVCFG_E_INVARG;
+    *ac = nullptr;
+    if (index < 0) return QVCFG_E_NOTFOUND;
+    QVCFG_AC* entry = sess->ac_map->first;
+    for (int32_t i = 0; entry != nullptr && i < index; ++i) entry = entry->next;
+    if (entry == nullptr) return QVCFG_E_NOTFOUND;
+    entry->session = sess;
+    *ac = entry;
+    return QVCFG_E_GOOD;
+}
+
+QVCFG_API int32_t qvCfgSess_set_qv6_compat(int32_t on) {
+    return static_cast<int32_t>(qv6_compat_set(on));
+}
+
+}  // extern "C"

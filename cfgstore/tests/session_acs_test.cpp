@@ -1,0 +1,64 @@
+// The ACs of a session: the map's ACs in map order followed by the reserved ones, with their
+// tasks, titles and file names read without parsing.
+#include <string>
+#include <vector>
+
+#include "session_fixture.h"
+
+using SessionAcsTest = SessionTest;
+
+TEST_F(SessionAcsTest, ListsTheMapsAcsThenTheReservedOnes) {
+    ASSERT_EQ(open(), QVCFG_E_GOOD);
+    struct Expected {
+        const char* file;
+        const char* task;
+        const char* title;
+    };
+    // Titles of the map go through the translations; the reserved ACs, which the map does not
+    // list, bring their own from their task lines.
+    const std::vector<Expected> expected = {
+        {"alarm.ac", "ALARM", "Alarms"},
+        {"logging.ac", "LOGGING", "Data Logging"},
+        {"scaling.ac", "SCALING", "Scaling and Deadband"},
+        {"xref.ac", "XREF", "Cross References"},
+        {"type.ac", "TYPE", "Tag Types"},
+        {"object.ac", "OBJECT", "Tags"},
+        {"domain.ac", "DOMAIN", "Domains"},
+    };
+    ASSERT_EQ(qvCfgSess_num_ac(sess_), static_cast<int32_t>(expected.size()));
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].file);
+        QVCFG_AC* ac = nullptr;
+        ASSERT_EQ(qvCfgSess_nth_ac(sess_, static_cast<int32_t>(i), &ac), QVCFG_E_GOOD);
+        EXPECT_STREQ(qvCfgAC_get_filename(ac), expected[i].file);
+        EXPECT_STREQ(qvCfgAC_get_task(ac), expected[i].task);
+        EXPECT_STREQ(qvCfgAC_get_title(ac), expected[i].title);
+    }
+}
+
+TEST_F(SessionAcsTest, IndexOutsideTheListAnswersNotFoundWithNoAc) {
+    ASSERT_EQ(open(), QVCFG_E_GOOD);
+    QVCFG_AC* ac = nullptr;
+    ASSERT_EQ(qvCfgSess_nth_ac(sess_, 0, &ac), QVCFG_E_GOOD);
+    for (int32_t index : {qvCfgSess_num_ac(sess_), -1}) {
+        EXPECT_EQ(qvCfgSess_nth_ac(sess_, index, &ac), QVCFG_E_NOTFOUND);
+        EXPECT_EQ(ac, nullptr);
+    }
+    EXPECT_EQ(qvCfgSess_nth_ac(nullptr, 0, &ac), QVCFG_E_INVARG);
+    EXPECT_EQ(qvCfgSess_nth_ac(sess_, 0, nullptr), QVCFG_E_INVARG);
+    EXPECT_EQ(qvCfgSess_num_ac(nullptr), QVCFG_E_INVARG);
+    EXPECT_EQ(qvCfgAC_get_title(nullptr), nullptr);
+    EXPECT_EQ(qvCfgAC_get_task(nullptr), nullptr);
+    EXPECT_EQ(qvCfgAC_get_filename(nullptr), nullptr);
+}
+
+TEST_F(SessionAcsTest, ReservedTablesCloseOnlyWithTheSession) {
+    ASSERT_EQ(open(), QVCFG_E_GOOD);
+    QVCFG_AC* ac = nullptr;
+    ASSERT_EQ(qvCfgSess_nth_ac(sess_, 5, &ac), QVCFG_E_GOOD);
+    ASSERT_STREQ(qvCfgAC_get_filename(ac), "object.ac");
+    EXPECT_EQ(qvCfgAC_close_cdbs(ac), QVCFG_E_RSVDTBL);
+    ASSERT_EQ(qvCfgSess_nth_ac(sess_, 0, &ac), QVCFG_E_GOOD);
+    EXPECT_EQ(qvCfgAC_close_cdbs(ac), QVCFG_E_CDBCLOSED);  // alarm.ac is not read yet
+    EXPECT_EQ(qvCfgAC_close_cdbs(nullptr), QVCFG_E_INVARG);
+}
