@@ -117,11 +117,8 @@ Data4* open_data(Code4* context, const char* path, bool with_index) {
     return result;
 }
 
-}  // namespace
 
-Data4* d4open(Code4* context, const char* path) { return open_data(context, path, true); }
-
-Data4* d4create(Code4* context, const char* path, const Field4Info* fields, const Tag4Info* tags) {
+Data4* create_data(Code4* context, const char* path, const Field4Info* fields, const Tag4Info* tags) {
     if (context->files == nullptr || path == nullptr || fields == nullptr) {
         report(context, e4parm, {"d4create"});
         return nullptr;
@@ -165,6 +162,16 @@ Data4* d4create(Code4* context, const char* path, const Field4Info* fields, cons
         return nullptr;
     }
     return data;
+}
+
+}  // namespace
+
+Data4* d4open(Code4* context, const char* path) {
+    return null_when_out_of_memory(context, [&] { return open_data(context, path, true); });
+}
+
+Data4* d4create(Code4* context, const char* path, const Field4Info* fields, const Tag4Info* tags) {
+    return null_when_out_of_memory(context, [&] { return create_data(context, path, fields, tags); });
 }
 
 int d4close(Data4* data) {

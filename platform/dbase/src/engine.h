@@ -125,7 +125,7 @@ struct Data4 {
     Tag4* selected = nullptr;
 
     bool file_locked = false;
-    std::vector<int32_t> record_locks;
+    std::vector<int32_t> record_locks;  // read locks held, in ascending order
 
     std::unordered_map<int32_t, RecordChunk> chunks;
     int32_t chunk_records = 1;

@@ -278,14 +278,16 @@ std::unique_ptr<Index4> open_index(Data4& data, const std::string& path) {
     return index;
 }
 
-Index4* i4open(Data4* data, const char* path) {
+namespace {
+
+Index4* open_attached(Data4* data, const char* path) {
     std::unique_ptr<Index4> index = open_index(*data, path != nullptr ? path : production_path(*data));
     if (index == nullptr) return nullptr;
     data->indexes.push_back(std::move(index));
     return data->indexes.back().get();
 }
 
-Index4* i4create(Data4* data, const char* path, const Tag4Info* tags) {
+Index4* create_attached(Data4* data, const char* path, const Tag4Info* tags) {
     const std::string target = path != nullptr ? path : production_path(*data);
     int rc = settle(*data);
     if (rc != 0) return nullptr;
@@ -320,6 +322,16 @@ Index4* i4create(Data4* data, const char* path, const Tag4Info* tags) {
         data->production = true;
     }
     return index;
+}
+
+}  // namespace
+
+Index4* i4open(Data4* data, const char* path) {
+    return null_when_out_of_memory(data->code, [&] { return open_attached(data, path); });
+}
+
+Index4* i4create(Data4* data, const char* path, const Tag4Info* tags) {
+    return null_when_out_of_memory(data->code, [&] { return create_attached(data, path, tags); });
 }
 
 int i4close(Index4* index) {

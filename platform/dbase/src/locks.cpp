@@ -67,10 +67,10 @@ int WriteLock::release() {
 
 int lock_record(Data4& data, int32_t record) {
     if (data.file_locked) return 0;
-    if (std::find(data.record_locks.begin(), data.record_locks.end(), record) != data.record_locks.end())
-        return 0;
+    auto at = std::lower_bound(data.record_locks.begin(), data.record_locks.end(), record);
+    if (at != data.record_locks.end() && *at == record) return 0;
     int rc = take(data, data.file, kLockBase + record, 1, false);
-    if (rc == 0) data.record_locks.push_back(record);
+    if (rc == 0) data.record_locks.insert(at, record);
     return rc;
 }
 

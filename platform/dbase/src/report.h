@@ -2,6 +2,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <new>
 
 #include "dbase/dbase.h"
 
@@ -12,5 +13,17 @@ namespace dbase {
 int report(Code4* context, int code, std::initializer_list<const char*> texts = {});
 // The same for errors that show the engine's own state is damaged (the severe hook).
 int report_severe(Code4* context, int code, std::initializer_list<const char*> texts = {});
+
+// Runs `work`, which answers a handle; memory that runs out answers null with e4memory
+// reported through the severe hook, so that no exception leaves the engine.
+template <typename Work>
+auto null_when_out_of_memory(Code4* context, Work work) -> decltype(work()) {
+    try {
+        return work();
+    } catch (const std::bad_alloc&) {
+        report_severe(context, e4memory);
+        return nullptr;
+    }
+}
 
 }  // namespace dbase
