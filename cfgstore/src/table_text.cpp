@@ -23,6 +23,7 @@ void zero_pad_number(char* out, int64_t value, int32_t digits) {
 }
 
 int32_t expr_has_component(const char* expression, const char* name) {
+    if (!expression || !name) return 0;
     const size_t name_length = std::strlen(name);
     const char* part = expression;
     for (;;) {
