@@ -91,6 +91,14 @@ TEST_F(SqlCatalogue, RegisteringTablesAndIndexesAnswersTheirCodes) {
     EXPECT_EQ(sv_last_error(), SQLERR_IDXEXISTS);
     EXPECT_EQ(add_table(connection, "ghost", "ghost.cdb"), -1);
     EXPECT_EQ(sv_last_error(), SQLERR_ENGINE);
+    EXPECT_EQ(add_index(connection, "POINTS", "LONG", std::string(100, 'X').c_str()), -1);
+    EXPECT_EQ(sv_last_error(), SQLERR_INVARGS);
+
+    std::string owner;
+    EXPECT_EQ(catalogue_table_of_index(connection->database->catalogue, "NAMESANDCODE", owner), 0);
+    EXPECT_EQ(owner, "POINTS");
+    EXPECT_EQ(catalogue_table_of_index(connection->database->catalogue, "NONE", owner),
+              SQLWRN_NOTFOUND);
 
     const std::vector<CatalogueRow> rows = catalogue_rows(dir_.path());
     ASSERT_EQ(rows.size(), 4u);

@@ -162,6 +162,12 @@ TEST_F(TableRows, KeyColumnStoresTheTokenAndShowsTheLabel) {
     EXPECT_EQ(value("KIND"), "Digital");  // the buffer keeps the label
     go_to("a1");
     EXPECT_EQ(value("KIND"), "Digital");
+    // One column moves as the file holds it, without the key list.
+    ASSERT_EQ(cdb_read_field(points_, kind_), 0);
+    EXPECT_EQ(value("KIND"), "D");
+    set("KIND", "Analog");
+    ASSERT_EQ(cdb_write_field(points_, kind_), 0);
+    EXPECT_EQ(trimmed(stored("KIND").c_str()), "Analog");
     // A token without an entry in the key list is shown as it stands.
     dbase::f4assign(dbase::d4field(points_->dbfile->data, "KIND"), "X");
     ASSERT_EQ(cdb_read_row(points_), 0);
