@@ -3,26 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
 #include "msg_catalogue.h"
 #include "sql_error_codes.h"
+#include "temp_dir.h"
 
-TEST(SqlErrorCatalogue, CatalogueWithOnlyTheFirstKeyTurnsEveryOtherTextIntoItsKey) {
-    const std::filesystem::path base =
-        std::filesystem::temp_directory_path() / ("sqlcat" + std::to_string(getpid()));
-    std::filesystem::create_directories(base / "msg" / "en");
-    std::ofstream(base / "msg" / "en" / "sqltexts.txt")
-        << "SQLWRN_NOTFOUND \"Nothing there.\"\nE4OPEN \"Cannot open\"\n";
+TEST(SqlErrorCatalogue, EngineDomainIsLoadedAndOnlyItsKeysReplaceTheTexts) {
+    TempDir base;
+    // The engine's domain holds the first key of the execution table only.
+    base.write("msg/en/cbase45.txt", "SQLWRN_NOTFOUND \"Nothing there.\"\n");
     unsetenv("QVPATH");
     unsetenv("QORV");
-    msg_set_base_dir(base.c_str());
-    ASSERT_GT(msg_load_domain("sqltexts"), 0);
+    msg_set_base_dir(base.path().c_str());
 
     EXPECT_STREQ(sv_error_text(nullptr, 100), "Nothing there.");
+    // Every other execution text becomes its key, as the catalogue lacks it.
     EXPECT_STREQ(sv_error_text(nullptr, -1209), "SQLERR_IDXEXISTS");
     // The parse table's first key is not in the catalogue: its texts stay built in.
     EXPECT_STREQ(sv_parse_error_text(-1500, "X"), "Invalid SQL syntax at word X.");
-    std::filesystem::remove_all(base);
+    msg_set_base_dir("");
 }
