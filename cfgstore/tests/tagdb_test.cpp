@@ -67,6 +67,27 @@ TEST_F(TagDbTest, AttributesTranslateKeyLabelsAndTokens) {
     EXPECT_EQ(tagdb_read_tag(object_, "MOTOR", &back), -1);
 }
 
+TEST_F(TagDbTest, ARecordFillsTheColumnValuesForTheRowChecks) {
+    QVCFG_TAG tag{};
+    std::strcpy(tag.name, "MOTOR");
+    std::strcpy(tag.type, "ANALOG");
+    std::strcpy(tag.domain, "USER");
+    std::strcpy(tag.task, "NOTCOPIED");
+    std::strcpy(tag.descr, std::string(80, 'd').c_str());
+    tagdb_load_fields(object_, &tag);
+    auto value = [&](const char* name) -> std::string {
+        for (QVCFG_FLD* fld = object_->first_field; fld != nullptr; fld = fld->next)
+            if (std::strcmp(fld->name, name) == 0) return fld->value;
+        return "missing";
+    };
+    EXPECT_EQ(value("TAGNAME"), "MOTOR");
+    EXPECT_EQ(value("TAGDOMAIN"), "USER");
+    EXPECT_EQ(value("TAGDESCR"), std::string(80, 'd'));
+    EXPECT_EQ(value("TASKNAME"), "");
+    ASSERT_NE(object_->first_select, nullptr);
+    EXPECT_STREQ(object_->first_select->value, "MOTOR");
+}
+
 TEST_F(TagDbTest, DeletingAStructureDeletesItsMembersOnly) {
     add_tag("TANK", "S");
     add_tag("TANK.LEVEL", "M");
