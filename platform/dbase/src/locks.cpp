@@ -25,6 +25,23 @@ int lock_indexes(Data4& data, std::vector<Index4*>* taken) {
     return 0;
 }
 
+// The exclusive lock of the whole file. Before it waits, the handle gives up its read locks:
+// another reader that waits for the file lock meanwhile would otherwise wait for them forever
+// while this handle waits for its read locks.
+int lock_whole_file(Data4& data) {
+    int rc = data.file.lock(kLockBase, kFileLockLength, true, false);
+    if (rc == r4locked && data.code->lock_wait) {
+        if (!data.record_locks.empty()) {
+            data.file.unlock(kLockBase, kFileLockLength);
+            data.record_locks.clear();
+        }
+        rc = data.file.lock(kLockBase, kFileLockLength, true, true);
+    }
+    if (rc == e4lock) return report(data.code, e4lock, {data.path.c_str()});
+    if (rc == 0) data.file_locked = true;
+    return rc;
+}
+
 void release_file_lock(Data4& data) {
     data.file.unlock(kLockBase, kFileLockLength);
     data.file_locked = false;
@@ -39,9 +56,8 @@ WriteLock::~WriteLock() { release(); }
 int WriteLock::acquire() {
     const bool was_trusted = trusted(data_);
     if (!data_.file_locked) {
-        int rc = take(data_, data_.file, kLockBase, kFileLockLength, true);
+        int rc = lock_whole_file(data_);
         if (rc != 0) return rc;
-        data_.file_locked = true;
         took_file_ = true;
     }
     // Under a file lock the handle already holds, the index locks stay until d4unlock, so that a
@@ -77,9 +93,8 @@ int lock_record(Data4& data, int32_t record) {
 int d4lock_file(Data4* data) {
     if (data->file_locked) return 0;
     const bool was_trusted = trusted(*data);
-    int rc = take(*data, data->file, kLockBase, kFileLockLength, true);
+    int rc = lock_whole_file(*data);
     if (rc != 0) return rc;
-    data->file_locked = true;
     return was_trusted ? 0 : reload(*data);
 }
 

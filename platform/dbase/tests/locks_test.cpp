@@ -140,6 +140,24 @@ TEST_F(LocksTest, ReadingARecordLocksItUntilUnlock) {
     EXPECT_EQ(d4top(reader), r4locked);
 }
 
+TEST_F(LocksTest, ReaderWaitingForTheFileLockGivesUpItsReadLocks) {
+    code.read_lock = true;
+    Data4* data = d4open(&code, file.c_str());
+    ASSERT_EQ(d4top(data), 0);
+    std::string name = file;
+    Helper other(code, [name](Code4& c) {
+        c.read_lock = true;
+        Data4* theirs = d4open(&c, name.c_str());
+        if (d4top(theirs) != 0) return 1;
+        return d4lock_file(theirs);  // waits for this process's read lock
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    code.lock_wait = false;
+    EXPECT_EQ(d4lock_file(data), 0);  // the other reader gave its read lock up while it waits
+    ASSERT_EQ(d4unlock(data), 0);
+    EXPECT_TRUE(other.ready());
+}
+
 TEST_F(LocksTest, WritesOfAnotherProcessAreSeen) {
     Data4* data = d4open(&code, file.c_str());
     d4tag_select(data, d4tag(data, "NAME"));
