@@ -41,12 +41,6 @@ bool file_path(const char* directory, const QVCFG_CDB* table, const char* extens
            qvfs::to_native(windows, native);
 }
 
-bool name_listed(const std::vector<dbase::Field4Info>& columns, const char* name) {
-    for (const dbase::Field4Info& column : columns)
-        if (strncasecmp(column.name, name, kEngineNameWidth) == 0) return true;
-    return false;
-}
-
 void remove_files(const std::string& data_path, const std::string* index_path) {
     std::error_code ignored;
     std::filesystem::remove(data_path, ignored);
@@ -85,13 +79,20 @@ int32_t register_in_catalogue(const char* directory, const QVCFG_CDB* table) {
 // index with one tag per index; ECM_CREDB, with the files removed, on failure.
 int32_t cdb_create_files(const char* directory, QVCFG_CDB* table, const std::string& data_path,
                          const std::string& index_path) {
-    std::vector<std::string> names;
-    std::vector<dbase::Field4Info> columns;
-    names.reserve(size_t(table->field_count + table->select_count + 2));
-    auto add = [&](const char* name, int32_t width) {
-        if (!name || name_listed(columns, name)) return;
-        names.push_back(engine_name(name));
-        columns.push_back({names.back().c_str(), 'C', width, 0});
+    // The texts are gathered first: the engine's descriptions point into them.
+    struct Column {
+        const char* model_name;
+        std::string name;
+        int32_t width;
+    };
+    std::vector<Column> wanted;
+    // A key field that is also a data column is one column. Two names that differ only past
+    // the tenth character stay two: the engine refuses them rather than merge them.
+    auto add = [&wanted](const char* name, int32_t width) {
+        if (!name) return;
+        for (const Column& column : wanted)
+            if (strcasecmp(column.model_name, name) == 0) return;
+        wanted.push_back({name, engine_name(name), width});
     };
     if (table->domain_field) add(table->domain_field->name, table->domain_field->width);
     for (const QVCFG_SELFLD* sel = table->first_select; sel; sel = sel->next)
@@ -99,21 +100,24 @@ int32_t cdb_create_files(const char* directory, QVCFG_CDB* table, const std::str
     if (table->seq_field) add(table->seq_field->name, table->seq_field->width);
     for (const QVCFG_FLD* fld = table->first_field; fld; fld = fld->next)
         if (fld_kind(fld) == FLD_KIND_DATA) add(fld->name, fld->width);
+    std::vector<dbase::Field4Info> columns;
+    for (const Column& column : wanted) columns.push_back({column.name.c_str(), 'C', column.width, 0});
     columns.push_back({nullptr, 0, 0, 0});
 
-    std::vector<std::string> tag_texts;
-    std::vector<dbase::Tag4Info> tags;
+    struct Tag {
+        std::string name, expression;
+        int unique;
+    };
+    std::vector<Tag> wanted_tags;
     for (const QVCFG_INDEX* index = table->first_index; index; index = index->next) {
-        tag_texts.push_back(engine_name(index->name));
         std::string expression = index->expression ? index->expression : "";
         str_upper_dbcs(expression.data());
-        tag_texts.push_back(expression);
+        // The row-id index refuses a second row with the same identifier.
+        wanted_tags.push_back({engine_name(index->name), expression, index->rowid ? dbase::e4unique : 0});
     }
-    for (size_t i = 0; i < tag_texts.size(); i += 2) tags.push_back({});
-    size_t t = 0;
-    for (const QVCFG_INDEX* index = table->first_index; index; index = index->next, ++t)
-        tags[t] = {tag_texts[2 * t].c_str(), tag_texts[2 * t + 1].c_str(), nullptr,
-                   index->rowid ? dbase::e4unique : 0, 0};
+    std::vector<dbase::Tag4Info> tags;
+    for (const Tag& tag : wanted_tags)
+        tags.push_back({tag.name.c_str(), tag.expression.c_str(), nullptr, tag.unique, 0});
     tags.push_back({nullptr, nullptr, nullptr, 0, 0});
 
     table->engine_error = ECM_CREDB;

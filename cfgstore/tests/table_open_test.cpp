@@ -132,3 +132,10 @@ TEST_F(TableTest, CatalogueThatCannotBeOpenedFailsTheCreationButKeepsTheFiles) {
     EXPECT_TRUE(std::filesystem::exists(data_path()));
     EXPECT_TRUE(std::filesystem::exists(app_ / "pointlist.mdx"));
 }
+
+TEST_F(TableTest, ColumnsThatShareTheirFirstTenCharactersAreNotMerged) {
+    field(points_, "DESCRIPTION_LONG", 40);
+    EXPECT_EQ(cdb_open(dir(), points_, 1), -1);
+    EXPECT_EQ(points_->engine_error, ECM_CREDB);
+    EXPECT_FALSE(std::filesystem::exists(data_path()));
+}
