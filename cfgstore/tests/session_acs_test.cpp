@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "acmap.h"
+#include "cdb_selection.h"
 #include "session_fixture.h"
+#include "table_layer.h"
 
 using SessionAcsTest = SessionTest;
 
@@ -61,4 +64,30 @@ TEST_F(SessionAcsTest, ReservedTablesCloseOnlyWithTheSession) {
     ASSERT_EQ(qvCfgSess_nth_ac(sess_, 0, &ac), QVCFG_E_GOOD);
     EXPECT_EQ(qvCfgAC_close_cdbs(ac), QVCFG_E_CDBCLOSED);  // alarm.ac is not read yet
     EXPECT_EQ(qvCfgAC_close_cdbs(nullptr), QVCFG_E_INVARG);
+}
+
+// The AC's tables are opened here through the table layer, as its table calls will open them;
+// one of them is inside a selection, whose table lock closing must give back first.
+TEST_F(SessionAcsTest, ClosingAnAcEndsItsSelectionsAndClosesItsTables) {
+    ASSERT_EQ(open(), QVCFG_E_GOOD);
+    QVCFG_AC* ac = nullptr;
+    ASSERT_EQ(qvCfgSess_nth_ac(sess_, 0, &ac), QVCFG_E_GOOD);
+    ASSERT_EQ(cfg_ac_ensure_loaded(ac), 0);
+    std::vector<QVCFG_CDB*> tables;
+    for (QVCFG_CDB* cdb = ac->definition->first_cdb; cdb != nullptr; cdb = cdb->next) {
+        ASSERT_EQ(cdb_open(app().c_str(), cdb, 1), 0) << cdb->name;
+        tables.push_back(cdb);
+    }
+    ASSERT_EQ(tables.size(), 2u);
+    QVCFG_CDB* selected = tables[1];
+    ASSERT_EQ(cdb_lock_table(selected), 0);
+    selected->flags |= CDB_SELECTING | CDB_POSITIONED;
+
+    EXPECT_EQ(qvCfgAC_close_cdbs(ac), QVCFG_E_GOOD);
+    for (QVCFG_CDB* cdb : tables) {
+        EXPECT_EQ(cdb->open_count, 0) << cdb->name;
+        EXPECT_EQ(cdb->dbfile, nullptr) << cdb->name;
+    }
+    EXPECT_EQ(selected->flags & (CDB_SELECTING | CDB_POSITIONED), 0u);
+    EXPECT_EQ(qvCfgCDB_select_end(selected), QVCFG_E_NOSELBGN);
 }
