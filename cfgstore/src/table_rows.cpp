@@ -86,8 +86,10 @@ int32_t write_record(QVCFG_CDB* table) {
     dbase::Data4* data = table->dbfile->data;
     const int32_t recno = dbase::d4recno(data);
     const int32_t rc = dbase::d4write(data, recno);
-    table->flags |= CDB_WRITTEN;
-    if (rc == 0) return 0;
+    if (rc == 0) {
+        table->flags |= CDB_WRITTEN;
+        return 0;
+    }
     reload_record(table, recno);
     return table_fail(table, rc < 0 ? rc : ECM_ERROR);
 }
@@ -204,11 +206,11 @@ int32_t cdb_append_row(QVCFG_CDB* table) {
         if (write_record(table) != 0) return -1;
     } else {
         const int32_t rc = dbase::d4append(data);
-        table->flags |= CDB_WRITTEN;
         if (rc != 0) {
             reload_record(table, previous);
             return table_fail(table, rc < 0 ? rc : ECM_ERROR);
         }
+        table->flags |= CDB_WRITTEN;
     }
     files->position = 0;
     table->engine_error = 0;
