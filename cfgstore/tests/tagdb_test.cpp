@@ -170,6 +170,14 @@ TEST_F(TagDbTest, DomainsReachTheirAncestors) {
     EXPECT_EQ(types, (Names{"ANALOG", "DIGITAL"}));
 }
 
+TEST_F(TagDbTest, TypesAreFoundByTheirNameWhateverTheirDomain) {
+    add_row(type_, {{"SEGTYPE", "DIGITAL"}, {"SEGDOMAIN", "USER"}});
+    add_row(type_, {{"SEGTYPE", "ANALOG"}, {"SEGDOMAIN", "SHARED"}});
+    EXPECT_EQ(type_exists(type_, "ANALOG"), 1);
+    EXPECT_EQ(type_exists(type_, "DIGITAL"), 1);
+    EXPECT_EQ(type_exists(type_, "STRING"), 0);
+}
+
 TEST_F(TagDbTest, EmptyDomainTableHasNoRoot) {
     char root[9];
     EXPECT_EQ(domain_root(root, sizeof root), TAGDB_END);
