@@ -4,6 +4,7 @@
 #include <fstream>
 #include <random>
 #include <set>
+#include <unistd.h>
 
 #include "test_tables.h"
 
@@ -95,6 +96,19 @@ TEST_F(IndexTest, UniqueTagRefusesADuplicateThroughTheHook) {
     EXPECT_EQ(d4update(data), e4unique);
     ASSERT_EQ(d4go(data, 2), 0);
     EXPECT_EQ(text_of(data, "CODE"), "C2");
+}
+
+TEST_F(IndexTest, IndexOverDuplicateRowsIsRefusedAndLeavesNoFile) {
+    Data4* data = d4create(&code, path("t.cdb").c_str(), kColumns, nullptr);
+    append_row(data, {"C1", "APPLE"});
+    append_row(data, {"C1", "PEAR"});
+    EXPECT_EQ(i4create(data, path("x.mdx").c_str(), kTags), nullptr);
+    EXPECT_EQ(hooked.code, e4unique);
+    EXPECT_NE(access(path("x.mdx").c_str(), F_OK), 0);
+    const Tag4Info names[] = {{"NAME", "NAME", nullptr, 0, 0}, {nullptr, nullptr, nullptr, 0, 0}};
+    ASSERT_NE(i4create(data, path("x.mdx").c_str(), names), nullptr);
+    d4tag_select(data, d4tag(data, "NAME"));
+    EXPECT_EQ(walk(data, "NAME"), (std::vector<std::string>{"APPLE", "PEAR"}));
 }
 
 TEST_F(IndexTest, KeepUniqueTagStoresTheRowWithoutItsKey) {
