@@ -98,19 +98,26 @@ QVCFG_API int32_t qvCfgSess_open(const char* install_dir, const char* app_dir,
         !session_dir_normalise(app_dir, app_normalised)) {
         return QVCFG_E_INVARG;
     }
+    // While a session is open, a second opening still reads the build files of the directories
+    // it is given before it is refused; it works on copies of the remembered directories, so it
+    // neither replaces them nor moves the open session's catalogue to another installation.
+    const bool refused = session_count != 0;
+    RememberedDir install_copy = remembered_install;
+    RememberedDir app_copy = remembered_app;
     bool converted = false;
-    const char* install_local =
-        session_dir_local(remembered_install, install_dir, install_normalised, &converted);
+    const char* install_local = session_dir_local(refused ? install_copy : remembered_install,
+                                                  install_dir, install_normalised, &converted);
     if (install_local == nullptr) return QVCFG_E_INVARG;
-    if (converted) msg_set_base_dir(install_local);
-    const char* app_local = session_dir_local(remembered_app, app_dir, app_normalised, &converted);
+    if (converted && !refused) msg_set_base_dir(install_local);
+    const char* app_local = session_dir_local(refused ? app_copy : remembered_app, app_dir,
+                                              app_normalised, &converted);
     if (app_local == nullptr) return QVCFG_E_INVARG;
 
     int32_t install_major = release_major(install_local, "qvbuild.id");
     if (install_major < 0) return QVCFG_E_ACLOAD;
     int32_t app_major = release_major(app_local, "qvapp.id");
     if (app_major < 0) return QVCFG_E_ACLOAD;
-    if (session_count != 0) return QVCFG_E_MULTSESS;
+    if (refused) return QVCFG_E_MULTSESS;
 
     session_count = 1;
     std::snprintf(qorv_entry, sizeof qorv_entry, "QORV=%s", install_local);

@@ -120,6 +120,17 @@ TEST_F(SessionOpenTest, SecondOpeningLeavesTheFirstUntouched) {
     EXPECT_EQ(qvCfgSess_nth_ac(sess_, 0, &ac), QVCFG_E_GOOD);
     EXPECT_STREQ(qvCfgAC_get_filename(ac), "alarm.ac");
 
+    // A second opening on another installation is refused without moving the open session's
+    // catalogue to that installation.
+    namespace fs = std::filesystem;
+    fs::copy(dir_ / "install", dir_ / "other", fs::copy_options::recursive);
+    dir_.write("install/msg/en/probe.txt", "WHERE \"first\"\n");
+    dir_.write("other/msg/en/probe.txt", "WHERE \"other\"\n");
+    const std::string other_install = dir_ / "other";
+    EXPECT_EQ(qvCfgSess_open(other_install.c_str(), app().c_str(), &other), QVCFG_E_MULTSESS);
+    ASSERT_GE(msg_load_domain("probe"), 0);
+    EXPECT_STREQ(msg_text("WHERE"), "first");
+
     // The build files are read before the open session is noticed.
     remove("app/qvapp.id");
     EXPECT_EQ(open(), QVCFG_E_ACLOAD);
