@@ -8,7 +8,7 @@
 #include "dbase/dbase.h"
 #include "model.h"
 #include "model_values.h"
-#include "qv6_compat.h"
+#include "reserved.h"
 #include "table_layer.h"
 #include "tag_reference.h"
 #include "tagdb.h"
@@ -20,20 +20,14 @@ namespace {
 
 Bound g_bound;
 
-const char* const kObjectNames[OBJECT_COLUMNS] = {
-    "TAGNAME",  "TAGTYPE",  "TAGDESCR",  "TASKNAME",  "TAGDEFAULT", "TAGSEGMENT", "TAGOFFSET",
-    "TAGSIZE",  "TAGFLAGS", "TAGDOMAIN", "TAGDIMEN",  "TAGMSGLEN",  "TAGPERWHEN", "TAGCHGBITS"};
-const char* const kXrefNames[XREF_COLUMNS] = {"XREFNAME",   "XREFDIMEN",  "XREFDOMAIN",
-                                              "XREFTASK",   "XREFCTNAME", "XREFTBLNAM",
-                                              "XREFRECID",  "XREFCOLUMN", "XREFSUBRID"};
-const char* const kDomainNames[DOMAIN_COLUMNS] = {"DMNNAME", "DMNPARENT", "DMNINST", "DMNPERWHEN",
-                                                  "DMNCHGBITS"};
-
-// Looks every name up in the table; false at the first one missing.
+// Looks every column of the reserved table's list up in the table; false at the first one
+// missing, or when the list is not the one the tag database binds.
 template <size_t N>
-bool bind_columns(QVCFG_CDB* table, const char* const (&names)[N], dbase::Field4* (&columns)[N]) {
+bool bind_columns(QVCFG_CDB* table, ReservedAc which, dbase::Field4* (&columns)[N]) {
     dbase::Data4* data = data_of(table);
-    if (data == nullptr) return false;
+    int32_t count = 0;
+    const char* const* names = reserved_columns(which, &count);
+    if (data == nullptr || count != static_cast<int32_t>(N)) return false;
     for (size_t i = 0; i < N; ++i) {
         columns[i] = dbase::d4field(data, names[i]);
         if (columns[i] == nullptr) return false;
@@ -151,15 +145,12 @@ int32_t tagdb_bind(QVCFG_CDB* object, QVCFG_CDB* type, QVCFG_CDB* xref, QVCFG_CD
     fresh.type = type;
     fresh.xref = xref;
     fresh.domain = domain;
-    // The element-length column of the type table has the older name under the compatibility
-    // rule; this library never reads it, but a table without it is refused all the same.
-    const char* const type_names[TYPE_COLUMNS] = {
-        "SEGTYPE", "SEGTYPENBR", "SEGSEGMENT", "SEGSIZE", qv6_compat_uses_segelemsiz() ? "SEGELEMSIZ" : "SEGELEMLEN",
-        "SEGELEMCNT", "SEGDOMAIN", "SEGDELCNT"};
-    const bool bound_all = bind_columns(object, kObjectNames, fresh.object_columns) &&
-                           bind_columns(type, type_names, fresh.type_columns) &&
-                           bind_columns(xref, kXrefNames, fresh.xref_columns) &&
-                           bind_columns(domain, kDomainNames, fresh.domain_columns);
+    // The element-length column of the type table takes its name from the compatibility rule;
+    // this library never reads it, but a table without it is refused all the same.
+    const bool bound_all = bind_columns(object, ReservedAc::object, fresh.object_columns) &&
+                           bind_columns(type, ReservedAc::type, fresh.type_columns) &&
+                           bind_columns(xref, ReservedAc::xref, fresh.xref_columns) &&
+                           bind_columns(domain, ReservedAc::domain, fresh.domain_columns);
     if (!bound_all) return -1;
     g_bound = fresh;
     cdb_set_object_release(tagdb_release_segment);
