@@ -395,15 +395,29 @@ void free_block(Index4& index, uint32_t page) {
     index.header_dirty = true;
 }
 
+// Writes the changed blocks, then the tag roots and the file header. Blocks that lengthen the
+// file go first: when the file cannot grow, it is cut back and keeps its old, whole tree.
 int flush_index(Index4& index) {
-    bool ok = true;
+    const int64_t old_size = index.file.size();
     std::vector<uint32_t> dirty;
     for (auto& [page, block] : index.blocks)
         if (block.dirty) dirty.push_back(page);
     std::sort(dirty.begin(), dirty.end());
-    for (uint32_t page : dirty) {
-        Block& block = index.blocks[page];
-        ok = index.file.write_at(at_page(page), block.bytes.get(), index.block_bytes) && ok;
+    auto first_old = std::stable_partition(dirty.begin(), dirty.end(),
+                                           [&](uint32_t page) { return at_page(page) >= old_size; });
+    bool ok = true;
+    for (auto at = dirty.begin(); at != dirty.end(); ++at) {
+        Block& block = index.blocks[*at];
+        bool written = index.file.write_at(at_page(*at), block.bytes.get(), index.block_bytes);
+        if (!written && at < first_old) {
+            index.file.truncate(old_size);
+            for (auto& tag : index.tags) tag->header_dirty = false;
+            index.header_dirty = false;
+            index.blocks.clear();
+            reload_index(index);
+            return report(index.data->code, e4write, {index.path.c_str()});
+        }
+        ok = ok && written;
         block.dirty = false;
     }
     for (auto& tag : index.tags) {

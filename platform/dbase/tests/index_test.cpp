@@ -4,6 +4,9 @@
 #include <fstream>
 #include <random>
 #include <set>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "test_tables.h"
@@ -250,6 +253,44 @@ TEST_F(IndexTest, TreeStaysOrderedThroughManyChanges) {
     d4tag_select(data, d4tag(data, "CODE"));
     EXPECT_EQ(d4seek(data, "03999"), 0);
     EXPECT_EQ(d4recno(data), 3999);
+}
+
+TEST_F(IndexTest, IndexThatCannotGrowKeepsItsOldTree) {
+    const Field4Info columns[] = {{"K", 'C', 100, 0}, {nullptr, 0, 0, 0}};
+    const Tag4Info tags[] = {{"K", "K", nullptr, 0, 0}, {nullptr, nullptr, nullptr, 0, 0}};
+    Data4* data = d4create(&code, path("t.cdb").c_str(), columns, tags);
+    char key[16];
+    for (int i = 0; i < 300; ++i) {
+        std::snprintf(key, sizeof key, "%06d", i * 2);
+        append_row(data, {key});
+    }
+    d4close(data);
+    const std::string before = file_bytes(path("t.mdx"));
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Data4* theirs = d4open(&code, path("t.cdb").c_str());
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit {static_cast<rlim_t>(before.size()), static_cast<rlim_t>(before.size())};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        d4lock_file(theirs);
+        for (int i = 0; i < 60; ++i) {
+            std::snprintf(key, sizeof key, "%06d", i * 2 + 1);
+            d4append_start(theirs);
+            f4assign(d4field(theirs, "K"), key);
+            d4append(theirs);
+        }
+        _exit(d4unlock(theirs) == e4write ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(file_bytes(path("t.mdx")), before);
+    data = d4open(&code, path("t.cdb").c_str());
+    d4tag_select(data, d4tag(data, "K"));
+    std::vector<std::string> keys = walk(data, "K");
+    EXPECT_EQ(keys.size(), 300u);
+    EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
 }
 
 TEST_F(IndexTest, PackRebuildsTheIndex) {
