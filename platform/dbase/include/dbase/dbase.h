@@ -105,6 +105,7 @@ int d4record_width(const Data4* data);
 const char* d4record(const Data4* data);
 
 // ---- Columns ----------------------------------------------------------------------------------
+// Number of columns.
 int d4num_fields(const Data4* data);
 // Column by name (any case), or null (e4field_name reported with report_field_name).
 Field4* d4field(Data4* data, const char* name);
@@ -112,10 +113,10 @@ Field4* d4field(Data4* data, const char* name);
 int d4field_number(Data4* data, const char* name);
 // Column by 1-based number, or null (e4parm).
 Field4* d4field_j(Data4* data, int number);
-const char* f4name(const Field4* field);
-char f4type(const Field4* field);
-int f4len(const Field4* field);
-int f4decimals(const Field4* field);
+const char* f4name(const Field4* field);  // upper case, as the header holds it
+char f4type(const Field4* field);         // 'C', 'N', 'F', 'L', 'D' (or 'M' of a foreign file)
+int f4len(const Field4* field);           // width in bytes
+int f4decimals(const Field4* field);      // decimals of a numeric column
 // The column's text of exactly its width, terminated; owned by the data file until the next f4str.
 const char* f4str(Field4* field);
 // Raw column bytes inside the record buffer (f4len bytes, not terminated).
@@ -124,15 +125,15 @@ const char* f4ptr(const Field4* field);
 void f4assign(Field4* field, const char* text);
 // Copies `length` bytes into the column, blank-padded and cut to its width.
 void f4assign_n(Field4* field, const char* text, int length);
-void f4blank(Field4* field);
+void f4blank(Field4* field);  // fills the column with blanks
 // Numeric value of the column text (0 for a blank or malformed text).
 double f4double(Field4* field);
-int32_t f4long(Field4* field);
+int32_t f4long(Field4* field);  // f4double cut to 32 bits, held within their range
 // 1 when a logical column holds T, t, Y or y.
 int f4true(Field4* field);
 // Writes a number right-aligned with the column's decimals; '*' fills a column too narrow for it.
 void f4assign_double(Field4* field, double value);
-void f4assign_long(Field4* field, int32_t value);
+void f4assign_long(Field4* field, int32_t value);  // as f4assign_double
 // Writes 'T' or 'F'.
 void f4assign_logical(Field4* field, int value);
 
@@ -199,15 +200,15 @@ Tag4* d4tag(Data4* data, const char* name);
 Tag4* d4tag_next(Data4* data, Tag4* tag);
 // Selects the order of moves: a tag, or null for record order.
 void d4tag_select(Data4* data, Tag4* tag);
-Tag4* d4tag_selected(const Data4* data);
-const char* t4name(const Tag4* tag);
-const char* t4expr(const Tag4* tag);
+Tag4* d4tag_selected(const Data4* data);  // the selected tag, or null for record order
+const char* t4name(const Tag4* tag);       // upper case, at most 10 characters
+const char* t4expr(const Tag4* tag);       // the key expression
 const char* t4filter(const Tag4* tag);  // empty without filter
 // Key type letter: 'C' character, 'N' numeric, 'D' date.
 char t4type(const Tag4* tag);
-int t4key_len(const Tag4* tag);
+int t4key_len(const Tag4* tag);  // bytes of a key in stored form
 int t4unique(const Tag4* tag);      // 0, r4unique or e4unique
-int t4descending(const Tag4* tag);
+int t4descending(const Tag4* tag);  // 1 for a descending tag
 // Key of the current record buffer in the tag's stored form (t4key_len bytes); owned by the tag
 // until the next call. Answers the length, or an error code.
 int t4key_calc(Tag4* tag, const char** key);
@@ -220,6 +221,6 @@ double t4key_value(const Tag4* tag, const char* key);
 Expr4* expr4parse(Data4* data, const char* source);
 // 1 when a logical expression is true on the current record, 0 when false, e4result otherwise.
 int expr4true(Expr4* expression);
-void expr4free(Expr4* expression);
+void expr4free(Expr4* expression);  // null is allowed
 
 }  // namespace dbase
