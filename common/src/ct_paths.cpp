@@ -28,6 +28,8 @@ FILE* ct_fopen(const std::string& full, const char* mode) {
 bool ct_stream_size(CtStream& stream) {
   struct stat info {};
   if (fstat(fileno(stream.file), &info) != 0) return false;
+  // A directory opens for reading here, where it would not on the original system: no file.
+  if (S_ISDIR(info.st_mode)) return false;
   stream.size = static_cast<uint64_t>(info.st_size);
   return true;
 }

@@ -68,7 +68,8 @@ void ct_encode_header(const CT_FILE& ct, unsigned char* bytes);
 bool ct_full_path(const char* directory, const char* name, std::string& full);
 // Opens a full path in the given stream mode; null on failure.
 FILE* ct_fopen(const std::string& full, const char* mode);
-// Takes the size of an open stream from its file; false when it cannot be known.
+// Takes the size of an open stream from its file; false when it cannot be known or the
+// stream is a directory.
 bool ct_stream_size(CtStream& stream);
 // Creates a new file with a unique name in the directory of the full path, for writing;
 // new_path receives its native path. Null on failure.

@@ -87,6 +87,10 @@ TEST_F(CtFile, RefusesFilesThatAreNotSupportedTables) {
   }
   EXPECT_EQ(open("CT"), CT_E_READ);
   EXPECT_EQ(ct_open(&ct, dir.path().c_str(), "missing.ct"), CT_E_OPEN);
+  // A directory of that name is no file to open, though the system lets it be opened for reading.
+  dir.mkdir("folder.ct");
+  EXPECT_EQ(ct_open(&ct, dir.path().c_str(), "folder.ct"), CT_E_OPEN);
+  EXPECT_EQ(ct_open_update(&ct, dir.path().c_str(), "folder.ct"), CT_E_OPEN);
   dir.write(std::string(120, 'd') + "/t.ct", ct_bytes(0x300, two_tables()));
   EXPECT_EQ(ct_open(&ct, (dir / std::string(120, 'd')).c_str(), "t.ct"), CT_E_OPEN);  // too long, never cut
   EXPECT_EQ(ct_open(&ct, dir.path().c_str(), nullptr), CT_E_NULL);
