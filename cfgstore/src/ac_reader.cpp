@@ -47,7 +47,9 @@ int file_char() {
     if (c == '\r') {
         const int next = std::getc(r.file);
         if (next == '\n') return '\n';
-        if (next != EOF) r.unread = next;
+        // Back into the stream, not into the reader's slot: an escape that ends at this carriage
+        // return gives that back to the slot, and the character after it must not be lost.
+        if (next != EOF) std::ungetc(next, r.file);
     }
     return c;
 }

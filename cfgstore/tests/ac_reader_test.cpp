@@ -70,6 +70,7 @@ TEST_F(AcReader, QuotedTextsTakeEscapesAndContinuationLines) {
         {R"("\10145")", "\x0c" "5"},  // four digits at most, each taken as octal, low 8 bits
         {"\"ab\\\ncd\"", "abcd"},
         {"\"ab\\\r\ncd\"", "abcd"},
+        {"\"\\x41\rB\\101\rC\"", "A\rBA\rC"},  // a lone carriage return after an escape
         {"\"two\nlines\"", "two\nlines"},
         {"'it\"s'", "it\"s"},
         {std::string("\"nul") + '\0' + "dropped\"", "nuldropped"},
