@@ -72,7 +72,8 @@ typedef struct EXPR_CTX EXPR_CTX;
 EXPR_CTX* expr_new(EXPR_SYMBOLS* symbols, EXPR_READER* reader);
 /* Frees the context with its code and its last result. */
 void expr_free(EXPR_CTX* ctx);
-/* Frees the compiled code and the last result; evaluating then gives NOEXPR. */
+/* Frees the compiled code and the run's temporaries and empties the stack; evaluating then
+ * gives NOEXPR. The last result stays readable until the next evaluation. */
 void expr_reset(EXPR_CTX* ctx);
 
 /* ---- Compiling and running ---- */

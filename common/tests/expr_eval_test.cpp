@@ -159,6 +159,9 @@ TEST(ExprEvaluate, ResetAndFailedCompileLeaveNoCodeToRun) {
     Ctx ctx;
     ASSERT_EQ(failure_of(ctx.get(), "1+1"), "");
     expr_reset(ctx.get());
+    int32_t kept = 0;
+    EXPECT_EQ(expr_value_long(ctx.get(), &kept), 0);  // the result outlives the code
+    EXPECT_EQ(kept, 2);
     EXPECT_EQ(expr_evaluate(ctx.get()), -1);
     EXPECT_STREQ(expr_run_error(ctx.get()), "NOEXPR");
     ASSERT_EQ(expr_compile(ctx.get(), "1+1"), 0);
