@@ -43,7 +43,7 @@ int32_t set_identifier(TAGREF* ref, TAGREF_PART_KIND kind, const char* text) {
   const size_t length = std::strlen(text);
   if (length > field_max(kind)) return TAGREF_E_LENGTH;
   if (!tagref_ident_valid(kind, text)) return TAGREF_E_CHAR;
-  std::memcpy(field_of(ref, kind), text, length + 1);
+  std::memmove(field_of(ref, kind), text, length + 1);  // the text may be the part itself
   return TAGREF_OK;
 }
 
@@ -109,15 +109,17 @@ int32_t tagref_set_subscripts(TAGREF* ref, const char* text) {
   if (tagref_parse_subscripts(text, nullptr, 0) < 0) return TAGREF_E_LIST;
   const size_t length = std::strlen(text);
   if (length > TAGREF_SUBSCRIPTS_MAX) return TAGREF_E_COUNT;
-  std::memcpy(ref->subscripts, text, length + 1);
+  std::memmove(ref->subscripts, text, length + 1);
   return TAGREF_OK;
 }
 
 int32_t tagref_parse(TAGREF* ref, const char* text) {
   if (!is_valid(ref)) return TAGREF_E_INVALID;
   if (text == nullptr) return TAGREF_E_NULL;
-  const std::string_view work(text);
-  if (work.size() > TAGREF_TEXT_MAX) return TAGREF_E_LENGTH;
+  if (std::strlen(text) > TAGREF_TEXT_MAX) return TAGREF_E_LENGTH;
+  // A work copy: the text may be one of the record's own parts, which the clearing empties.
+  const std::string copy(text);
+  const std::string_view work(copy);
   clear_parts(ref);
 
   bool seen_node = false;

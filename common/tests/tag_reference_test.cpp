@@ -85,6 +85,14 @@ TEST_F(TagReference, ParseWithoutExtensionDropsItAndSaysSo) {
   EXPECT_EQ(tagref_parse_noext(&ref, "1X.Y"), -6);
 }
 
+TEST_F(TagReference, ParsesATextHeldInTheRecordItself) {
+  // The record is cleared before its parts are set again, so the text must be read first.
+  ASSERT_EQ(tagref_set_name(&ref, "AREA.MOTOR"), 0);
+  EXPECT_EQ(tagref_parse(&ref, ref.name), 0);
+  EXPECT_STREQ(ref.name, "AREA");
+  EXPECT_STREQ(ref.extension, "MOTOR");
+}
+
 TEST_F(TagReference, SettersCheckLengthThenCharacters) {
   EXPECT_EQ(tagref_set_name(&ref, "AREA.MOTOR"), 0);  // a dot only reaches a name this way
   EXPECT_STREQ(ref.name, "AREA.MOTOR");
