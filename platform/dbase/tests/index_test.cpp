@@ -217,7 +217,7 @@ TEST_F(IndexTest, TreeStaysOrderedThroughManyChanges) {
     Data4* data = make();
     std::mt19937 random(7);
     std::set<std::pair<std::string, int>> expected;
-    char code_text[8], name_text[16];
+    char code_text[12], name_text[16];
     for (int i = 1; i <= 4000; ++i) {
         std::snprintf(code_text, sizeof code_text, "%05d", i);
         std::snprintf(name_text, sizeof name_text, "N%05u", static_cast<unsigned>(random() % 500));
