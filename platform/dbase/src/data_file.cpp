@@ -118,6 +118,37 @@ Data4* open_data(Code4* context, const char* path, bool with_index) {
 }
 
 
+// A new data file with its production index: both are built complete under temporary names and
+// only then renamed over the old ones, so that a failure leaves a table being replaced as it was.
+Data4* create_with_index(Code4* context, const char* path, std::string& image, const Tag4Info* tags) {
+    image[kProductionFlagAt] = 1;
+    std::string data_temp;
+    if (!write_temp_file(path, image, data_temp)) {
+        report(context, e4create, {path, std::strerror(errno)});
+        return nullptr;
+    }
+    Data4* data = open_data(context, data_temp.c_str(), false);
+    if (data == nullptr) {
+        ::unlink(data_temp.c_str());
+        return nullptr;
+    }
+    data->path = path;  // the index names its data file, and errors name the table
+    const std::string index_path = production_path(*data);
+    std::string index_temp;
+    Index4* index = create_index_beside(*data, index_path, tags, index_temp);
+    bool named = index != nullptr && name_index(*index, index_temp, index_path) == 0;
+    if (named && !rename_over(data_temp, path)) {
+        report(context, e4rename, {path, std::strerror(errno)});
+        named = false;
+    }
+    if (!named) {
+        d4close(data);
+        ::unlink(data_temp.c_str());
+        return nullptr;
+    }
+    return data;
+}
+
 Data4* create_data(Code4* context, const char* path, const Field4Info* fields, const Tag4Info* tags) {
     if (context->files == nullptr || path == nullptr || fields == nullptr) {
         report(context, e4parm, {"d4create"});
@@ -148,20 +179,14 @@ Data4* create_data(Code4* context, const char* path, const Field4Info* fields, c
     }
     std::string image = build_header(columns);
     image.push_back(kFileEnd);
-    if (!write_file_atomically(path, image)) {
-        report(context, e4create, {path, std::strerror(errno)});
-        return nullptr;
+    if (tags == nullptr) {
+        if (!write_file_atomically(path, image)) {
+            report(context, e4create, {path, std::strerror(errno)});
+            return nullptr;
+        }
+        return open_data(context, path, false);
     }
-    Data4* data = open_data(context, path, false);
-    if (data == nullptr || tags == nullptr) return data;
-    if (i4create(data, nullptr, tags) == nullptr) {
-        std::string index_path = production_path(*data);
-        d4close(data);
-        ::unlink(path);
-        ::unlink(index_path.c_str());
-        return nullptr;
-    }
-    return data;
+    return create_with_index(context, path, image, tags);
 }
 
 }  // namespace

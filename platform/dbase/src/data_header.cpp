@@ -37,7 +37,7 @@ int parse_file_facts(const char* facts, int64_t file_size, DataLayout& layout) {
     layout.record_count = static_cast<int32_t>(get32(facts + 4));
     layout.header_len = get16(facts + 8);
     layout.record_len = get16(facts + 10);
-    layout.production = facts[28] == 1;
+    layout.production = facts[kProductionFlagAt] == 1;
     if (!known_version(layout.version)) return e4data;
     if (layout.record_count < 0) return e4data;
     if (layout.header_len < kFileFacts + kDescriptor + 1 || layout.record_len < 2) return e4data;

@@ -14,6 +14,7 @@ inline constexpr int kFileFacts = 32;
 inline constexpr int kDescriptor = 32;
 inline constexpr char kHeaderEnd = 0x0D;
 inline constexpr char kFileEnd = 0x1A;
+inline constexpr int kProductionFlagAt = 28;  // 1: a production index of the same name belongs to the file
 
 struct DataLayout {
     unsigned char version = 0x03;

@@ -180,6 +180,14 @@ int flush_index(Index4& index);
 // Reads the index header and the tag roots again and forgets the cached blocks.
 int reload_index(Index4& index);
 std::unique_ptr<Index4> open_index(Data4& data, const std::string& path);
+// Builds an index file of `tags`, filled from the records, under a temporary name beside `target`
+// (named in `temp`) and attaches it, so that whatever is at `target` stays until the new file is
+// complete. Null (reported, nothing left behind) on failure.
+Index4* create_index_beside(Data4& data, const std::string& target, const Tag4Info* tags,
+                            std::string& temp);
+// Renames a complete index from `temp` over `target`; on failure detaches it and removes `temp`.
+// Answers 0 or e4rename.
+int name_index(Index4& index, const std::string& temp, const std::string& target);
 std::string production_path(const Data4& data);
 
 // ---- tag_keys.cpp ----

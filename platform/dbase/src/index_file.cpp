@@ -278,6 +278,49 @@ std::unique_ptr<Index4> open_index(Data4& data, const std::string& path) {
     return index;
 }
 
+Index4* create_index_beside(Data4& data, const std::string& target, const Tag4Info* tags,
+                            std::string& temp) {
+    if (settle(data) != 0) return nullptr;
+    std::vector<std::unique_ptr<Tag4>> described;
+    const char* cause = nullptr;
+    int rc = describe_tags(data, tags, described, cause);
+    if (rc != 0) {
+        report(data.code, rc, {target.c_str(), cause});
+        return nullptr;
+    }
+    if (!write_temp_file(target, build_index(data, described), temp)) {
+        report(data.code, e4create, {target.c_str(), std::strerror(errno)});
+        return nullptr;
+    }
+    std::unique_ptr<Index4> opened = open_index(data, temp);
+    if (opened == nullptr) {
+        ::unlink(temp.c_str());
+        return nullptr;
+    }
+    for (size_t i = 0; i < opened->tags.size(); ++i) opened->tags[i]->unique = described[i]->unique;
+    Index4* index = opened.get();
+    data.indexes.push_back(std::move(opened));
+    rc = rebuild_index(*index);
+    if (rc >= 0) rc = flush_index(*index);
+    if (rc < 0) {
+        detach(data, index);
+        ::unlink(temp.c_str());
+        return nullptr;
+    }
+    return index;
+}
+
+int name_index(Index4& index, const std::string& temp, const std::string& target) {
+    if (!rename_over(temp, target)) {
+        const std::string cause = std::strerror(errno);
+        Data4& data = *index.data;
+        detach(data, &index);
+        return report(data.code, e4rename, {target.c_str(), cause.c_str()});
+    }
+    index.path = target;
+    return 0;
+}
+
 namespace {
 
 Index4* open_attached(Data4* data, const char* path) {
@@ -289,33 +332,12 @@ Index4* open_attached(Data4* data, const char* path) {
 
 Index4* create_attached(Data4* data, const char* path, const Tag4Info* tags) {
     const std::string target = path != nullptr ? path : production_path(*data);
-    int rc = settle(*data);
-    if (rc != 0) return nullptr;
-    std::vector<std::unique_ptr<Tag4>> described;
-    const char* cause = nullptr;
-    rc = describe_tags(*data, tags, described, cause);
-    if (rc != 0) {
-        report(data->code, rc, {target.c_str(), cause});
-        return nullptr;
-    }
-    if (!write_file_atomically(target, build_index(*data, described))) {
-        report(data->code, e4create, {target.c_str(), std::strerror(errno)});
-        return nullptr;
-    }
-    std::unique_ptr<Index4> opened = open_index(*data, target);
-    if (opened == nullptr) return nullptr;
-    for (size_t i = 0; i < opened->tags.size(); ++i) opened->tags[i]->unique = described[i]->unique;
-    Index4* index = opened.get();
-    data->indexes.push_back(std::move(opened));
-    rc = rebuild_index(*index);
-    if (rc < 0) {
-        detach(*data, index);
-        ::unlink(target.c_str());
-        return nullptr;
-    }
+    std::string temp;
+    Index4* index = create_index_beside(*data, target, tags, temp);
+    if (index == nullptr || name_index(*index, temp, target) != 0) return nullptr;
     if (target == production_path(*data) && !data->production) {
         const char flag = 1;
-        if (!data->file.write_at(28, &flag, 1)) {
+        if (!data->file.write_at(kProductionFlagAt, &flag, 1)) {
             report(data->code, e4write, {data->path.c_str()});
             return nullptr;
         }

@@ -81,27 +81,50 @@ void OsFile::unlock(int64_t start, int64_t length) const {
     ::fcntl(fd_, F_OFD_SETLK, &request);
 }
 
-bool write_file_atomically(const std::string& path, const std::string& image) {
-    std::string temp = path + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) return false;
+int OsFile::create_temp(const std::string& beside, mode_t mode, std::string& temp) {
+    close();
+    temp = beside + ".XXXXXX";
+    fd_ = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd_ < 0) return errno;
     mode_t mask = ::umask(0);
     ::umask(mask);
-    bool ok = ::fchmod(fd, 0666 & ~mask) == 0;
-    for (size_t done = 0; ok && done < image.size();) {
-        ssize_t n = ::write(fd, image.data() + done, image.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<size_t>(n);
-    }
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
+    if (::fchmod(fd_, mode & ~mask) != 0) {
         int saved = errno;
+        close();
+        ::unlink(temp.c_str());
+        return saved;
+    }
+    return 0;
+}
+
+bool write_temp_file(const std::string& path, const std::string& image, std::string& temp) {
+    OsFile file;
+    int err = file.create_temp(path, 0666, temp);
+    if (err != 0) {
+        errno = err;
+        return false;
+    }
+    bool ok = file.write_at(0, image.data(), static_cast<int64_t>(image.size()));
+    int saved = errno;
+    file.close();
+    if (!ok) {
         ::unlink(temp.c_str());
         errno = saved;
     }
     return ok;
+}
+
+bool rename_over(const std::string& temp, const std::string& path) {
+    if (::rename(temp.c_str(), path.c_str()) == 0) return true;
+    int saved = errno;
+    ::unlink(temp.c_str());
+    errno = saved;
+    return false;
+}
+
+bool write_file_atomically(const std::string& path, const std::string& image) {
+    std::string temp;
+    return write_temp_file(path, image, temp) && rename_over(temp, path);
 }
 
 }  // namespace dbase

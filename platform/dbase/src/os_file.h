@@ -2,6 +2,8 @@
 // open-file-description locks (they belong to this open handle and vanish with the process).
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 
@@ -16,6 +18,9 @@ public:
 
     // Opens read-write; answers errno (0 on success).
     int open(const std::string& path);
+    // Creates and opens a new file of a unique name beside `beside` (its name followed by a
+    // suffix), with `mode` less the umask; the name goes to `temp`. Answers errno (0 on success).
+    int create_temp(const std::string& beside, mode_t mode, std::string& temp);
     void close();
     bool is_open() const { return fd_ >= 0; }
 
@@ -38,5 +43,11 @@ private:
 // Writes a new file beside `path` and renames it over `path`, so that a failure leaves what was
 // there before. False (errno set) on failure.
 bool write_file_atomically(const std::string& path, const std::string& image);
+// Writes `image` into a new file beside `path` and names it in `temp`, leaving `path` alone:
+// the caller renames it over `path` once everything that belongs with it is complete. False
+// (errno set, nothing left behind) on failure.
+bool write_temp_file(const std::string& path, const std::string& image, std::string& temp);
+// Renames `temp` over `path`; on failure removes `temp`. False (errno set) on failure.
+bool rename_over(const std::string& temp, const std::string& path);
 
 }  // namespace dbase

@@ -307,6 +307,35 @@ TEST_F(IndexTest, PackRebuildsTheIndex) {
     EXPECT_EQ(d4recno(data), 2);
 }
 
+TEST_F(IndexTest, FailedCreationLeavesTheFilesItWouldReplace) {
+    Data4* data = make();
+    append_row(data, {"C1", "APPLE"});
+    append_row(data, {"C2", "APPLE"});
+    const Tag4Info names[] = {{"NAME", "NAME", nullptr, 0, 0}, {nullptr, nullptr, nullptr, 0, 0}};
+    ASSERT_NE(i4create(data, path("x.mdx").c_str(), names), nullptr);
+    d4close(data);
+    const std::string records = file_bytes(path("t.cdb"));
+    const std::string index = file_bytes(path("t.mdx"));
+    const std::string other = file_bytes(path("x.mdx"));
+
+    code.safety = false;
+    const Tag4Info bad[] = {{"BAD", "NOSUCH", nullptr, 0, 0}, {nullptr, nullptr, nullptr, 0, 0}};
+    EXPECT_EQ(d4create(&code, path("t.cdb").c_str(), kColumns, bad), nullptr);
+    EXPECT_EQ(hooked.code, e4unrec_value);
+    code.auto_open = false;
+    data = d4open(&code, path("t.cdb").c_str());
+    ASSERT_NE(data, nullptr);
+    const Tag4Info names_unique[] = {{"NAME", "NAME", nullptr, e4unique, 0}, {nullptr, nullptr, nullptr, 0, 0}};
+    EXPECT_EQ(i4create(data, path("x.mdx").c_str(), names_unique), nullptr);
+    EXPECT_EQ(hooked.code, e4unique);
+    d4close(data);
+
+    EXPECT_EQ(file_bytes(path("t.cdb")), records);
+    EXPECT_EQ(file_bytes(path("t.mdx")), index);
+    EXPECT_EQ(file_bytes(path("x.mdx")), other);
+    EXPECT_EQ(names_in(path("")), (std::vector<std::string>{"t.cdb", "t.mdx", "x.mdx"}));
+}
+
 TEST_F(IndexTest, TagsAreFoundByNameCutToTenCharacters) {
     const Tag4Info tags[] = {{"SYSTEM_TABLE_INDEX", "CODE", nullptr, 0, 0}, {nullptr, nullptr, nullptr, 0, 0}};
     Data4* data = make(tags);

@@ -38,3 +38,5 @@ std::string text_of(dbase::Data4* data, const char* field);
 std::vector<std::string> walk(dbase::Data4* data, const char* field, int direction = 1);
 // The whole file as bytes.
 std::string file_bytes(const std::string& path);
+// The names in a directory, sorted.
+std::vector<std::string> names_in(const std::string& dir);

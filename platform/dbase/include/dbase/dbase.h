@@ -85,9 +85,8 @@ int error4set(Code4* context, int code);
 // dBASE file, or a header that lies about its sizes), e4read (cannot be read).
 Data4* d4open(Code4* context, const char* path);
 // Creates a data file (replacing an existing one unless safety is on) and opens it; with `tags`
-// (or null) also its production index. Answers null on failure: a data file that cannot be
-// written leaves whatever was at `path` as it was; an index that cannot be made removes both
-// new files.
+// (or null) also its production index. Answers null on failure, which leaves whatever was at
+// `path` and at its production index path as it was.
 Data4* d4create(Code4* context, const char* path, const Field4Info* fields, const Tag4Info* tags);
 // Writes a changed record, flushes, releases the locks and closes the files. Answers 0 or a code.
 int d4close(Data4* data);
@@ -187,8 +186,9 @@ int d4unlock(Data4* data);
 // ---- Indexes and tags -------------------------------------------------------------------------
 // Opens an index file (null path: the production index beside the data file).
 Index4* i4open(Data4* data, const char* path);
-// Creates an index file with `tags` (replacing one at that path), filled from the records, and
-// opens it. Null path: the production index, which the data file's header then names.
+// Creates an index file with `tags` (replacing one at that path once the new one is complete),
+// filled from the records, and opens it. Null path: the production index, which the data file's
+// header then names. Null on failure, which leaves a file at that path as it was.
 Index4* i4create(Data4* data, const char* path, const Tag4Info* tags);
 // Flushes and closes one index; its tags are gone.
 int i4close(Index4* index);
