@@ -55,6 +55,12 @@ int64_t OsFile::size() const {
     return st.st_size;
 }
 
+mode_t OsFile::permissions() const {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return 0644;
+    return st.st_mode & 07777;
+}
+
 bool OsFile::truncate(int64_t length) const { return ::ftruncate(fd_, length) == 0; }
 
 int OsFile::lock(int64_t start, int64_t length, bool exclusive, bool wait) const {

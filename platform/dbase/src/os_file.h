@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace dbase {
 
@@ -15,12 +16,15 @@ public:
     ~OsFile();
     OsFile(const OsFile&) = delete;
     OsFile& operator=(const OsFile&) = delete;
+    OsFile(OsFile&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
 
     // Opens read-write; answers errno (0 on success).
     int open(const std::string& path);
     // Creates and opens a new file of a unique name beside `beside` (its name followed by a
     // suffix), with `mode` less the umask; the name goes to `temp`. Answers errno (0 on success).
     int create_temp(const std::string& beside, mode_t mode, std::string& temp);
+    // Exchanges the open files of two handles (with the locks held through them).
+    void swap(OsFile& other) noexcept { std::swap(fd_, other.fd_); }
     void close();
     bool is_open() const { return fd_ >= 0; }
 
@@ -29,6 +33,7 @@ public:
     // Writes exactly `length` bytes at `offset`; false on a short write or an error.
     bool write_at(int64_t offset, const char* buffer, int64_t length) const;
     int64_t size() const;  // -1 on error
+    mode_t permissions() const;  // the file's permission bits (0644 when they cannot be read)
     bool truncate(int64_t length) const;
 
     // Locks [start, start + length): exclusive or shared. With `wait`, a refused lock is tried

@@ -1,11 +1,145 @@
-// Removing the records marked deleted, then rebuilding every open index.
+// Removing the records marked deleted, then rebuilding every open index. The packed data file and
+// the rebuilt indexes are written as new files beside the old ones, which the handle keeps open
+// (with its locks) until every new file is complete; only then are they renamed over the old
+// ones, so that a failing disk or a damaged index leaves the table as it was.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 
+#include "byte_order.h"
 #include "data_header.h"
 #include "engine.h"
 #include "report.h"
 
 namespace dbase {
+namespace {
+
+constexpr int64_t kCopyBytes = 65536;
+
+// One file being replaced: the new file under its temporary name, and the old one kept open.
+struct Replacement {
+    std::string path;
+    std::string temp;
+    OsFile old_file;
+};
+
+// Writes the header (with the new record count), the records not marked deleted and the end
+// mark into `out`. Answers 0 or a reported code; the count kept goes to `kept`.
+int write_packed(Data4& data, const OsFile& out, int32_t& kept) {
+    std::vector<char> buffer(static_cast<size_t>(data.header_len));
+    if (!data.file.read_at(0, buffer.data(), data.header_len)) return report(data.code, e4read, {data.path.c_str()});
+    int64_t at = 0;
+    auto write_buffer = [&] {
+        bool ok = out.write_at(at, buffer.data(), static_cast<int64_t>(buffer.size()));
+        at += static_cast<int64_t>(buffer.size());
+        buffer.clear();
+        return ok;
+    };
+    kept = 0;
+    for (int32_t record = 1; record <= data.record_count; ++record) {
+        int rc = read_record(data, record, data.before.data());
+        if (rc != 0) return rc;
+        if (data.before[0] == '*') continue;
+        ++kept;
+        buffer.insert(buffer.end(), data.before.begin(), data.before.end());
+        if (static_cast<int64_t>(buffer.size()) >= kCopyBytes && !write_buffer())
+            return report(data.code, e4write, {data.path.c_str()});
+    }
+    buffer.push_back(kFileEnd);
+    char facts[8];
+    facts[0] = static_cast<char>(data.version);
+    stamp_date(facts + 1);
+    put32(facts + 4, static_cast<uint32_t>(kept));
+    if (!write_buffer() || !out.write_at(0, facts, sizeof facts)) return report(data.code, e4write, {data.path.c_str()});
+    return 0;
+}
+
+// Copies an index file into `out`, so that the rebuild keeps its layout (block size, tag headers).
+bool copy_file(const OsFile& from, const OsFile& out) {
+    const int64_t size = from.size();
+    if (size < 0) return false;
+    std::vector<char> buffer(static_cast<size_t>(kCopyBytes));
+    for (int64_t at = 0; at < size; at += kCopyBytes) {
+        const int64_t length = std::min(kCopyBytes, size - at);
+        if (!from.read_at(at, buffer.data(), length) || !out.write_at(at, buffer.data(), length)) return false;
+    }
+    return true;
+}
+
+// Opens the new file beside `replaced.path` with the permissions of `file`; answers errno.
+int open_new(const OsFile& file, Replacement& replaced, OsFile& fresh) {
+    int err = fresh.create_temp(replaced.path, file.permissions(), replaced.temp);
+    errno = err;
+    return err;
+}
+
+// The handle goes over to the new file; the old one stays open in `replaced`.
+void switch_to(OsFile& file, OsFile& fresh, Replacement& replaced) {
+    file.swap(fresh);
+    replaced.old_file.swap(fresh);
+}
+
+// Gives the handle its old files back and forgets what was read from the new ones.
+void undo(Data4& data, std::vector<Replacement>& replaced, int32_t old_count) {
+    if (replaced[0].old_file.is_open()) data.file.swap(replaced[0].old_file);
+    data.record_count = old_count;
+    data.header_dirty = false;
+    data.chunks.clear();
+    for (size_t i = 1; i < replaced.size(); ++i) {
+        Index4& index = *data.indexes[i - 1];
+        if (replaced[i].old_file.is_open()) index.file.swap(replaced[i].old_file);
+        index.blocks.clear();
+        index.header_dirty = false;
+        for (auto& tag : index.tags) tag->header_dirty = false;
+        reload_index(index);
+    }
+    for (Replacement& each : replaced)
+        if (!each.temp.empty()) ::unlink(each.temp.c_str());
+}
+
+// Builds the new files; answers 0, r4unique (a unique tag kept a row without its key) or a
+// reported code. `replaced` gets one entry for the data
+// file and then one per open index, each as soon as its new file exists.
+int build_replacements(Data4& data, std::vector<Replacement>& replaced) {
+    replaced.push_back({data.path, "", OsFile()});
+    OsFile fresh;
+    if (open_new(data.file, replaced.back(), fresh) != 0)
+        return report(data.code, e4create, {data.path.c_str(), std::strerror(errno)});
+    int32_t kept = 0;
+    int rc = write_packed(data, fresh, kept);
+    if (rc != 0) return rc;
+    switch_to(data.file, fresh, replaced.back());
+    data.record_count = kept;
+    data.chunks.clear();
+    int result = 0;
+    for (auto& index : data.indexes) {
+        replaced.push_back({index->path, "", OsFile()});
+        rc = flush_index(*index);
+        if (rc != 0) return rc;
+        if (open_new(index->file, replaced.back(), fresh) != 0)
+            return report(data.code, e4create, {index->path.c_str(), std::strerror(errno)});
+        if (!copy_file(index->file, fresh)) return report(data.code, e4write, {index->path.c_str()});
+        switch_to(index->file, fresh, replaced.back());
+        index->blocks.clear();
+        rc = reload_index(*index);
+        if (rc == 0) rc = rebuild_index(*index);
+        if (rc == r4unique) result = r4unique;
+        if (rc >= 0) rc = flush_index(*index);
+        if (rc < 0) return rc;
+    }
+    return result;
+}
+
+// The locks the handle holds go over to the new files before anyone else can see them.
+void carry_locks(Data4& data) {
+    if (data.file_locked) data.file.lock(kLockBase, kFileLockLength, true, false);
+    for (auto& index : data.indexes)
+        if (index->locked) index->file.lock(kIndexLockByte, 1, true, false);
+}
+
+}  // namespace
 
 int d4pack(Data4* data) {
     int rc = settle(*data);
@@ -13,32 +147,32 @@ int d4pack(Data4* data) {
     WriteLock lock(*data);
     rc = lock.acquire();
     if (rc != 0) return rc;
-    const int len = data->record_len;
-    int32_t kept = 0;
-    for (int32_t record = 1; record <= data->record_count; ++record) {
-        rc = read_record(*data, record, data->before.data());
-        if (rc != 0) return rc;
-        if (data->before[0] == '*') continue;
-        ++kept;
-        if (kept != record &&
-            !data->file.write_at(data->header_len + int64_t{kept - 1} * len, data->before.data(), len))
-            return report(data->code, e4write, {data->path.c_str()});
+    const int32_t old_count = data->record_count;
+    std::vector<Replacement> replaced;
+    replaced.reserve(data->indexes.size() + 1);
+    rc = build_replacements(*data, replaced);
+    if (rc < 0) {
+        undo(*data, replaced, old_count);
+        return rc;
     }
-    const int64_t end = data->header_len + int64_t{kept} * len;
-    const char mark = kFileEnd;
-    data->record_count = kept;
-    data->header_dirty = true;
-    data->chunks.clear();
-    if (!data->file.write_at(end, &mark, 1) || !data->file.truncate(end + 1))
-        return report(data->code, e4write, {data->path.c_str()});
-    rc = write_header(*data);
-    for (auto& index : data->indexes)
-        if (rc == 0) rc = rebuild_index(*index);
+    carry_locks(*data);
+    // Each rename replaces one file whole; the data file goes last, so that a failing rename
+    // leaves its old records in place.
+    for (size_t i = replaced.size(); i-- > 0;) {
+        if (!rename_over(replaced[i].temp, replaced[i].path)) {
+            rc = report(data->code, e4rename, {replaced[i].path.c_str(), std::strerror(errno)});
+            for (size_t j = 0; j < i; ++j) ::unlink(replaced[j].temp.c_str());
+            break;
+        }
+    }
+    // The old files close here, and with them the locks and read locks held through them.
+    replaced.clear();
+    data->record_locks.clear();
     set_eof(*data);
     data->recno = 0;
     data->eof = false;
     int released = lock.release();
-    return rc != 0 ? rc : released;
+    return rc < 0 || released == 0 ? rc : released;
 }
 
 }  // namespace dbase

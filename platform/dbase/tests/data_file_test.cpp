@@ -1,7 +1,4 @@
 // Data files: the dBASE IV layout on disk, reopening, refusals and damaged files.
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -136,21 +133,12 @@ TEST_F(DataFileTest, DamagedFilesAreRefusedWithTheirCode) {
 TEST_F(DataFileTest, FailedAppendLeavesTheFileAsItWas) {
     std::string file = make_table();
     const std::string before = file_bytes(file);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    EXPECT_TRUE(with_file_size_limit(before.size(), [&] {
         Data4* data = d4open(&code, file.c_str());
-        signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit {static_cast<rlim_t>(before.size()), static_cast<rlim_t>(before.size())};
-        setrlimit(RLIMIT_FSIZE, &limit);
         d4append_start(data);
         f4assign(d4field(data, "NAME"), "GAMMA");
-        int rc = d4append(data);
-        _exit(rc == e4write && d4reccount(data) == 2 ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        return d4append(data) == e4write && d4reccount(data) == 2;
+    }));
     EXPECT_EQ(file_bytes(file), before);
 }
 

@@ -1,12 +1,10 @@
 // Production indexes: tags, order, seeks, unique keys, filters and the tree under many changes.
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <set>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "test_tables.h"
@@ -266,13 +264,8 @@ TEST_F(IndexTest, IndexThatCannotGrowKeepsItsOldTree) {
     }
     d4close(data);
     const std::string before = file_bytes(path("t.mdx"));
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    EXPECT_TRUE(with_file_size_limit(before.size(), [&] {
         Data4* theirs = d4open(&code, path("t.cdb").c_str());
-        signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit {static_cast<rlim_t>(before.size()), static_cast<rlim_t>(before.size())};
-        setrlimit(RLIMIT_FSIZE, &limit);
         d4lock_file(theirs);
         for (int i = 0; i < 60; ++i) {
             std::snprintf(key, sizeof key, "%06d", i * 2 + 1);
@@ -280,11 +273,8 @@ TEST_F(IndexTest, IndexThatCannotGrowKeepsItsOldTree) {
             f4assign(d4field(theirs, "K"), key);
             d4append(theirs);
         }
-        _exit(d4unlock(theirs) == e4write ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        return d4unlock(theirs) == e4write;
+    }));
     EXPECT_EQ(file_bytes(path("t.mdx")), before);
     data = d4open(&code, path("t.cdb").c_str());
     d4tag_select(data, d4tag(data, "K"));
@@ -301,10 +291,42 @@ TEST_F(IndexTest, PackRebuildsTheIndex) {
     ASSERT_EQ(d4go(data, 3), 0);
     d4delete(data);
     ASSERT_EQ(d4pack(data), 0);
-    d4tag_select(data, d4tag(data, "CODE"));
-    EXPECT_EQ(walk(data, "CODE"), (std::vector<std::string>{"C1", "C4"}));
-    EXPECT_EQ(d4seek(data, "C4"), 0);
-    EXPECT_EQ(d4recno(data), 2);
+    for (int pass = 0; pass < 2; ++pass) {
+        d4tag_select(data, d4tag(data, "CODE"));
+        EXPECT_EQ(walk(data, "CODE"), (std::vector<std::string>{"C1", "C4"}));
+        EXPECT_EQ(d4seek(data, "C4"), 0);
+        EXPECT_EQ(d4recno(data), 2);
+        append_row(data, {"C5", "C5"});  // the handle writes to the new files
+        EXPECT_EQ(d4reccount(data), 3);
+        d4delete(data);
+        ASSERT_EQ(d4pack(data), 0);
+        data = reopen(data);
+    }
+    EXPECT_EQ(names_in(path("")), (std::vector<std::string>{"t.cdb", "t.mdx"}));
+}
+
+TEST_F(IndexTest, FailedPackLeavesTheTableAsItWas) {
+    Data4* data = make();
+    for (const char* c : {"C1", "C2", "C3", "C4", "C5", "C6"}) append_row(data, {c, c});
+    for (int32_t record : {2, 3}) {
+        ASSERT_EQ(d4go(data, record), 0);
+        d4delete(data);
+    }
+    const size_t limit = 200 + 2 * static_cast<size_t>(d4record_width(data));
+    d4close(data);
+    const std::string records = file_bytes(path("t.cdb"));
+    const std::string index = file_bytes(path("t.mdx"));
+    ASSERT_GT(records.size(), limit);
+    EXPECT_TRUE(with_file_size_limit(limit, [&] {
+        Data4* theirs = d4open(&code, path("t.cdb").c_str());
+        if (theirs == nullptr || d4pack(theirs) != e4write) return false;
+        // The handle goes on with the old files.
+        d4tag_select(theirs, d4tag(theirs, "CODE"));
+        return d4reccount(theirs) == 6 && d4seek(theirs, "C5") == 0 && d4recno(theirs) == 5;
+    }));
+    EXPECT_EQ(file_bytes(path("t.cdb")), records);
+    EXPECT_EQ(file_bytes(path("t.mdx")), index);
+    EXPECT_EQ(names_in(path("")), (std::vector<std::string>{"t.cdb", "t.mdx"}));
 }
 
 TEST_F(IndexTest, FailedCreationLeavesTheFilesItWouldReplace) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -38,5 +39,8 @@ std::string text_of(dbase::Data4* data, const char* field);
 std::vector<std::string> walk(dbase::Data4* data, const char* field, int direction = 1);
 // The whole file as bytes.
 std::string file_bytes(const std::string& path);
+// Runs `work` in a child process that cannot write past `limit` bytes of any file (the write
+// fails, as on a full disk); answers whether the child answered true.
+bool with_file_size_limit(size_t limit, const std::function<bool()>& work);
 // The names in a directory, sorted.
 std::vector<std::string> names_in(const std::string& dir);
