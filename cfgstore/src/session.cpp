@@ -24,16 +24,17 @@ RememberedDir remembered_app{};
 // Handed to the environment, which keeps pointing at it: QORV stays valid after the session.
 char qorv_entry[sizeof "QORV=" + SESSION_DIR_SIZE];
 
-// The release major of the marker file name in directory, or -1 when it cannot be read. The
-// name is joined with '/' for every directory: these are native paths, where '\' would be part
-// of a file name.
-int32_t release_major(const char* directory, const char* name) {
+// Reads the release major of the marker file name in directory; false when the file cannot be
+// read. Any major is a release (a file may name a negative one), so none stands for failure.
+// The name is joined with '/' for every directory: these are native paths, where '\' would be
+// part of a file name.
+bool read_release_major(const char* directory, const char* name, int32_t* major) {
     std::string path = std::string(directory) + "/" + name;
     BUILD_ID* id = build_id_read(nullptr, path.c_str());
-    if (id == nullptr) return -1;
-    int32_t major = build_id_get_major(id);
+    if (id == nullptr) return false;
+    *major = build_id_get_major(id);
     build_id_free(id);
-    return major;
+    return true;
 }
 
 // Closes what an opening or a session holds (steps of closing); the record itself is freed.
@@ -113,10 +114,12 @@ QVCFG_API int32_t qvCfgSess_open(const char* install_dir, const char* app_dir,
                                               app_normalised, &converted);
     if (app_local == nullptr) return QVCFG_E_INVARG;
 
-    int32_t install_major = release_major(install_local, "qvbuild.id");
-    if (install_major < 0) return QVCFG_E_ACLOAD;
-    int32_t app_major = release_major(app_local, "qvapp.id");
-    if (app_major < 0) return QVCFG_E_ACLOAD;
+    int32_t install_major = 0;
+    int32_t app_major = 0;
+    if (!read_release_major(install_local, "qvbuild.id", &install_major) ||
+        !read_release_major(app_local, "qvapp.id", &app_major)) {
+        return QVCFG_E_ACLOAD;
+    }
     if (refused) return QVCFG_E_MULTSESS;
 
     session_count = 1;

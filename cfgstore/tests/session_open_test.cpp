@@ -98,13 +98,25 @@ TEST_F(SessionOpenTest, FailuresAnswerTheirCodeAndLeaveNothingOpen) {
     }
 }
 
+// Only the release majors are compared; whatever major a readable marker file names, the
+// session opens and is usable.
 TEST_F(SessionOpenTest, ReleaseMismatchOpensAUsableSession) {
-    edit("app/qvapp.id", "Release: 7.0.0", "Release: 6.2.0");
-    ASSERT_EQ(open(), QVCFG_E_NOTCOMP);
-    ASSERT_NE(sess_, nullptr);
-    EXPECT_EQ(qvCfgSess_num_ac(sess_), 7);
-    EXPECT_EQ(qvCfgSess_close(&sess_), QVCFG_E_GOOD);
-    EXPECT_EQ(open(), QVCFG_E_NOTCOMP);
+    struct Case {
+        const char* app_release;
+        int32_t expected;
+    };
+    for (const Case& c : {Case{"6.2.0", QVCFG_E_NOTCOMP}, Case{"7.5.1", QVCFG_E_GOOD},
+                          Case{"-1.0.0", QVCFG_E_NOTCOMP}, Case{"0.0.0", QVCFG_E_NOTCOMP}}) {
+        SCOPED_TRACE(c.app_release);
+        fresh_copy(dir_);
+        edit("app/qvapp.id", "Release: 7.0.0", std::string("Release: ") + c.app_release);
+        ASSERT_EQ(open(), c.expected);
+        ASSERT_NE(sess_, nullptr);
+        EXPECT_EQ(qvCfgSess_num_ac(sess_), 7);
+        EXPECT_EQ(qvCfgSess_close(&sess_), QVCFG_E_GOOD);
+        EXPECT_EQ(open(), c.expected);
+        EXPECT_EQ(qvCfgSess_close(&sess_), QVCFG_E_GOOD);
+    }
 }
 
 TEST_F(SessionOpenTest, SecondOpeningLeavesTheFirstUntouched) {
