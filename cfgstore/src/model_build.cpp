@@ -351,6 +351,7 @@ int sel_set_heading(QVCFG_SELFLD* sel, const char* title, int32_t title_width,
 
 int cdb_set_seq(QVCFG_CDB* cdb, const char* name, int32_t width, ModelFault* fault) {
   if (cdb->seq_field != nullptr) return message(fault, "multseqnumbs");
+  if (!width_ok(width, fault)) return -1;
   auto* seq = model_cleared<QVCFG_SEQFLD>();
   if (seq == nullptr) return out_of_memory(fault, "string");
   seq->name = str_dup(name);

@@ -107,6 +107,13 @@ TEST_F(ModelTest, NegativeOrHugeWidthIsRefusedBeforeAnyBufferIsMade) {
   EXPECT_EQ(cdb_add_select(cdb, "S", -1, 0, nullptr, &fault_), nullptr);
   EXPECT_STREQ(fault_.key, "badfldwidth");
   EXPECT_EQ(cdb_set_domain(cdb, "D", 1 << 30, &fault_), -1);
+  // A sequence width counts in the key length of the indexes that name it, whose search-key
+  // buffer the table layer makes at opening.
+  for (int32_t width : {-8, 1 << 30}) {
+    EXPECT_EQ(cdb_set_seq(cdb, "Q", width, &fault_), -1) << width;
+    EXPECT_STREQ(fault_.key, "badfldwidth");
+  }
+  EXPECT_EQ(cdb->seq_field, nullptr);
   FieldItems items;
   items.name = "F";
   items.width = -5;
