@@ -110,7 +110,7 @@ int32_t cdb_read_seq(QVCFG_CDB* table, int32_t* out);
 int32_t cdb_highest_seq(QVCFG_CDB* table, int32_t* out);
 
 // What deleting a row of the object table must release before the row goes (the tag
-// database installs it); null releases nothing. Answers 0 or -1.
+// database installs it); null releases nothing. Answers 0 or -1; the delete goes on either way.
 using CdbRowRelease = int32_t (*)(QVCFG_CDB* table);
 void cdb_set_object_release(CdbRowRelease release);
 

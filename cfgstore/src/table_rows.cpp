@@ -225,8 +225,8 @@ int32_t cdb_delete_row(QVCFG_CDB* table) {
     const bool has_next = dbase::d4skip(data, 1) == 0 && !dbase::d4eof(data);
     const int32_t next = has_next ? int32_t(dbase::d4recno(data)) : 0;
     if (dbase::d4go(data, recno) != 0) return table_fail(table, ECM_READR);
-    if ((table->flags & CDB_RSVD_OBJECT) && g_object_release && g_object_release(table) != 0)
-        return -1;
+    // A segment that no type row holds is simply not counted back: the tag goes all the same.
+    if ((table->flags & CDB_RSVD_OBJECT) && g_object_release) g_object_release(table);
     if (mark_deleted(table) != 0) return -1;
     if (!has_next) {
         dbase::d4bottom(data);

@@ -89,24 +89,19 @@ TEST_F(TableRows, DeleteMovesToTheNextRowOfTheSelection) {
 }
 
 int32_t g_releases = 0;
-int32_t g_release_answer = 0;
+// Answers as the tag database does when no type row holds the segment.
 int32_t count_release(QVCFG_CDB*) {
     ++g_releases;
-    return g_release_answer;
+    return -1;
 }
 
 TEST_F(TableRows, ObjectTableReleasesTheRowFirstAndKeysDeletedRowsByTheFirstSelectField) {
     ASSERT_EQ(append("SYS", "A", "a1"), 0);
     points_->flags |= CDB_RSVD_OBJECT;
     cdb_set_object_release(count_release);
-    g_release_answer = -1;
-    go_to("a1");
-    EXPECT_EQ(cdb_delete_row(points_), -1);  // what the tag database refuses stays
-    EXPECT_EQ(live_names(), std::vector<std::string>{"a1"});
-    g_release_answer = 0;
     go_to("a1");
     ASSERT_EQ(cdb_delete_row(points_), 0);
-    EXPECT_EQ(g_releases, 2);
+    EXPECT_EQ(g_releases, 1);
     EXPECT_TRUE(live_names().empty());
     dbase::Data4* data = points_->dbfile->data;
     ASSERT_EQ(dbase::d4go(data, 1), 0);

@@ -146,6 +146,30 @@ TEST_F(TagDbTest, AChangeOfTypeGivesTheSegmentPlaceBack) {
     EXPECT_EQ(column(type_, "SEGDELCNT"), (Names{"0", "57", "0"}));
 }
 
+TEST_F(TagDbTest, DeletingATagRowReleasesItsSegmentAndGoesOnWithoutATypeRow) {
+    add_row(type_, {{"SEGTYPE", "ANALOG"}, {"SEGDOMAIN", "SHARED"}, {"SEGSEGMENT", "3"}, {"SEGDELCNT", "7"}});
+    add_tag("LEVELS", "", "10,5");
+    add_tag("OTHER", "", "4", "STRING");
+    dbase::Data4* data = object_->dbfile->data;
+    for (const char* name : {"LEVELS", "OTHER"}) {
+        ASSERT_EQ(tagdb_find_tag(object_, name), 1);
+        dbase::f4assign(dbase::d4field(data, "TAGSEGMENT"), "3");
+        ASSERT_EQ(dbase::d4write(data, dbase::d4recno(data)), 0);
+    }
+    ASSERT_EQ(tagdb_find_tag(object_, "LEVELS"), 1);
+    ASSERT_EQ(cdb_lock_table(object_), 0);
+    EXPECT_EQ(cdb_delete_row(object_), 0);
+    ASSERT_EQ(cdb_flush_unlock(object_), 0);
+    EXPECT_EQ(column(type_, "SEGDELCNT"), Names{"57"});
+    // No type row holds the segment of a STRING tag: the count stays, the tag goes all the same.
+    ASSERT_EQ(tagdb_find_tag(object_, "OTHER"), 1);
+    ASSERT_EQ(cdb_lock_table(object_), 0);
+    EXPECT_EQ(cdb_delete_row(object_), 0);
+    ASSERT_EQ(cdb_flush_unlock(object_), 0);
+    EXPECT_EQ(column(type_, "SEGDELCNT"), Names{"57"});
+    EXPECT_TRUE(column(object_, "TAGNAME").empty());
+}
+
 TEST_F(TagDbTest, DomainsReachTheirAncestors) {
     add_row(domain_, {{"DMNNAME", "SHARED"}});
     add_row(domain_, {{"DMNNAME", "USER"}, {"DMNPARENT", "SHARED"}});
