@@ -116,10 +116,12 @@ int32_t tagref_set_subscripts(TAGREF* ref, const char* text) {
 int32_t tagref_parse(TAGREF* ref, const char* text) {
   if (!is_valid(ref)) return TAGREF_E_INVALID;
   if (text == nullptr) return TAGREF_E_NULL;
-  if (std::strlen(text) > TAGREF_TEXT_MAX) return TAGREF_E_LENGTH;
+  const size_t length = std::strlen(text);
+  if (length > TAGREF_TEXT_MAX) return TAGREF_E_LENGTH;
   // A work copy: the text may be one of the record's own parts, which the clearing empties.
-  const std::string copy(text);
-  const std::string_view work(copy);
+  char copy[TAGREF_TEXT_MAX + 1];
+  std::memcpy(copy, text, length + 1);
+  const std::string_view work(copy, length);
   clear_parts(ref);
 
   bool seen_node = false;
