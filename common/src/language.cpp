@@ -41,7 +41,7 @@ char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + '
 extern "C" const char* install_language(void) {
     qvpath::Rec rec = under_root("install", "qvlang.lst");
     if (!rec) return nullptr;
-    FILE* f = path_fopen(rec.get(), "r");
+    FILE* f = qvpath::fopen_file(rec.get(), "r");
     if (f == nullptr) return nullptr;
     char line[512];
     if (qvfs::read_line(f, line, sizeof line) && line[0] != '\0') {

@@ -66,7 +66,7 @@ extern "C" int32_t msg_load_file(MSG_TREE** root, const char* name, const char* 
     qvpath::Rec file = find_file(name, lang);
     char form[kRelativeNameSize];
     if (!file || path_to_string(file.get(), form, sizeof form) == nullptr) return -1;
-    FILE* f = path_fopen(file.get(), "r");
+    FILE* f = qvpath::fopen_file(file.get(), "r");
     if (f == nullptr) return -1;
     int32_t added = 0;
     char line[kLinePiece];

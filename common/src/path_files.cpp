@@ -120,6 +120,20 @@ extern "C" FILE* path_fopen(const PATHREC* rec, const char* mode) {
     return std::fopen(native.c_str(), mode);
 }
 
+namespace qvpath {
+
+FILE* fopen_file(const PATHREC* rec, const char* mode) {
+    FILE* f = path_fopen(rec, mode);
+    struct stat st;
+    if (f != nullptr && (::fstat(::fileno(f), &st) != 0 || S_ISDIR(st.st_mode))) {
+        std::fclose(f);
+        return nullptr;
+    }
+    return f;
+}
+
+}  // namespace qvpath
+
 extern "C" int64_t path_time_string(const PATHREC* rec, char* buf, int32_t len) {
     if (!qvpath::valid(rec)) return -1;
     uint32_t t = rec->time;

@@ -50,6 +50,10 @@ bool parse_parts(std::string_view text, bool split_file, Parts& parts);
 // The record's Windows form made native; false when it does not fit or is refused.
 bool native_of(const PATHREC* rec, std::string& native);
 
+// path_fopen for a reader that wants a file: null for a directory too, which Linux opens for
+// reading where the installations' own file system refused, so that it is not read as empty.
+FILE* fopen_file(const PATHREC* rec, const char* mode);
+
 // Closes the record's scan, if any.
 void close_scan(PATHREC* rec);
 

@@ -142,6 +142,9 @@ TEST_F(Installation, LanguageFileIsReadAsWrittenAndWrittenUpperCase) {
     ::setenv("QORV", (dir / "none").c_str(), 1);
     EXPECT_EQ(install_language(), nullptr);
     EXPECT_EQ(install_language_set("en"), -1);
+    other.mkdir("folder/install/qvlang.lst");
+    ::setenv("QORV", (other / "folder").c_str(), 1);
+    EXPECT_EQ(install_language(), nullptr);  // a directory in place of the file cannot be read
 }
 
 TEST_F(Installation, InstalledLanguagesAreTheDllSubdirectories) {

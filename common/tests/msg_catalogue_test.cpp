@@ -147,6 +147,8 @@ TEST_F(Catalogue, InitLoadsMasterThenDomainAndOverridesAreNotCounted) {
 
     EXPECT_EQ(msg_init("missing"), -1);
     EXPECT_STREQ(msg_text("M1"), "one");  // master loaded all the same
+    dir.mkdir("msg/en/folder.txt");
+    EXPECT_EQ(msg_init("folder"), -1);  // a directory in place of the file loads nothing
 
     std::remove((dir / "msg/en/master.txt").c_str());
     EXPECT_EQ(msg_init("tool"), 3);  // a missing master counts 0
