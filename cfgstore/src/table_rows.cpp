@@ -2,7 +2,9 @@
 // every answer is examined, appends that reuse deleted records, and deletes by re-keying.
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "keyfile.h"
 #include "language.h"
@@ -72,17 +74,44 @@ void assign_parts(QVCFG_CDB* table, uint32_t parts) {
         column_assign(table, table->domain_field->engine_column, table->domain_field->value);
 }
 
-// After a refused write the record buffer holds what the file refused: the record is read
-// again, so that the buffer and the file agree and no later move writes it.
-void reload_record(QVCFG_CDB* table, int32_t recno) {
+// The current record as the file holds it, taken before the layer changes it. The engine
+// writes a changed record at the next move, also one whose write it refused for a reason
+// other than a duplicate key (a full disk): putting these bytes back first makes that later
+// write give the file what it had, never the row whose write was answered with a failure.
+class RecordBefore {
+public:
+    explicit RecordBefore(dbase::Data4* data)
+        : data_(data),
+          bytes_(dbase::d4record(data), dbase::d4record(data) + dbase::d4record_width(data)) {}
+    void restore() const {
+        const char* record = dbase::d4record(data_);
+        for (int j = 1; j <= dbase::d4num_fields(data_); ++j) {
+            dbase::Field4* field = dbase::d4field_j(data_, j);
+            dbase::f4assign_n(field, bytes_.data() + (dbase::f4ptr(field) - record),
+                              dbase::f4len(field));
+        }
+        if (bytes_[0] == '*') dbase::d4delete(data_);
+        else dbase::d4recall(data_);
+    }
+
+private:
+    dbase::Data4* data_;
+    std::vector<char> bytes_;
+};
+
+// After a refused write the record buffer holds what the file refused: it is put back as it
+// was (when known) and the record is read again, so that the buffer and the file agree.
+void reload_record(QVCFG_CDB* table, int32_t recno, const RecordBefore* before = nullptr) {
     dbase::Data4* data = table->dbfile->data;
+    if (before) before->restore();
     if (recno >= 1 && recno <= dbase::d4reccount(data)) dbase::d4go(data, recno);
     else table->dbfile->position = dbase::r4eof;
 }
 
-// Writes the current record; the engine's refusal (a duplicate key in a unique tag) is the
-// result, with the engine's code as the table's code, and the record stays as it was.
-int32_t write_record(QVCFG_CDB* table) {
+// Writes the current record, changed since before was taken; the engine's refusal (a
+// duplicate key in a unique tag, a failed write) is the result, with the engine's code as the
+// table's code, and the record stays as it was.
+int32_t write_record(QVCFG_CDB* table, const RecordBefore& before) {
     dbase::Data4* data = table->dbfile->data;
     const int32_t recno = dbase::d4recno(data);
     const int32_t rc = dbase::d4write(data, recno);
@@ -90,7 +119,7 @@ int32_t write_record(QVCFG_CDB* table) {
         table->flags |= CDB_WRITTEN;
         return 0;
     }
-    reload_record(table, recno);
+    reload_record(table, recno, &before);
     return table_fail(table, rc < 0 ? rc : ECM_ERROR);
 }
 
@@ -105,11 +134,15 @@ int32_t first_key_column(const QVCFG_CDB* table) {
 
 // Marks the current record deleted under the "@" key with an identifier of its own.
 int32_t mark_deleted(QVCFG_CDB* table) {
+    const RecordBefore before(table->dbfile->data);
     column_assign(table, first_key_column(table), kDeletedKey);
     dbase::d4delete(table->dbfile->data);
     table->flags |= CDB_WRITTEN;
-    if (table->rowid_field && cdb_set_rowid(table, nullptr) != 0) return -1;
-    return write_record(table);
+    if (table->rowid_field && cdb_set_rowid(table, nullptr) != 0) {
+        reload_record(table, dbase::d4recno(table->dbfile->data), &before);
+        return -1;
+    }
+    return write_record(table, before);
 }
 
 }  // namespace
@@ -145,15 +178,17 @@ int32_t cdb_read_row(QVCFG_CDB* table) {
 
 int32_t cdb_write_row(QVCFG_CDB* table, uint32_t parts) {
     if (!table->dbfile || table->dbfile->position != 0) return table_fail(table, ECM_INVREC);
+    const RecordBefore before(table->dbfile->data);
     assign_parts(table, parts);
-    return write_record(table);
+    return write_record(table, before);
 }
 
 int32_t cdb_write_field(QVCFG_CDB* table, QVCFG_FLD* column) {
     if (!table->dbfile || table->dbfile->position != 0) return table_fail(table, ECM_INVREC);
     if (column->engine_column < 1 || !column->value) return table_fail(table, ECM_READF);
+    const RecordBefore before(table->dbfile->data);
     column_assign(table, column->engine_column, column->value);
-    return write_record(table);
+    return write_record(table, before);
 }
 
 int32_t cdb_set_rowid(QVCFG_CDB* table, char* text) {
@@ -181,7 +216,9 @@ int32_t cdb_append_row(QVCFG_CDB* table) {
     dbase::Data4* data = files->data;
     const int32_t previous = dbase::d4recno(data);
     const bool reuse = dbase::d4seek(data, kDeletedSearch) == 0 && dbase::d4deleted(data);
+    std::optional<RecordBefore> before;
     if (reuse) {
+        before.emplace(data);
         dbase::d4recall(data);
         dbase::d4blank(data);
     } else if (dbase::d4append_start(data) != 0) {
@@ -195,7 +232,8 @@ int32_t cdb_append_row(QVCFG_CDB* table) {
     QVCFG_FLD* rowid = table->rowid_field;
     if (rowid && (rowid->value[0] == '\0' || (rowid->flags & FLD_AUTOGEN)) &&
         cdb_set_rowid(table, nullptr) != 0) {
-        reload_record(table, reused ? reused : previous);
+        if (reuse) reload_record(table, reused, &*before);
+        else reload_record(table, previous);
         return -1;
     }
     // The key values first; the data columns, written last, win where a column is both.
@@ -203,7 +241,7 @@ int32_t cdb_append_row(QVCFG_CDB* table) {
                             CDB_PART_SEQUENCE);
     assign_parts(table, CDB_PART_DATA);
     if (reuse) {
-        if (write_record(table) != 0) return -1;
+        if (write_record(table, *before) != 0) return -1;
     } else {
         const int32_t rc = dbase::d4append(data);
         if (rc != 0) {

@@ -83,9 +83,8 @@ protected:
         select_field("NAME")->truncation = 1;
     }
 
-    // Appends a row under the table lock; the result of cdb_append_row.
-    int32_t append(const char* domain, const char* group, const char* name,
-                   const char* kind = "") {
+    // The buffers of a new row of that domain, group and name.
+    void fill(const char* domain, const char* group, const char* name, const char* kind = "") {
         std::snprintf(points_->domain_field->value, 9, "%s", domain);
         std::snprintf(select_field("GROUP")->value, 9, "%s", group);
         set("GROUP", group);
@@ -93,6 +92,12 @@ protected:
         set("DESCRIPTION_TEXT", name);
         set("KIND", kind);
         set("ROWID", "");
+    }
+
+    // Appends a row under the table lock; the result of cdb_append_row.
+    int32_t append(const char* domain, const char* group, const char* name,
+                   const char* kind = "") {
+        fill(domain, group, name, kind);
         EXPECT_EQ(cdb_lock_table(points_), 0);
         const int32_t rc = cdb_append_row(points_);
         EXPECT_EQ(cdb_flush_unlock(points_), 0);

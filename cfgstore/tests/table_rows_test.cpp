@@ -1,7 +1,12 @@
 #include "table_fixture.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include "catalogue_rows.h"
 #include "engine_start.h"
@@ -264,4 +269,46 @@ TEST_F(TableRows, HighestSequenceIsTakenFromTheRowsOfTheSelection) {
     ASSERT_EQ(cdb_read_seq(steps, &highest), 0);
     EXPECT_EQ(highest, 12);
     cdb_close(steps);
+}
+
+TEST_F(TableRows, WritesTheDiskRefusesLeaveNothingForALaterMoveToWrite) {
+    ASSERT_EQ(append("SYS", "A", "a1"), 0);
+    ASSERT_EQ(append("SYS", "A", "a2"), 0);
+    go_to("a1");
+    ASSERT_EQ(cdb_delete_row(points_), 0);
+    // A child's writes fail while its file-size limit is 0: an append into the deleted record
+    // and then a rewrite of a2 are refused. Once writes work again, the next move must not
+    // write what the refused operation left in the engine's record.
+    const pid_t child = fork();
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit bound{};
+        getrlimit(RLIMIT_FSIZE, &bound);
+        const rlim_t normal = bound.rlim_cur;
+        auto writes = [&](bool work) {
+            bound.rlim_cur = work ? normal : 0;
+            setrlimit(RLIMIT_FSIZE, &bound);
+        };
+        cdb_lock_table(points_);
+        writes(false);
+        fill("SYS", "A", "a3");
+        bool refused = cdb_append_row(points_) == -1;
+        writes(true);
+        select_rows("SYS", "A");
+        refused = refused && cdb_seek_selection(points_, 0) == 0 && cdb_read_row(points_) == 0;
+        writes(false);
+        set("DESCRIPTION_TEXT", "changed");
+        refused = refused && cdb_write_row(points_, CDB_PART_DATA) == -1;
+        writes(true);
+        cdb_flush_unlock(points_);
+        _exit(refused && live_names() == std::vector<std::string>{"a2"} ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    cdb_close(points_);
+    ASSERT_EQ(cdb_open(dir(), points_, 0), 0);
+    EXPECT_EQ(live_names(), std::vector<std::string>{"a2"});
+    go_to("a2");
+    EXPECT_EQ(value("DESCRIPTION_TEXT"), "a2");
 }
