@@ -8,7 +8,7 @@
 #include "dbase/dbase.h"
 #include "engine_errors.h"
 #include "engine_start.h"
-#include "format.h"
+#include "format_checked.h"
 #include "msg_catalogue.h"
 #include "sql_connection.h"
 #include "table_text.h"
@@ -199,9 +199,10 @@ const char* sv_parse_error_text(int32_t code, const char* word) {
     match_catalogue(g_parse_rows, g_parse_matched);
     const ErrorRow* row = find_row(g_parse_rows, code);
     if (!row) return g_message;
-    // A catalogue text too long for the buffer with its word is shown without the word.
-    if (!row->has_word ||
-        format_snprintf(g_message, sizeof g_message, row->text.c_str(), word ? word : "end of line") < 0)
+    // A catalogue text too long for the buffer with its word is shown without the word; one
+    // whose conversions ask for more than the word is checked, never formatted with it.
+    if (!row->has_word || format_checked(g_message, sizeof g_message, row->text.c_str(), "s",
+                                         word ? word : "end of line") < 0)
         set_message(row->text.c_str());
     return g_message;
 }
