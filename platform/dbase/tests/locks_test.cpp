@@ -118,6 +118,25 @@ TEST_F(LocksTest, SecondHandleInTheSameProcessIsAnotherOwner) {
     EXPECT_EQ(d4lock_file(second), 0);
 }
 
+TEST_F(LocksTest, PackKeepsTheLocksOfItsHandleOnTheNewFiles) {
+    Data4* data = d4open(&code, file.c_str());
+    append_row(data, {"SECOND"});
+    ASSERT_EQ(d4go(data, 1), 0);
+    d4delete(data);
+    ASSERT_EQ(d4lock_file(data), 0);
+    ASSERT_EQ(d4lock_index(data), 0);
+    ASSERT_EQ(d4pack(data), 0);
+    Data4* other = d4open(&code, file.c_str());
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(d4reccount(other), 1);
+    code.lock_wait = false;
+    EXPECT_EQ(d4lock_file(other), r4locked);
+    EXPECT_EQ(d4lock_index(other), r4locked);
+    ASSERT_EQ(d4unlock(data), 0);
+    EXPECT_EQ(d4lock_file(other), 0);
+    EXPECT_EQ(d4lock_index(other), 0);
+}
+
 TEST_F(LocksTest, KilledHoldersLockIsGone) {
     Helper other(code, holder());
     ASSERT_TRUE(other.ready());
