@@ -416,8 +416,12 @@ int d4flush(Data4* data) {
     WriteLock lock(*data);
     rc = lock.acquire();
     if (rc != 0) return rc;
+    // Written here, not only on release: a handle that holds its locks keeps its writes pending
+    // until d4unlock, and a flush must not wait for that.
     data->header_dirty = true;
-    return lock.release();
+    rc = flush_pending(*data);
+    int released = lock.release();
+    return rc != 0 ? rc : released;
 }
 
 int d4deleted(const Data4* data) { return data->record[0] == '*' ? 1 : 0; }

@@ -130,6 +130,21 @@ TEST_F(DataFileTest, DamagedFilesAreRefusedWithTheirCode) {
     }
 }
 
+TEST_F(DataFileTest, FlushWritesRecordCountAndIndexUnderAHeldLock) {
+    const Tag4Info tags[] = {{"NAME", "NAME", nullptr, 0, 0}, {nullptr, nullptr, nullptr, 0, 0}};
+    Data4* data = d4create(&code, path("t.cdb").c_str(), kColumns, tags);
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(d4lock_file(data), 0);
+    append_row(data, {"ALPHA"});
+    ASSERT_EQ(d4flush(data), 0);
+    EXPECT_EQ(file_bytes(path("t.cdb"))[4], 1);  // record count
+    Data4* other = d4open(&code, path("t.cdb").c_str());
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(d4reccount(other), 1);
+    d4tag_select(other, d4tag(other, "NAME"));
+    EXPECT_EQ(d4seek(other, "ALPHA"), 0);
+}
+
 TEST_F(DataFileTest, FailedAppendLeavesTheFileAsItWas) {
     std::string file = make_table();
     const std::string before = file_bytes(file);
