@@ -4,11 +4,11 @@
 #include <cstring>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "keyfile.h"
 #include "language.h"
 #include "model_text.h"
+#include "record_before.h"
 #include "rowid_text.h"
 #include "table_state.h"
 #include "table_text.h"
@@ -73,31 +73,6 @@ void assign_parts(QVCFG_CDB* table, uint32_t parts) {
     if ((parts & CDB_PART_DOMAIN) && table->domain_field)
         column_assign(table, table->domain_field->engine_column, table->domain_field->value);
 }
-
-// The current record as the file holds it, taken before the layer changes it. The engine
-// writes a changed record at the next move, also one whose write it refused for a reason
-// other than a duplicate key (a full disk): putting these bytes back first makes that later
-// write give the file what it had, never the row whose write was answered with a failure.
-class RecordBefore {
-public:
-    explicit RecordBefore(dbase::Data4* data)
-        : data_(data),
-          bytes_(dbase::d4record(data), dbase::d4record(data) + dbase::d4record_width(data)) {}
-    void restore() const {
-        const char* record = dbase::d4record(data_);
-        for (int j = 1; j <= dbase::d4num_fields(data_); ++j) {
-            dbase::Field4* field = dbase::d4field_j(data_, j);
-            dbase::f4assign_n(field, bytes_.data() + (dbase::f4ptr(field) - record),
-                              dbase::f4len(field));
-        }
-        if (bytes_[0] == '*') dbase::d4delete(data_);
-        else dbase::d4recall(data_);
-    }
-
-private:
-    dbase::Data4* data_;
-    std::vector<char> bytes_;
-};
 
 // After a refused write the record buffer holds what the file refused: it is put back as it
 // was (when known) and the record is read again, so that the buffer and the file agree.

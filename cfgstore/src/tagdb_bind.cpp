@@ -63,23 +63,26 @@ int32_t Access::end() {
     return cdb_flush_unlock(table_) == 0 ? 0 : -1;
 }
 
-bool start_row(QVCFG_CDB* table, const std::string& marker_key, bool& appending) {
+bool start_row(QVCFG_CDB* table, const std::string& marker_key, bool& appending,
+               std::optional<RecordBefore>& before) {
     dbase::Data4* data = data_of(table);
     appending = !(dbase::d4seek(data, marker_key.c_str()) == 0 && dbase::d4deleted(data));
     if (appending) {
         if (dbase::d4append_start(data) != 0) return false;
     } else {
+        before.emplace(data);
         dbase::d4recall(data);
         dbase::d4blank(data);
     }
     // Every row of a table with row identifiers needs one of its own (the index is unique).
-    return table->rowid_field == nullptr || cdb_set_rowid(table, nullptr) == 0;
+    if (table->rowid_field == nullptr || cdb_set_rowid(table, nullptr) == 0) return true;
+    if (before) before->restore();
+    return false;
 }
 
-int32_t finish_row(QVCFG_CDB* table, bool appending) {
+int32_t finish_row(QVCFG_CDB* table, bool appending, const std::optional<RecordBefore>& before) {
     dbase::Data4* data = data_of(table);
-    const int rc = appending ? dbase::d4append(data) : dbase::d4write(data, dbase::d4recno(data));
-    if (rc != 0) return -1;
+    if (appending ? dbase::d4append(data) != 0 : write_current(data, *before) != 0) return -1;
     table->dbfile->position = 0;
     return 0;
 }
@@ -108,7 +111,11 @@ std::string node_and_name(const std::string& name) {
     return out;
 }
 
-int32_t write_current(dbase::Data4* data) { return dbase::d4write(data, dbase::d4recno(data)) == 0 ? 0 : -1; }
+int32_t write_current(dbase::Data4* data, const RecordBefore& before) {
+    if (dbase::d4write(data, dbase::d4recno(data)) == 0) return 0;
+    before.restore();
+    return -1;
+}
 
 bool same_text(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;

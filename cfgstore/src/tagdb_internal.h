@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "record_before.h"
 
 struct QVCFG_CDB;
 namespace dbase {
@@ -73,11 +76,14 @@ private:
 };
 
 // Makes the current record the place of a new row: a deleted row found by the marker key
-// (the marker padded to the key's first column) is recalled and blanked, else a new record is
-// started (appending is then set). Either gets a fresh row identifier. False on failure.
-bool start_row(QVCFG_CDB* table, const std::string& marker_key, bool& appending);
-// Writes the row that start_row began; 0 or -1.
-int32_t finish_row(QVCFG_CDB* table, bool appending);
+// (the marker padded to the key's first column) is recalled and blanked, with the record as
+// it was kept in before, else a new record is started (appending is then set). Either gets a
+// fresh row identifier. False on failure, with the deleted row as it was.
+bool start_row(QVCFG_CDB* table, const std::string& marker_key, bool& appending,
+               std::optional<RecordBefore>& before);
+// Writes the row that start_row began (or the existing row that before holds as it was); 0, or
+// -1 with the record put back as it was.
+int32_t finish_row(QVCFG_CDB* table, bool appending, const std::optional<RecordBefore>& before);
 
 // The column's value of the current record without trailing blanks.
 std::string text(dbase::Field4* column);
@@ -88,8 +94,8 @@ void copy_field(char* field, size_t size, const std::string& text);
 // Node and name of a tag name (the name without subscripts and extension), or the text itself
 // when it does not parse.
 std::string node_and_name(const std::string& name);
-// Writes the current record where it stands; 0 or -1.
-int32_t write_current(dbase::Data4* data);
+// Writes the current record where it stands; 0, or -1 with the record put back as before holds it.
+int32_t write_current(dbase::Data4* data, const RecordBefore& before);
 // Case-insensitive equality of two texts.
 bool same_text(const std::string& a, const std::string& b);
 

@@ -122,8 +122,9 @@ int32_t release_segment(bool attribute_change) {
             !same_text(text(typ(SEGTYPE)), type) || std::atol(text(typ(SEGSEGMENT)).c_str()) != number)
             continue;
         const unsigned long deleted = std::strtoul(text(typ(SEGDELCNT)).c_str(), nullptr, 10);
+        const RecordBefore before(data);
         assign(typ(SEGDELCNT), std::to_string(deleted + static_cast<unsigned long>(count)));
-        result = write_current(data);
+        result = write_current(data, before);
         access.written();
         break;
     }
@@ -177,9 +178,10 @@ int32_t tagdb_set_attr(QVCFG_CDB* table, int32_t id, const char* name, const cha
     if (a == nullptr || name == nullptr || value == nullptr) return -1;
     Access access(table);
     if (!access.ok() || !seek_tag(table, name)) return -1;
+    const RecordBefore before(data_of(table));
     assign_attribute(table, *a, value);
     access.written();
-    const int32_t rc = write_current(data_of(table));
+    const int32_t rc = write_current(data_of(table), before);
     return access.end() == 0 ? rc : -1;
 }
 
@@ -211,12 +213,13 @@ int32_t tagdb_update_tag(QVCFG_CDB* table, const char* name, const QVCFG_TAG* ta
     if (tag == nullptr) return -1;
     Access access(table);
     if (!access.ok() || !seek_tag(table, name)) return -1;
+    const RecordBefore before(data_of(table));
     for (const Change& change : kOrder) {
         if ((mask & change.bit) == 0) continue;
         const Attribute& a = *attribute(change.id);
         assign_attribute(table, a, field_of(tag, a));
     }
-    if (write_current(data_of(table)) != 0) return -1;
+    if (write_current(data_of(table), before) != 0) return -1;
     access.written();
     return access.end();
 }
@@ -229,7 +232,9 @@ int32_t tagdb_add_tag(QVCFG_CDB* table, const char* name, const char* type, cons
     Access access(table);
     if (!access.ok()) return -1;
     bool appending = false;
-    if (!seek_tag(table, name) && !start_row(table, name_key(kDeletedName), appending)) return -1;
+    std::optional<RecordBefore> before;
+    if (seek_tag(table, name)) before.emplace(data_of(table));
+    else if (!start_row(table, name_key(kDeletedName), appending, before)) return -1;
     auto text_or_empty = [](const char* t) { return std::string(t != nullptr ? t : ""); };
     assign(obj(TAGNAME), name);
     assign(obj(TASKNAME), text_or_empty(task));
@@ -245,7 +250,7 @@ int32_t tagdb_add_tag(QVCFG_CDB* table, const char* name, const char* type, cons
     assign(obj(TAGMSGLEN), text_or_empty(msglen));
     assign(obj(TAGPERWHEN), to_token(table, TAGPERWHEN, text_or_empty(perwhen)));
     assign(obj(TAGCHGBITS), to_token(table, TAGCHGBITS, text_or_empty(chgbits)));
-    if (finish_row(table, appending) != 0) return -1;
+    if (finish_row(table, appending, before) != 0) return -1;
     access.written();
     return access.end();
 }
@@ -261,18 +266,20 @@ int32_t tagdb_delete_current(QVCFG_CDB* table) {
     if (has_flag(tag.flags, 'S')) {
         QVCFG_TAG member{};
         for (int32_t m = tagdb_first_member(tag.name, &member); m == 0; m = tagdb_next_member(tag.name, &member)) {
+            const RecordBefore before(data);
             assign(obj(TAGNAME), kDeletedName);
             dbase::d4delete(data);
-            if (write_current(data) != 0) return -1;
+            if (write_current(data, before) != 0) return -1;
             access.written();
         }
     }
     if (dbase::d4go(data, recno) != 0) return -1;
     SavedPosition next;
     save_position(data, next);
+    const RecordBefore before(data);
     assign(obj(TAGNAME), kDeletedName);
     dbase::d4delete(data);
-    if (write_current(data) != 0) return -1;
+    if (write_current(data, before) != 0) return -1;
     access.written();
     restore_position(data, next);
     cdb_read_keys(table);

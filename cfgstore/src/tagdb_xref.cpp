@@ -87,7 +87,8 @@ int32_t xref_add(QVCFG_CDB* table, const char* reference, const char* column, co
     Access access(table);
     if (!access.ok()) return -1;
     bool appending = false;
-    if (!start_row(table, padded(XREFNAME, kDeletedName), appending)) return -1;
+    std::optional<RecordBefore> before;
+    if (!start_row(table, padded(XREFNAME, kDeletedName), appending, before)) return -1;
     char name[33];
     char subscripts[17];
     tagref_split(reference, name, subscripts);
@@ -100,7 +101,7 @@ int32_t xref_add(QVCFG_CDB* table, const char* reference, const char* column, co
     assign(xrf(XREFSUBRID), or_empty(subrid));
     assign(xrf(XREFDOMAIN), or_empty(domain));
     assign(xrf(XREFTASK), or_empty(task));
-    if (finish_row(table, appending) != 0) return -1;
+    if (finish_row(table, appending, before) != 0) return -1;
     access.written();
     return access.end();
 }
@@ -132,9 +133,10 @@ int32_t xref_remove(QVCFG_CDB* table, const char* reference, const char* column,
         if (dbase::d4deleted(data) || text(xrf(XREFCOLUMN)) != or_empty(column) ||
             text(xrf(XREFSUBRID)) != or_empty(subrid) || text(xrf(XREFDOMAIN)) != or_empty(domain))
             continue;
+        const RecordBefore before(data);
         assign(xrf(XREFNAME), kDeletedName);
         dbase::d4delete(data);
-        if (write_current(data) != 0) return -1;
+        if (write_current(data, before) != 0) return -1;
         access.written();
         return access.end();
     }
@@ -169,6 +171,7 @@ int32_t xref_write_current(const QVCFG_XREF* xref, int32_t keep_position) {
         save_position(data, g_scan.position);
         g_scan.position_saved = true;
     }
+    const RecordBefore before(data);
     assign(xrf(XREFNAME), xref->name);
     assign(xrf(XREFDIMEN), xref->dimen);
     assign(xrf(XREFDOMAIN), xref->domain);
@@ -178,7 +181,7 @@ int32_t xref_write_current(const QVCFG_XREF* xref, int32_t keep_position) {
     assign(xrf(XREFRECID), xref->recid);
     assign(xrf(XREFCOLUMN), xref->column);
     assign(xrf(XREFSUBRID), xref->subrid);
-    if (write_current(data) != 0) return -1;
+    if (write_current(data, before) != 0) return -1;
     access.written();
     return access.end();
 }

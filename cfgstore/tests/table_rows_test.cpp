@@ -1,15 +1,11 @@
 #include "table_fixture.h"
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <csignal>
 
 #include "catalogue_rows.h"
 #include "engine_start.h"
+#include "failing_writes.h"
 #include "rowid_text.h"
 
 namespace {
@@ -276,19 +272,10 @@ TEST_F(TableRows, WritesTheDiskRefusesLeaveNothingForALaterMoveToWrite) {
     ASSERT_EQ(append("SYS", "A", "a2"), 0);
     go_to("a1");
     ASSERT_EQ(cdb_delete_row(points_), 0);
-    // A child's writes fail while its file-size limit is 0: an append into the deleted record
-    // and then a rewrite of a2 are refused. Once writes work again, the next move must not
-    // write what the refused operation left in the engine's record.
-    const pid_t child = fork();
-    if (child == 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit bound{};
-        getrlimit(RLIMIT_FSIZE, &bound);
-        const rlim_t normal = bound.rlim_cur;
-        auto writes = [&](bool work) {
-            bound.rlim_cur = work ? normal : 0;
-            setrlimit(RLIMIT_FSIZE, &bound);
-        };
+    // While the child's writes fail, an append into the deleted record and then a rewrite of a2
+    // are refused. Once writes work again, the next move must not write what the refused
+    // operation left in the engine's record.
+    EXPECT_TRUE(in_child_with_failing_writes([&](const WritesSwitch& writes) {
         cdb_lock_table(points_);
         writes(false);
         fill("SYS", "A", "a3");
@@ -301,11 +288,8 @@ TEST_F(TableRows, WritesTheDiskRefusesLeaveNothingForALaterMoveToWrite) {
         refused = refused && cdb_write_row(points_, CDB_PART_DATA) == -1;
         writes(true);
         cdb_flush_unlock(points_);
-        _exit(refused && live_names() == std::vector<std::string>{"a2"} ? 0 : 1);
-    }
-    int status = -1;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        return refused && live_names() == std::vector<std::string>{"a2"};
+    }));
     cdb_close(points_);
     ASSERT_EQ(cdb_open(dir(), points_, 0), 0);
     EXPECT_EQ(live_names(), std::vector<std::string>{"a2"});

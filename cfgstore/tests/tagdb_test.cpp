@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "failing_writes.h"
 #include "tagdb_fixture.h"
 
 namespace {
@@ -168,6 +169,29 @@ TEST_F(TagDbTest, DeletingATagRowReleasesItsSegmentAndGoesOnWithoutATypeRow) {
     ASSERT_EQ(cdb_flush_unlock(object_), 0);
     EXPECT_EQ(column(type_, "SEGDELCNT"), Names{"57"});
     EXPECT_TRUE(column(object_, "TAGNAME").empty());
+}
+
+TEST_F(TagDbTest, TagWritesTheDiskRefusesLeaveNothingForTheEndOfTheAccessToWrite) {
+    add_tag("ALPHA");
+    add_tag("BETA");
+    ASSERT_EQ(tagdb_find_tag(object_, "ALPHA"), 1);
+    ASSERT_EQ(tagdb_delete_current(object_), 0);
+    // While the child's writes fail, adding a tag into the deleted row and changing BETA are
+    // refused, and ending the access must not write them afterwards.
+    EXPECT_TRUE(in_child_with_failing_writes([&](const WritesSwitch& writes) {
+        // The whole attempt under one outer access, which ends once writes work again.
+        cdb_lock_table(object_);
+        writes(false);
+        bool refused = tagdb_add_tag(object_, "GAMMA", "ANALOG", "", "", "SHARED", "", "", "", "", "", "") == -1;
+        QVCFG_TAG tag{};
+        std::strcpy(tag.descr, "changed");
+        refused = refused && tagdb_update_tag(object_, "BETA", &tag, TAG_CHG_DESCR) == -1;
+        writes(true);
+        cdb_unlock_table(object_);
+        return refused;
+    }));
+    EXPECT_EQ(column(object_, "TAGNAME"), Names{"BETA"});
+    EXPECT_EQ(column(object_, "TAGDESCR"), Names{""});
 }
 
 TEST_F(TagDbTest, DomainsReachTheirAncestors) {
