@@ -1,6 +1,7 @@
 #include "rowid_text.h"
 
 #include <sys/random.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -59,13 +60,17 @@ bool fill_from_system(uint8_t* out, size_t size) {
 }
 
 // Identifiers are made by the thousand when tables are filled: the system's random bytes are
-// fetched in blocks rather than one call per identifier.
+// fetched in blocks rather than one call per identifier. The block belongs to the process
+// that fetched it: a forked process that went on using it would make the same identifiers as
+// its parent, for rows of the same tables.
 bool random_bytes(uint8_t* out, size_t size) {
     static uint8_t pool[4096];
     static size_t used = sizeof pool;
-    if (used + size > sizeof pool) {
+    static pid_t owner = 0;
+    if (used + size > sizeof pool || owner != getpid()) {
         if (!fill_from_system(pool, sizeof pool)) return false;
         used = 0;
+        owner = getpid();
     }
     std::memcpy(out, pool + used, size);
     std::memset(pool + used, 0, size);  // each byte is handed out once

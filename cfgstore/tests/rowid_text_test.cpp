@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cstdlib>
 #include <string>
@@ -40,4 +43,27 @@ TEST(RowIdText, NewIdentifiersHaveTheFormAndDiffer) {
     }
     EXPECT_STRNE(first, second);
     std::free(second);
+}
+
+TEST(RowIdText, AForkedProcessMakesIdentifiersOfItsOwn) {
+    char before[ROWID_TEXT_SIZE];
+    ASSERT_EQ(rowid_new_text(before), before);  // the process has random bytes in hand
+    int pipe_ends[2];
+    ASSERT_EQ(pipe(pipe_ends), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        char made[ROWID_TEXT_SIZE] = "";
+        rowid_new_text(made);
+        const ssize_t written = write(pipe_ends[1], made, sizeof made);
+        _exit(written == ssize_t(sizeof made) ? 0 : 1);
+    }
+    close(pipe_ends[1]);
+    char in_child[ROWID_TEXT_SIZE] = "";
+    ASSERT_EQ(read(pipe_ends[0], in_child, sizeof in_child), ssize_t(sizeof in_child));
+    close(pipe_ends[0]);
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    char in_parent[ROWID_TEXT_SIZE];
+    ASSERT_EQ(rowid_new_text(in_parent), in_parent);
+    EXPECT_STRNE(in_child, in_parent);
 }
