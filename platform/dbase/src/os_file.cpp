@@ -20,9 +20,10 @@ int OsFile::open(const std::string& path) {
     return fd_ < 0 ? errno : 0;
 }
 
-void OsFile::close() {
-    if (fd_ >= 0) ::close(fd_);
+bool OsFile::close() {
+    bool ok = fd_ < 0 || ::close(fd_) == 0;
     fd_ = -1;
+    return ok;
 }
 
 bool OsFile::read_at(int64_t offset, char* buffer, int64_t length) const {
@@ -111,8 +112,8 @@ bool write_temp_file(const std::string& path, const std::string& image, std::str
         return false;
     }
     bool ok = file.write_at(0, image.data(), static_cast<int64_t>(image.size()));
+    ok = file.close() && ok;
     int saved = errno;
-    file.close();
     if (!ok) {
         ::unlink(temp.c_str());
         errno = saved;

@@ -25,7 +25,7 @@ public:
     int create_temp(const std::string& beside, mode_t mode, std::string& temp);
     // Exchanges the open files of two handles (with the locks held through them).
     void swap(OsFile& other) noexcept { std::swap(fd_, other.fd_); }
-    void close();
+    bool close();  // false when the system reports a failed write at close
     bool is_open() const { return fd_ >= 0; }
 
     // Reads exactly `length` bytes at `offset`; false on a short read or an error.
