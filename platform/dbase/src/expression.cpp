@@ -4,6 +4,7 @@
 #include "expr_node.h"
 #include "expr_parser.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -19,7 +20,8 @@ class CompiledExpression final : public Expression {
 public:
     CompiledExpression(NodePtr root, ScratchPlan plan) : root_(std::move(root)) {
         result_at_ = plan.reserve(root_->capacity());
-        scratch_.resize(static_cast<std::size_t>(plan.size()));
+        // At least one byte, so that texts of '' are written to a real address, never to null.
+        scratch_.resize(std::max<std::size_t>(static_cast<std::size_t>(plan.size()), 1));
     }
 
     bool fits() const noexcept { return result_at_ >= 0; }
@@ -41,9 +43,9 @@ public:
         if (root_->type() == Type::Character || root_->type() == Type::Date) {
             char* result = scratch_.data() + result_at_;
             written = root_->text(context(record), result);
-            std::memcpy(out, result, static_cast<std::size_t>(written));
+            if (written > 0) std::memcpy(out, result, static_cast<std::size_t>(written));
         }
-        std::memset(out + written, ' ', static_cast<std::size_t>(width - written));
+        if (width > written) std::memset(out + written, ' ', static_cast<std::size_t>(width - written));
     }
 
     double eval_number(const char* record) const override { return root_->number(context(record)); }

@@ -122,6 +122,7 @@ TEST(ExpressionKeys, CharacterKeysHaveTheWidthsAndTextsOfDbase) {
         {"IIF(FLAG,'1','0')", "1"},
         {"IIF(.NOT. FLAG,'YES','N')", "N  "},
         {"\"it's\"+'\"q\"'", "it's\"q\""},
+        {"''", ""},
     };
     Record record;
     for (const KeyCase& c : cases) {
@@ -215,6 +216,7 @@ TEST(ExpressionFilters, TextComparisonsFollowDbase) {
         {"NAME>=\"Mot\"", true},       {"NAME<\"N\"", true},          {"NAME<=\"Motor\"", true},
         {"NAME>\"M\"+\"a\"", true},      {"UPPER(NAME)=\"MOTOR\"", true}, {"NAME=\"Motor     x\"", false},
         {"TRIM(NAME)==\"Motor\"", true}, {"DTOS(BIRTH)>=\"2000\"", true}, {"SUBSTR(GROUP,5)=''", true},
+        {"''=''", true},               {"''==' '", true},
     };
     Record record;
     for (const FilterCase& c : cases) {
