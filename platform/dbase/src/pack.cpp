@@ -1,7 +1,8 @@
 // Removing the records marked deleted, then rebuilding every open index. The packed data file and
-// the rebuilt indexes are written as new files beside the old ones, which the handle keeps open
-// (with its locks) until every new file is complete; only then are they renamed over the old
-// ones, so that a failing disk or a damaged index leaves the table as it was.
+// the rebuilt indexes are first written complete as new files beside the old ones, which stay as
+// they were, so that a failing disk or a damaged index leaves the table untouched. Only then is
+// each new file copied over its old one: the files keep their identity, so other handles that
+// have them open see the packed table at their next operation, and this handle keeps its locks.
 #include <unistd.h>
 
 #include <algorithm>
@@ -81,15 +82,18 @@ void switch_to(OsFile& file, OsFile& fresh, Replacement& replaced) {
     replaced.old_file.swap(fresh);
 }
 
+// The handle's file that replacement `i` is about: the data file, then each open index.
+OsFile& file_of(Data4& data, size_t i) { return i == 0 ? data.file : data.indexes[i - 1]->file; }
+
 // Gives the handle its old files back and forgets what was read from the new ones.
 void undo(Data4& data, std::vector<Replacement>& replaced, int32_t old_count) {
-    if (replaced[0].old_file.is_open()) data.file.swap(replaced[0].old_file);
+    for (size_t i = 0; i < replaced.size(); ++i)
+        if (replaced[i].old_file.is_open()) file_of(data, i).swap(replaced[i].old_file);
     data.record_count = old_count;
     data.header_dirty = false;
     data.chunks.clear();
     for (size_t i = 1; i < replaced.size(); ++i) {
         Index4& index = *data.indexes[i - 1];
-        if (replaced[i].old_file.is_open()) index.file.swap(replaced[i].old_file);
         index.blocks.clear();
         index.header_dirty = false;
         for (auto& tag : index.tags) tag->header_dirty = false;
@@ -100,8 +104,8 @@ void undo(Data4& data, std::vector<Replacement>& replaced, int32_t old_count) {
 }
 
 // Builds the new files; answers 0, r4unique (a unique tag kept a row without its key) or a
-// reported code. `replaced` gets one entry for the data
-// file and then one per open index, each as soon as its new file exists.
+// reported code. `replaced` gets one entry for the data file and then one per open index, each
+// as soon as its new file exists.
 int build_replacements(Data4& data, std::vector<Replacement>& replaced) {
     replaced.push_back({data.path, "", OsFile()});
     OsFile fresh;
@@ -132,11 +136,39 @@ int build_replacements(Data4& data, std::vector<Replacement>& replaced) {
     return result;
 }
 
-// The locks the handle holds go over to the new files before anyone else can see them.
-void carry_locks(Data4& data) {
+// Copies each complete new file over its old one and gives the handle its old files back.
+// False when a copy failed part way.
+bool copy_back(Data4& data, std::vector<Replacement>& replaced) {
+    for (size_t i = 0; i < replaced.size(); ++i) {
+        const OsFile& built = file_of(data, i);
+        const int64_t size = built.size();
+        if (size < 0 || !copy_file(built, replaced[i].old_file) || !replaced[i].old_file.truncate(size))
+            return false;
+    }
+    data.chunks.clear();
+    for (size_t i = 0; i < replaced.size(); ++i) {
+        file_of(data, i).swap(replaced[i].old_file);
+        ::unlink(replaced[i].temp.c_str());
+    }
+    return true;
+}
+
+// When an old file could not take its new contents, the complete new files are renamed over the
+// old ones instead, so that the table is never left half written; the locks the handle holds go
+// over to the new files first. Answers 0 or e4rename.
+int rename_into_place(Data4& data, std::vector<Replacement>& replaced) {
     if (data.file_locked) data.file.lock(kLockBase, kFileLockLength, true, false);
     for (auto& index : data.indexes)
         if (index->locked) index->file.lock(kIndexLockByte, 1, true, false);
+    // The data file goes last, so that a failing rename leaves its records in place.
+    for (size_t i = replaced.size(); i-- > 0;) {
+        if (!rename_over(replaced[i].temp, replaced[i].path)) {
+            const std::string cause = std::strerror(errno);
+            for (size_t j = 0; j < i; ++j) ::unlink(replaced[j].temp.c_str());
+            return report(data.code, e4rename, {replaced[i].path.c_str(), cause.c_str()});
+        }
+    }
+    return 0;
 }
 
 }  // namespace
@@ -155,17 +187,11 @@ int d4pack(Data4* data) {
         undo(*data, replaced, old_count);
         return rc;
     }
-    carry_locks(*data);
-    // Each rename replaces one file whole; the data file goes last, so that a failing rename
-    // leaves its old records in place.
-    for (size_t i = replaced.size(); i-- > 0;) {
-        if (!rename_over(replaced[i].temp, replaced[i].path)) {
-            rc = report(data->code, e4rename, {replaced[i].path.c_str(), std::strerror(errno)});
-            for (size_t j = 0; j < i; ++j) ::unlink(replaced[j].temp.c_str());
-            break;
-        }
+    if (!copy_back(*data, replaced)) {
+        int renamed = rename_into_place(*data, replaced);
+        if (renamed != 0) rc = renamed;
     }
-    // The old files close here, and with them the locks and read locks held through them.
+    // The files not kept close here; record numbers have changed, so no read lock stands.
     replaced.clear();
     data->record_locks.clear();
     set_eof(*data);

@@ -286,11 +286,15 @@ TEST_F(IndexTest, IndexThatCannotGrowKeepsItsOldTree) {
 TEST_F(IndexTest, PackRebuildsTheIndex) {
     Data4* data = make();
     for (const char* c : {"C1", "C2", "C3", "C4"}) append_row(data, {c, c});
+    Data4* other = d4open(&code, path("t.cdb").c_str());  // another handle open meanwhile
     ASSERT_EQ(d4go(data, 2), 0);
     d4delete(data);
     ASSERT_EQ(d4go(data, 3), 0);
     d4delete(data);
     ASSERT_EQ(d4pack(data), 0);
+    d4tag_select(other, d4tag(other, "CODE"));
+    EXPECT_EQ(walk(other, "CODE"), (std::vector<std::string>{"C1", "C4"}));
+    d4close(other);
     for (int pass = 0; pass < 2; ++pass) {
         d4tag_select(data, d4tag(data, "CODE"));
         EXPECT_EQ(walk(data, "CODE"), (std::vector<std::string>{"C1", "C4"}));

@@ -170,9 +170,9 @@ int d4write(Data4* data, int32_t record);
 int d4update(Data4* data);
 // Writes the current record, the index pages and the header (record count and date).
 int d4flush(Data4* data);
-// Removes the records marked deleted and rebuilds every open index, in new files that replace
-// the old ones only when all are complete: a failure leaves the files as they were. Other
-// handles on the same files keep the old ones, so packing wants the only open handle.
+// Removes the records marked deleted and rebuilds every open index. The new contents are built
+// complete beside the files before they replace the old: a failure leaves the files as they were.
+// The files stay the same files, so other handles on them see the packed table.
 int d4pack(Data4* data);
 // Removes the current record's keys from every tag of every open index (the record stays).
 int d4remove_keys(Data4* data);
