@@ -60,7 +60,7 @@ int find_current(Data4& data, Tag4& tag) {
     return rc == r4eof ? r4eof : r4after;
 }
 
-int skip_in_tag(Data4& data, Tag4& tag, int32_t count) {
+int skip_in_tag(Data4& data, Tag4& tag, int64_t count) {
     int rc = find_current(data, tag);
     if (rc < 0) return rc;
     if (rc == r4eof) {
@@ -68,10 +68,10 @@ int skip_in_tag(Data4& data, Tag4& tag, int32_t count) {
         return r4eof;
     }
     // A missing entry leaves the cursor on the next one, which is one step forward already.
-    int32_t steps = std::abs(count);
+    int64_t steps = count < 0 ? -count : count;
     if (rc == r4after && count > 0) --steps;
     const int direction = count > 0 ? 1 : -1;
-    for (int32_t i = 0; i < steps; ++i) {
+    for (int64_t i = 0; i < steps; ++i) {
         rc = tree_step(tag, direction);
         if (rc == r4eof) {
             set_eof(data);
@@ -87,8 +87,8 @@ int skip_in_tag(Data4& data, Tag4& tag, int32_t count) {
     return land(data, tag, 0);
 }
 
-int skip_in_records(Data4& data, int32_t count) {
-    int64_t target = int64_t{data.recno} + count;
+int skip_in_records(Data4& data, int64_t count) {
+    int64_t target = data.recno + count;
     if (target > data.record_count) {
         set_eof(data);
         return r4eof;
@@ -140,7 +140,8 @@ int d4bottom(Data4* data) {
     return load_record(*data, data->record_count);
 }
 
-int d4skip(Data4* data, int32_t count) {
+int d4skip(Data4* data, int32_t skip) {
+    int64_t count = skip;  // wide enough that a step taken off any count cannot overflow
     if (data->recno == 0) {
         int rc = d4top(data);
         if (rc != 0 || count == 0) return rc;

@@ -40,6 +40,23 @@ TEST_F(RecordsTest, MovesInRecordOrderAnswerEndAndBeginningCodes) {
     EXPECT_EQ(error4code(&code), e4entry);
 }
 
+TEST_F(RecordsTest, SkipsOfTheLargestCountsStopAtTheEnds) {
+    const Tag4Info tags[] = {{"NAME", "NAME", nullptr, 0, 0}, {nullptr, nullptr, nullptr, 0, 0}};
+    ASSERT_NE(i4create(data, nullptr, tags), nullptr);
+    for (Tag4* order : {static_cast<Tag4*>(nullptr), d4tag(data, "NAME")}) {
+        SCOPED_TRACE(order == nullptr ? "record order" : "tag order");
+        d4tag_select(data, order);
+        Data4* fresh = d4open(&code, path("r.cdb").c_str());  // not positioned yet
+        d4tag_select(fresh, order == nullptr ? nullptr : d4tag(fresh, "NAME"));
+        EXPECT_EQ(d4skip(fresh, INT32_MIN), r4bof);
+        EXPECT_EQ(text_of(fresh, "NAME"), "ONE");
+        d4close(fresh);
+        ASSERT_EQ(d4bottom(data), 0);
+        EXPECT_EQ(d4skip(data, INT32_MIN), r4bof);
+        EXPECT_EQ(d4skip(data, INT32_MAX), r4eof);
+    }
+}
+
 TEST_F(RecordsTest, DeleteOnlyMarksUntilPacked) {
     ASSERT_EQ(d4go(data, 2), 0);
     d4delete(data);
