@@ -316,21 +316,25 @@ TEST_F(IndexTest, FailedPackLeavesTheTableAsItWas) {
         ASSERT_EQ(d4go(data, record), 0);
         d4delete(data);
     }
-    const size_t limit = 200 + 2 * static_cast<size_t>(d4record_width(data));
+    const size_t packed = 200 + 4 * static_cast<size_t>(d4record_width(data));
     d4close(data);
     const std::string records = file_bytes(path("t.cdb"));
     const std::string index = file_bytes(path("t.mdx"));
-    ASSERT_GT(records.size(), limit);
-    EXPECT_TRUE(with_file_size_limit(limit, [&] {
-        Data4* theirs = d4open(&code, path("t.cdb").c_str());
-        if (theirs == nullptr || d4pack(theirs) != e4write) return false;
-        // The handle goes on with the old files.
-        d4tag_select(theirs, d4tag(theirs, "CODE"));
-        return d4reccount(theirs) == 6 && d4seek(theirs, "C5") == 0 && d4recno(theirs) == 5;
-    }));
-    EXPECT_EQ(file_bytes(path("t.cdb")), records);
-    EXPECT_EQ(file_bytes(path("t.mdx")), index);
-    EXPECT_EQ(names_in(path("")), (std::vector<std::string>{"t.cdb", "t.mdx"}));
+    // The write fails within the packed records, or after them within the rebuilt index.
+    for (size_t limit : {packed - 60, packed + 400}) {
+        SCOPED_TRACE(limit);
+        ASSERT_LT(limit, index.size());
+        EXPECT_TRUE(with_file_size_limit(limit, [&] {
+            Data4* theirs = d4open(&code, path("t.cdb").c_str());
+            if (theirs == nullptr || d4pack(theirs) != e4write) return false;
+            // The handle goes on with the old files.
+            d4tag_select(theirs, d4tag(theirs, "CODE"));
+            return d4reccount(theirs) == 6 && d4seek(theirs, "C5") == 0 && d4recno(theirs) == 5;
+        }));
+        EXPECT_EQ(file_bytes(path("t.cdb")), records);
+        EXPECT_EQ(file_bytes(path("t.mdx")), index);
+        EXPECT_EQ(names_in(path("")), (std::vector<std::string>{"t.cdb", "t.mdx"}));
+    }
 }
 
 TEST_F(IndexTest, FailedCreationLeavesTheFilesItWouldReplace) {
