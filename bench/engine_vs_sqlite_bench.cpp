@@ -10,12 +10,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <algorithm>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "dbase/dbase.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -238,35 +238,15 @@ BENCHMARK(BM_EngineWalk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SqliteWalk)->Unit(benchmark::kMillisecond);
 
 // Keeps each run's time per iteration so that the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            std::string name = run.benchmark_name();
-            times_[name.substr(0, name.find('/'))] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void print_ratios() const {
-        for (const char* what : {"Append", "Seek", "Walk"}) {
-            auto engine = times_.find(std::string("BM_Engine") + what);
-            auto sqlite = times_.find(std::string("BM_Sqlite") + what);
-            if (engine == times_.end() || sqlite == times_.end()) continue;
-            std::printf("ratio engine/SQLite %-6s %.2f\n", what, engine->second / sqlite->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    RatioReporter reporter({{"ratio engine/SQLite, append", "BM_EngineAppend", "BM_SqliteAppend"},
+                            {"ratio engine/SQLite, seek", "BM_EngineSeek", "BM_SqliteSeek"},
+                            {"ratio engine/SQLite, walk", "BM_EngineWalk", "BM_SqliteWalk"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.print_ratios();
     std::filesystem::remove_all(work_dir());
     return 0;
 }

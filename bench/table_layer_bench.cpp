@@ -7,13 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <string>
 
 #include "acdef.h"
 #include "dbase/dbase.h"
 #include "engine_start.h"
 #include "model_build.h"
+#include "ratio_reporter.h"
 #include "table_layer.h"
 
 namespace {
@@ -175,31 +175,15 @@ BENCHMARK(BM_TableSelectionWalk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineSelectionWalk)->Unit(benchmark::kMillisecond);
 
 // Keeps each benchmark's time per iteration so that the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        ratio("open + 10,000 appends", "BM_TableOpenAppend", "BM_EngineOpenAppend");
-        ratio("selection walk over 10,000 rows", "BM_TableSelectionWalk", "BM_EngineSelectionWalk");
-    }
-
-private:
-    void ratio(const char* what, const std::string& layer, const std::string& engine) {
-        if (times_.count(layer) && times_.count(engine) && times_[engine] > 0)
-            std::printf("table layer / engine, %s: %.2f\n", what, times_[layer] / times_[engine]);
-    }
-    std::map<std::string, double> times_;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    RatioReporter reporter(
+        {{"table layer / engine, open + 10,000 appends", "BM_TableOpenAppend", "BM_EngineOpenAppend"},
+         {"table layer / engine, selection walk over 10,000 rows", "BM_TableSelectionWalk",
+          "BM_EngineSelectionWalk"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
