@@ -27,7 +27,9 @@ endfunction()
 # qv_add_fuzzer(<name> SOURCES <files...> LIBS <targets...>)
 # A libFuzzer target, built only in the clang fuzz build (QV_BUILD_FUZZ=ON). Each one is part of
 # the `fuzzers` target and runs briefly as the CTest test fuzz.<name> (label "fuzz"); a corpus
-# directory <name>_corpus beside the sources seeds it when present.
+# directory <name>_corpus beside the sources seeds it when present. Undefined behaviour that the
+# sanitizer reports ends a run as a failure, as a crash does. Harnesses that need files keep them
+# in a TempDir (platform/fs/tests/temp_dir.h), never in the directory they run from.
 if(QV_BUILD_FUZZ AND NOT TARGET fuzzers)
   add_custom_target(fuzzers)
 endif()
@@ -41,6 +43,7 @@ function(qv_add_fuzzer name)
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/platform/fs/tests)
   add_dependencies(fuzzers ${name})
   set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/${name}_corpus)
   set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}_work)
@@ -50,5 +53,6 @@ function(qv_add_fuzzer name)
   else()
     add_test(NAME fuzz.${name} COMMAND ${name} -max_total_time=20 -rss_limit_mb=2048 ${work})
   endif()
-  set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz)
+  set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz
+    ENVIRONMENT "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
 endfunction()

@@ -7,14 +7,19 @@
 #include <vector>
 
 #include "ct_file.h"
+#include "temp_dir.h"
 
 namespace {
 
-// The input is written to the current directory, which the tables are then opened in.
-constexpr const char* kInput = "ct_file_fuzz_input.ct";
+// The input is written to a private directory, which the tables are then opened in.
+const std::string& input_path() {
+  static const TempDir scratch;
+  static const std::string path = scratch / "input.ct";
+  return path;
+}
 
 void write_input(const uint8_t* data, size_t size) {
-  FILE* file = std::fopen(kInput, "wb");
+  FILE* file = std::fopen(input_path().c_str(), "wb");
   if (file == nullptr) std::abort();
   if (size > 0) std::fwrite(data, 1, size, file);
   std::fclose(file);
@@ -31,8 +36,12 @@ void read_selected(CT_FILE& ct, const std::string& key) {
   }
   if (ct.table.record_length <= kMaxBuffer) {
     buffer.resize(static_cast<size_t>(ct.table.record_length) * 2 + 1);
-    const int32_t last = static_cast<int32_t>(ct.table.record_count - 1);
-    for (int32_t index : {0, last, last + 1}) ct_read_record(&ct, buffer.data(), index);
+    // The first record, the last and the one past it, as far as they are 32-bit indexes.
+    const int64_t last = static_cast<int64_t>(ct.table.record_count) - 1;
+    for (int64_t index : {int64_t{0}, last, last + 1}) {
+      if (index >= INT32_MIN && index <= INT32_MAX)
+        ct_read_record(&ct, buffer.data(), static_cast<int32_t>(index));
+    }
     ct_read_records(&ct, buffer.data(), 0, 2);
   }
   unsigned char record[CT_OBJECT_RECORD_LENGTH];
@@ -45,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   write_input(data, size);
   const std::string key(reinterpret_cast<const char*>(data), size < 12 ? size : 12);
   CT_FILE ct{};
-  if (ct_open(&ct, nullptr, kInput) == 0) {
+  if (ct_open(&ct, nullptr, input_path().c_str()) == 0) {
     for (int32_t i = 0; i < 16 && static_cast<uint32_t>(i) < ct.table_count; ++i) {
       if (ct_select_table(&ct, i) == 0) read_selected(ct, key);
     }
@@ -57,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ct_read_object_span(&ct, span.data(), 1, 4);
     if (ct_close(&ct) != 0) std::abort();
   }
-  if (ct_open_update(&ct, nullptr, kInput) == 0) {
+  if (ct_open_update(&ct, nullptr, input_path().c_str()) == 0) {
     for (int32_t i = 0; i < 4 && static_cast<uint32_t>(i) < ct.table_count; ++i) {
       if (ct_select_table(&ct, i) == 0) read_selected(ct, key);
     }

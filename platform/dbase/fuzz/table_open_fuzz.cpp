@@ -4,7 +4,6 @@
 //
 // Input: two bytes (little-endian) give the length of the data file's bytes that follow; the
 // rest of the input is the index file.
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -13,16 +12,13 @@
 #include <string>
 
 #include "dbase/dbase.h"
+#include "temp_dir.h"
 
 namespace {
 
 const std::string& directory() {
-    static const std::string made = [] {
-        std::string pattern = "/tmp/table_open_fuzzXXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        return pattern;
-    }();
-    return made;
+    static const TempDir scratch;
+    return scratch.path();
 }
 
 void write(const std::string& path, const uint8_t* bytes, size_t size) {
