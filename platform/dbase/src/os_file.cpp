@@ -26,9 +26,14 @@ bool OsFile::close() {
     return ok;
 }
 
-bool OsFile::read_at(int64_t offset, char* buffer, int64_t length) const {
+namespace {
+
+// Repeats a positioned read or write until all of it is done; false at an error or the end of
+// the file (a short transfer is never taken for the whole).
+template <typename Buffer, typename Transfer>
+bool transfer_all(int fd, int64_t offset, Buffer buffer, int64_t length, Transfer transfer) {
     while (length > 0) {
-        ssize_t n = ::pread(fd_, buffer, static_cast<size_t>(length), offset);
+        ssize_t n = transfer(fd, buffer, static_cast<size_t>(length), offset);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         buffer += n;
@@ -38,16 +43,14 @@ bool OsFile::read_at(int64_t offset, char* buffer, int64_t length) const {
     return true;
 }
 
+}  // namespace
+
+bool OsFile::read_at(int64_t offset, char* buffer, int64_t length) const {
+    return transfer_all(fd_, offset, buffer, length, ::pread);
+}
+
 bool OsFile::write_at(int64_t offset, const char* buffer, int64_t length) const {
-    while (length > 0) {
-        ssize_t n = ::pwrite(fd_, buffer, static_cast<size_t>(length), offset);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        buffer += n;
-        offset += n;
-        length -= n;
-    }
-    return true;
+    return transfer_all(fd_, offset, buffer, length, ::pwrite);
 }
 
 int64_t OsFile::size() const {
