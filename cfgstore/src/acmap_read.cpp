@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -150,15 +151,22 @@ int32_t acmap_read(QVCFG_ACMAP* map) {
   acr_set_keywords(kMapKeywords, std::size(kMapKeywords));
   int32_t result = -1;
   if (acr_open(path) == 0) {
-    for (;;) {
-      int32_t token = acr_next();
-      if (token == ACT_EOF) break;
-      if (token != MK_AC) {
-        acr_expected("AC");
-        break;
+    // Memory that runs out inside a block still closes the map and gives the reader back its
+    // definition keywords, which the next definition file relies on.
+    try {
+      for (;;) {
+        int32_t token = acr_next();
+        if (token == ACT_EOF) break;
+        if (token != MK_AC) {
+          acr_expected("AC");
+          break;
+        }
+        result = read_block(map);
+        if (result != 0) break;
       }
-      result = read_block(map);
-      if (result != 0) break;
+    } catch (const std::bad_alloc&) {
+      report_memory();
+      result = -1;
     }
     acr_close();
   }

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "acmap.h"
 #include "build_id.h"
@@ -29,8 +28,10 @@ char qorv_entry[sizeof "QORV=" + SESSION_DIR_SIZE];
 // The name is joined with '/' for every directory: these are native paths, where '\' would be
 // part of a file name.
 bool read_release_major(const char* directory, const char* name, int32_t* major) {
-    std::string path = std::string(directory) + "/" + name;
-    BUILD_ID* id = build_id_read(nullptr, path.c_str());
+    char path[SESSION_DIR_SIZE + sizeof "/qvbuild.id"];
+    const int written = std::snprintf(path, sizeof path, "%s/%s", directory, name);
+    if (written < 0 || static_cast<size_t>(written) >= sizeof path) return false;
+    BUILD_ID* id = build_id_read(nullptr, path);
     if (id == nullptr) return false;
     *major = build_id_get_major(id);
     build_id_free(id);
@@ -63,18 +64,24 @@ int32_t build_session(const char* install_dir, const char* app_dir, QVCFG_SESS**
     int32_t result = QVCFG_E_GOOD;
     sess->install_dir = strdup(install_dir);
     sess->app_dir = strdup(app_dir);
-    if (sess->install_dir == nullptr || sess->app_dir == nullptr) {
+    // The steps build lists and texts; memory that runs out fails the opening like any step,
+    // so the session is closed again and a later opening is not refused as a second one.
+    try {
+        if (sess->install_dir == nullptr || sess->app_dir == nullptr) {
+            result = QVCFG_E_MEMORY;
+        } else if ((sess->ac_map = acmap_new(install_dir)) == nullptr) {
+            result = QVCFG_E_MEMORY;
+        } else if (reserved_load(install_dir) != 0) {
+            result = QVCFG_E_ACLOAD;
+        } else if (acmap_read(sess->ac_map) != 0) {
+            result = QVCFG_E_ACMAP;
+        } else if (reserved_link(sess->ac_map) != 0) {
+            result = QVCFG_E_ACLOAD;
+        } else if (int32_t bind = reserved_bind(app_dir); bind != 0) {
+            result = bind == -1 ? QVCFG_E_APPOPEN : QVCFG_E_CDBOPEN;
+        }
+    } catch (...) {
         result = QVCFG_E_MEMORY;
-    } else if ((sess->ac_map = acmap_new(install_dir)) == nullptr) {
-        result = QVCFG_E_MEMORY;
-    } else if (reserved_load(install_dir) != 0) {
-        result = QVCFG_E_ACLOAD;
-    } else if (acmap_read(sess->ac_map) != 0) {
-        result = QVCFG_E_ACMAP;
-    } else if (reserved_link(sess->ac_map) != 0) {
-        result = QVCFG_E_ACLOAD;
-    } else if (int32_t bind = reserved_bind(app_dir); bind != 0) {
-        result = bind == -1 ? QVCFG_E_APPOPEN : QVCFG_E_CDBOPEN;
     }
     if (result != QVCFG_E_GOOD) {
         close_session(sess);
