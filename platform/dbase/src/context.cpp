@@ -1,10 +1,16 @@
 // The process-wide context: its start count and the data files it closes at the end.
+#include <new>
+
 #include "engine.h"
+#include "report.h"
 
 namespace dbase {
 
 int code4init(Code4* context) {
-    if (context->files == nullptr) context->files = new ContextFiles;
+    if (context->files == nullptr) {
+        context->files = new (std::nothrow) ContextFiles;
+        if (context->files == nullptr) return report_severe(context, e4memory);
+    }
     ++context->init_count;
     return 0;
 }

@@ -1,4 +1,6 @@
 // Expressions over one data file's columns, evaluated on its current record.
+#include <new>
+
 #include "engine.h"
 #include "report.h"
 
@@ -11,7 +13,9 @@ Expr4* expr4parse(Data4* data, const char* source) {
         report(data->code, error != 0 ? error : e4unrec_value, {source != nullptr ? source : ""});
         return nullptr;
     }
-    return new Expr4{data, std::move(compiled)};
+    auto* expression = new (std::nothrow) Expr4{data, std::move(compiled)};
+    if (expression == nullptr) report_severe(data->code, e4memory);
+    return expression;
 }
 
 int expr4true(Expr4* expression) {
