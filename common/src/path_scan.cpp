@@ -51,9 +51,9 @@ void close_scan(PATHREC* rec) {
 
 }  // namespace qvpath
 
-extern "C" int32_t path_find_first(PATHREC* rec) {
-    if (!qvpath::valid(rec)) return -1;
-    qvpath::close_scan(rec);
+namespace {
+
+int32_t find_first(PATHREC* rec) {
     PATHREC target = *rec;
     target.scan = nullptr;
     qvpath::put(target.file, rec->pattern[0] != '\0' ? rec->pattern : "*.*");
@@ -65,18 +65,32 @@ extern "C" int32_t path_find_first(PATHREC* rec) {
     std::string pattern = slash == std::string::npos ? native : native.substr(slash + 1);
     auto* scan = new (std::nothrow) Scan;
     if (scan == nullptr) return -1;
+    rec->scan = scan;
     if (!qvfs::list_directory(dir, pattern, scan->entries)) {
-        delete scan;
+        qvpath::close_scan(rec);
         return -1;
     }
     // Listed in name order, as the file system the stored applications came from gives them.
     std::sort(scan->entries.begin(), scan->entries.end(), less_ignoring_case);
-    rec->scan = scan;
     if (take_next(rec) != 0) {
         qvpath::close_scan(rec);
         return -1;
     }
     return 0;
+}
+
+}  // namespace
+
+extern "C" int32_t path_find_first(PATHREC* rec) {
+    if (!qvpath::valid(rec)) return -1;
+    qvpath::close_scan(rec);
+    // A listing that outgrows memory fails the search like an unreadable directory.
+    try {
+        return find_first(rec);
+    } catch (const std::bad_alloc&) {
+        qvpath::close_scan(rec);
+        return -1;
+    }
 }
 
 extern "C" int32_t path_find_next(PATHREC* rec) {

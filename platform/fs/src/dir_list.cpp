@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <memory>
 
 #include "qvfs/fs.h"
 
@@ -52,10 +53,11 @@ bool wildcard_match(std::string_view pattern, std::string_view name) {
 bool list_directory(const std::string& native_dir, std::string_view pattern,
                     std::vector<DirEntry>& entries) {
     std::string dir = native_dir.empty() ? std::string(".") : native_dir;
-    DIR* d = ::opendir(dir.c_str());
+    // Owned, so that memory running out while listing still closes the directory.
+    std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(dir.c_str()), ::closedir);
     if (d == nullptr) return false;
     if (dir.back() != '/') dir += '/';
-    while (struct dirent* e = ::readdir(d)) {
+    while (struct dirent* e = ::readdir(d.get())) {
         if (!wildcard_match(pattern, e->d_name)) continue;
         DirEntry entry;
         entry.name = e->d_name;
@@ -68,7 +70,6 @@ bool list_directory(const std::string& native_dir, std::string_view pattern,
         }
         entries.push_back(std::move(entry));
     }
-    ::closedir(d);
     return true;
 }
 
