@@ -1,16 +1,23 @@
 #include "report.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdio>
-#include <vector>
 
 namespace dbase {
 namespace {
 
-std::vector<const char*> terminated(std::initializer_list<const char*> texts) {
-    std::vector<const char*> list;
+// Reports are made when memory has run out too, so the list needs none: a report names at most
+// a few texts, and any beyond the room are left off.
+constexpr std::size_t kMaxTexts = 8;
+using TextList = std::array<const char*, kMaxTexts + 1>;
+
+TextList terminated(std::initializer_list<const char*> texts) {
+    TextList list{};
+    std::size_t count = 0;
     for (const char* text : texts)
-        if (text != nullptr) list.push_back(text);
-    list.push_back(nullptr);
+        if (text != nullptr && count < kMaxTexts) list[count++] = text;
+    list[count] = nullptr;
     return list;
 }
 
@@ -25,7 +32,7 @@ void print(const char* heading, int code, const char* const* texts) {
 int report(Code4* context, int code, std::initializer_list<const char*> texts) {
     context->error_code = code;
     if (context->reports_off) return code;
-    std::vector<const char*> list = terminated(texts);
+    TextList list = terminated(texts);
     if (context->error_hook != nullptr)
         context->error_hook(context, code, list.data());
     else
@@ -36,7 +43,7 @@ int report(Code4* context, int code, std::initializer_list<const char*> texts) {
 int report_severe(Code4* context, int code, std::initializer_list<const char*> texts) {
     context->error_code = code;
     if (context->reports_off) return code;
-    std::vector<const char*> list = terminated(texts);
+    TextList list = terminated(texts);
     if (context->severe_hook != nullptr)
         context->severe_hook(code, list.data());
     else
