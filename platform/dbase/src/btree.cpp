@@ -50,8 +50,19 @@ int64_t highest_record(Tag4& tag, uint32_t page) {
     return -1;
 }
 
+// The path takes its whole room once, so that a walk never stops half way for memory.
+int make_room_for_path(Tag4& tag) {
+    try {
+        tag.path.reserve(kMaxDepth);
+        return 0;
+    } catch (const std::bad_alloc&) {
+        return report_severe(tag.index->data->code, e4memory);
+    }
+}
+
 // Where (key, record) goes: fills the path from the root to a leaf position. Answers 0 or an error.
 int descend(Tag4& tag, const char* key, int length, int32_t record) {
+    if (int rc = make_room_for_path(tag); rc != 0) return rc;
     tag.path.clear();
     uint32_t page = tag.root;
     for (;;) {
@@ -82,6 +93,7 @@ int descend(Tag4& tag, const char* key, int length, int32_t record) {
 
 // Descends to the first (direction > 0) or last entry under `page`, extending the path.
 int descend_edge(Tag4& tag, uint32_t page, int direction) {
+    if (int rc = make_room_for_path(tag); rc != 0) return rc;
     for (;;) {
         if (tag.path.size() >= kMaxDepth) return damaged(tag);
         char* node = node_at(tag, page, false);
@@ -175,7 +187,9 @@ int insert_at(Tag4& tag, size_t level, int pos, uint32_t value, const char* key)
     node = index_block(*tag.index, page, true);  // holds one item too many until the split
     if (left == nullptr || node == nullptr) return e4index;
     std::memset(left, 0, static_cast<size_t>(tag.index->block_bytes));
-    std::vector<char> separator(key_of(tag, node, keep - 1), key_of(tag, node, keep - 1) + tag.key_len);
+    // On the stack: the node already holds one item too many, so nothing here may fail.
+    char separator[kMaxKeyLength];
+    std::memcpy(separator, key_of(tag, node, keep - 1), static_cast<size_t>(tag.key_len));
     std::memcpy(item(tag, left, 0), item(tag, node, 0), static_cast<size_t>(keep * item_len));
     if (branch) {
         // The left block's last child becomes its child of the highest keys; its key moves up.
@@ -197,13 +211,13 @@ int insert_at(Tag4& tag, size_t level, int pos, uint32_t value, const char* key)
         std::memset(root, 0, static_cast<size_t>(tag.index->block_bytes));
         put32(root, 1);
         put32(item(tag, root, 0), left_page);
-        set_key(tag, root, 0, separator.data());
+        set_key(tag, root, 0, separator);
         put32(item(tag, root, 1), page);
         tag.root = root_page;
         tag.header_dirty = true;
         return 0;
     }
-    return insert_at(tag, level - 1, tag.path[level - 1].pos, left_page, separator.data());
+    return insert_at(tag, level - 1, tag.path[level - 1].pos, left_page, separator);
 }
 
 // Removes the item at `pos` of the node at path level `level`; an emptied block leaves the tree.
@@ -225,11 +239,12 @@ int remove_at(Tag4& tag, size_t level, int pos) {
             free_block(*tag.index, page);
             return remove_at(tag, level - 1, tag.path[level - 1].pos);
         }
-        std::vector<char> highest(key_of(tag, node, n - 1), key_of(tag, node, n - 1) + tag.key_len);
+        char highest[kMaxKeyLength];  // on the stack: the node is changing, nothing may fail
+        std::memcpy(highest, key_of(tag, node, n - 1), static_cast<size_t>(tag.key_len));
         put32(item(tag, node, n), 0);
         std::memset(item(tag, node, n - 1) + 4, 0, static_cast<size_t>(item_len - 4));
         put32(node, static_cast<uint32_t>(n - 1));
-        return raise_highest(tag, level, highest.data());
+        return raise_highest(tag, level, highest);
     }
     std::memmove(item(tag, node, pos), item(tag, node, pos + 1), static_cast<size_t>((n - pos - 1) * item_len + 4));
     std::memset(item(tag, node, n - 1) + 4, 0, static_cast<size_t>(item_len));
@@ -241,8 +256,9 @@ int remove_at(Tag4& tag, size_t level, int pos) {
         return remove_at(tag, level - 1, tag.path[level - 1].pos);
     }
     if (pos == n - 1) {
-        std::vector<char> highest(key_of(tag, node, n - 2), key_of(tag, node, n - 2) + tag.key_len);
-        return raise_highest(tag, level, highest.data());
+        char highest[kMaxKeyLength];  // on the stack: the node is changing, nothing may fail
+        std::memcpy(highest, key_of(tag, node, n - 2), static_cast<size_t>(tag.key_len));
+        return raise_highest(tag, level, highest);
     }
     return 0;
 }
@@ -339,7 +355,15 @@ bool tree_has_other(Tag4& tag, const char* key, int32_t record) {
 
 int tree_clear(Tag4& tag) {
     // Free every block below the root, depth first, with an explicit stack.
-    std::vector<std::pair<uint32_t, size_t>> pending{{tag.root, 0}};
+    // The stack never holds more than a full node's children per level; its room is taken
+    // before the first block is freed, so that memory running out never leaves half a tree.
+    std::vector<std::pair<uint32_t, size_t>> pending;
+    try {
+        pending.reserve(kMaxDepth * static_cast<size_t>(tag.max_keys + 2) + 1);
+    } catch (const std::bad_alloc&) {
+        return report_severe(tag.index->data->code, e4memory);
+    }
+    pending.push_back({tag.root, 0});
     size_t visited = 0;
     while (!pending.empty()) {
         auto [page, depth] = pending.back();

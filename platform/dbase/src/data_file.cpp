@@ -49,6 +49,8 @@ void adopt_layout(Data4& data, DataLayout& layout) {
     data.record.assign(static_cast<size_t>(data.record_len), ' ');
     data.stored = data.record;
     data.before = data.record;
+    // Room for the end mark that d4append adds once the keys are in: it cannot fail then.
+    data.before.reserve(data.record.size() + 1);
     data.chunk_records = std::max(1, kChunkBytes / data.record_len);
     data.text.reserve(257);
 }
@@ -249,22 +251,38 @@ int reload(Data4& data) {
 
 int refresh(Data4& data) { return trusted(data) ? 0 : reload(data); }
 
+namespace {
+
+int read_uncached(Data4& data, int32_t record, char* out) {
+    const int len = data.record_len;
+    if (!data.file.read_at(data.header_len + int64_t{record - 1} * len, out, len))
+        return report(data.code, e4read, {data.path.c_str()});
+    return 0;
+}
+
+}  // namespace
+
 int read_record(Data4& data, int32_t record, char* out) {
     const int len = data.record_len;
-    if (!trusted(data)) {
-        if (!data.file.read_at(data.header_len + int64_t{record - 1} * len, out, len))
-            return report(data.code, e4read, {data.path.c_str()});
-        return 0;
-    }
+    if (!trusted(data)) return read_uncached(data, record, out);
     int32_t chunk_number = (record - 1) / data.chunk_records;
     int32_t first = chunk_number * data.chunk_records + 1;
     int32_t place = record - first;
     if (data.chunks.size() >= kMaxChunks && data.chunks.find(chunk_number) == data.chunks.end())
         data.chunks.clear();
-    RecordChunk& chunk = data.chunks[chunk_number];
+    RecordChunk* cached = nullptr;
+    // The cache only saves reads: when it cannot grow, the record is read on its own.
+    try {
+        cached = &data.chunks[chunk_number];
+        if (place >= cached->loaded) cached->bytes.resize(static_cast<size_t>(data.chunk_records) * len);
+    } catch (const std::bad_alloc&) {
+        auto found = data.chunks.find(chunk_number);
+        if (found != data.chunks.end() && found->second.bytes.empty()) data.chunks.erase(found);
+        return read_uncached(data, record, out);
+    }
+    RecordChunk& chunk = *cached;
     if (place >= chunk.loaded) {
         int32_t count = std::min(data.chunk_records, data.record_count - first + 1);
-        chunk.bytes.resize(static_cast<size_t>(data.chunk_records) * len);
         if (!data.file.read_at(data.header_len + int64_t{first - 1} * len, chunk.bytes.data(),
                                int64_t{count} * len)) {
             data.chunks.erase(chunk_number);

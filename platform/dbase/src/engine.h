@@ -17,6 +17,8 @@ namespace dbase {
 inline constexpr int64_t kLockBase = 1000000000;
 inline constexpr int64_t kFileLockLength = 1000000000;
 inline constexpr int64_t kIndexLockByte = 1000000000;
+// The longest key a tag may have, in bytes.
+inline constexpr int kMaxKeyLength = 240;
 
 struct ContextFiles {
     std::vector<Data4*> open;

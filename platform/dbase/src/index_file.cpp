@@ -26,7 +26,6 @@ constexpr int kTagTable = 544;
 constexpr int kTagEntry = 32;
 constexpr int kMaxTags = 47;
 constexpr int kDefaultBlock = 1024;
-constexpr int kMaxKeyLength = 240;
 constexpr int kExpressionAt = 24;
 constexpr int kExpressionRoom = 220;
 constexpr int kFilterFlagAt = 245;
@@ -39,11 +38,23 @@ constexpr size_t kMaxCachedBlocks = 16384;
 int64_t at_page(uint32_t page) { return int64_t{page} * kPage; }
 uint32_t pages_per_block(const Index4& index) { return static_cast<uint32_t>(index.block_bytes / kPage); }
 
-std::unique_ptr<char[]> new_block_bytes(const Index4& index) {
-    // Room for one more item than the block holds, for the moment before a split.
-    auto bytes = std::make_unique<char[]>(static_cast<size_t>(index.block_bytes + kPage));
-    std::memset(bytes.get(), 0, static_cast<size_t>(index.block_bytes + kPage));
-    return bytes;
+// The cache entry of a block, with its bytes; null, reported as e4memory, when memory runs
+// out, so that a walk or a write fails with a code instead of an exception.
+Block* cached_block(Index4& index, uint32_t page) {
+    try {
+        Block& block = index.blocks[page];
+        if (block.bytes == nullptr) {
+            // Room for one more item than the block holds, for the moment before a split.
+            block.bytes = std::make_unique<char[]>(static_cast<size_t>(index.block_bytes + kPage));
+            std::memset(block.bytes.get(), 0, static_cast<size_t>(index.block_bytes + kPage));
+        }
+        return &block;
+    } catch (const std::bad_alloc&) {
+        auto entry = index.blocks.find(page);
+        if (entry != index.blocks.end() && entry->second.bytes == nullptr) index.blocks.erase(entry);
+        report_severe(index.data->code, e4memory);
+        return nullptr;
+    }
 }
 
 int key_length_for(const expr::Expression& expression) {
@@ -372,8 +383,9 @@ char* index_block(Index4& index, uint32_t page, bool for_write) {
         report(index.data->code, e4index, {index.path.c_str()});
         return nullptr;
     }
-    Block& block = index.blocks[page];
-    if (block.bytes == nullptr) block.bytes = new_block_bytes(index);
+    Block* cached = cached_block(index, page);
+    if (cached == nullptr) return nullptr;
+    Block& block = *cached;
     if (block.generation != index.generation && !block.dirty) {
         if (!index.file.read_at(at_page(page), block.bytes.get(), index.block_bytes)) {
             index.blocks.erase(page);
@@ -396,11 +408,12 @@ uint32_t allocate_block(Index4& index) {
         --index.free_count;
     } else {
         page = index.pages_total;
+        // Cached before the file grows, so that memory running out leaves the index as it was.
+        if (cached_block(index, page) == nullptr) return 0;
         index.pages_total += pages_per_block(index);
     }
     index.header_dirty = true;
-    Block& block = index.blocks[page];
-    if (block.bytes == nullptr) block.bytes = new_block_bytes(index);
+    Block& block = index.blocks[page];  // cached above or by index_block: nothing is allocated
     std::memset(block.bytes.get(), 0, static_cast<size_t>(index.block_bytes));
     block.generation = index.generation;
     block.dirty = true;
@@ -422,6 +435,13 @@ void free_block(Index4& index, uint32_t page) {
 int flush_index(Index4& index) {
     const int64_t old_size = index.file.size();
     std::vector<uint32_t> dirty;
+    // Flushes run from destructors of write locks too, where an exception would end the
+    // process: without room for the list the blocks stay dirty for a later flush.
+    try {
+        dirty.reserve(index.blocks.size());
+    } catch (const std::bad_alloc&) {
+        return report_severe(index.data->code, e4memory);
+    }
     for (auto& [page, block] : index.blocks)
         if (block.dirty) dirty.push_back(page);
     std::sort(dirty.begin(), dirty.end());

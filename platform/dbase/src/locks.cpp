@@ -15,6 +15,12 @@ int take(Data4& data, const OsFile& file, int64_t start, int64_t length, bool ex
 }
 
 int lock_indexes(Data4& data, std::vector<Index4*>* taken) {
+    // Room first: a lock taken but not listed would never be released.
+    try {
+        if (taken != nullptr) taken->reserve(taken->size() + data.indexes.size());
+    } catch (const std::bad_alloc&) {
+        return report_severe(data.code, e4memory);
+    }
     for (auto& index : data.indexes) {
         if (index->locked) continue;
         int rc = take(data, index->file, kIndexLockByte, 1, true);
@@ -86,8 +92,15 @@ int lock_record(Data4& data, int32_t record) {
     auto at = std::lower_bound(data.record_locks.begin(), data.record_locks.end(), record);
     if (at != data.record_locks.end() && *at == record) return 0;
     int rc = take(data, data.file, kLockBase + record, 1, false);
-    if (rc == 0) data.record_locks.insert(at, record);
-    return rc;
+    if (rc != 0) return rc;
+    // A lock that cannot be listed is given back, so that the handle holds only what it knows.
+    try {
+        data.record_locks.insert(at, record);
+    } catch (const std::bad_alloc&) {
+        data.file.unlock(kLockBase + record, 1);
+        return report_severe(data.code, e4memory);
+    }
+    return 0;
 }
 
 int d4lock_file(Data4* data) {

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "byte_order.h"
 #include "data_header.h"
@@ -61,10 +63,12 @@ int write_packed(Data4& data, const OsFile& out, int32_t& kept) {
 bool copy_file(const OsFile& from, const OsFile& out) {
     const int64_t size = from.size();
     if (size < 0) return false;
-    std::vector<char> buffer(static_cast<size_t>(kCopyBytes));
+    // Without memory for the buffer the copy fails before it starts, as a failed read would.
+    std::unique_ptr<char[]> buffer(new (std::nothrow) char[static_cast<size_t>(kCopyBytes)]);
+    if (buffer == nullptr) return false;
     for (int64_t at = 0; at < size; at += kCopyBytes) {
         const int64_t length = std::min(kCopyBytes, size - at);
-        if (!from.read_at(at, buffer.data(), length) || !out.write_at(at, buffer.data(), length)) return false;
+        if (!from.read_at(at, buffer.get(), length) || !out.write_at(at, buffer.get(), length)) return false;
     }
     return true;
 }
@@ -181,8 +185,13 @@ int d4pack(Data4* data) {
     if (rc != 0) return rc;
     const int32_t old_count = data->record_count;
     std::vector<Replacement> replaced;
-    replaced.reserve(data->indexes.size() + 1);
-    rc = build_replacements(*data, replaced);
+    // Memory that runs out while the new files are built takes the same way back as a failed write.
+    try {
+        replaced.reserve(data->indexes.size() + 1);
+        rc = build_replacements(*data, replaced);
+    } catch (const std::bad_alloc&) {
+        rc = report_severe(data->code, e4memory);
+    }
     if (rc < 0) {
         undo(*data, replaced, old_count);
         return rc;
