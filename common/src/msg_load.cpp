@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "language.h"
@@ -63,7 +64,12 @@ void apply_oem_map(char* text) {
 
 extern "C" int32_t msg_load_file(MSG_TREE** root, const char* name, const char* lang) {
     if (root == nullptr || name == nullptr) return -1;
-    qvpath::Rec file = find_file(name, lang);
+    qvpath::Rec file;
+    try {
+        file = find_file(name, lang);
+    } catch (const std::bad_alloc&) {
+        return -1;  // the names of the search could not be built: no catalogue is found
+    }
     char form[kRelativeNameSize];
     if (!file || path_to_string(file.get(), form, sizeof form) == nullptr) return -1;
     FILE* f = qvpath::fopen_file(file.get(), "r");

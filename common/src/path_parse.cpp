@@ -2,6 +2,7 @@
 // (node::device:[dir.sub]name.ext;version) forms.
 #include <unistd.h>
 
+#include <new>
 #include <string>
 
 #include "path.h"
@@ -158,14 +159,10 @@ void clear(PATHREC* rec) {
     rec->magic = PATH_MAGIC;
 }
 
-}  // namespace
-
-namespace qvpath {
-
-bool parse_parts(std::string_view text, bool split, Parts& parts) {
+bool parse_into(std::string_view text, bool split, qvpath::Parts& parts) {
     std::string expanded;
     if (text.find('{') != std::string_view::npos) {
-        if (!expand(text, expanded, kMaxExpanded)) return false;
+        if (!qvpath::expand(text, expanded, kMaxExpanded)) return false;
         text = expanded;
     }
     bool ok = text.find('[') != std::string_view::npos ? parse_vms(text, parts)
@@ -183,6 +180,19 @@ bool parse_parts(std::string_view text, bool split, Parts& parts) {
         split_host_from_dir(parts);
     }
     return true;
+}
+
+}  // namespace
+
+namespace qvpath {
+
+// The parts are built in strings: memory that runs out refuses the text like a malformed one.
+bool parse_parts(std::string_view text, bool split, Parts& parts) {
+    try {
+        return parse_into(text, split, parts);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 }  // namespace qvpath

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "path.h"
@@ -76,9 +77,15 @@ namespace qvpath {
 
 bool native_of(const PATHREC* rec, std::string& native) {
     if (!valid(rec)) return false;
-    std::string form = windows_form(rec);
-    if (form.size() > 511) return false;
-    return qvfs::to_native(form, native);
+    // Every file call of the library comes through here: memory that runs out while the names
+    // are built refuses the path, and the call answers its own failure.
+    try {
+        std::string form = windows_form(rec);
+        if (form.size() > 511) return false;
+        return qvfs::to_native(form, native);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 }  // namespace qvpath
