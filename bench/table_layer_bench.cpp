@@ -9,12 +9,12 @@
 #include <filesystem>
 #include <string>
 
-#include "acdef.h"
+#include "model/acdef.h"
 #include "dbase/dbase.h"
-#include "engine_start.h"
-#include "model_build.h"
+#include "table/engine_start.h"
+#include "model/model_build.h"
 #include "ratio_reporter.h"
-#include "table_layer.h"
+#include "table/table_layer.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "ac_parse.h"
-#include "acdef.h"
+#include "acfile/ac_parse.h"
+#include "model/acdef.h"
 #include "qvcfg.h"
 #include "temp_dir.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ac_number.h"
+#include "acfile/ac_number.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "ac_parse.h"
-#include "acdef.h"
-#include "define_table.h"
+#include "acfile/ac_parse.h"
+#include "model/acdef.h"
+#include "acfile/define_table.h"
 #include "message_capture.h"
 #include "temp_dir.h"
 

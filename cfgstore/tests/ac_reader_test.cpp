@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ac_reader.h"
+#include "acfile/ac_reader.h"
 #include "message_capture.h"
 #include "temp_dir.h"
 

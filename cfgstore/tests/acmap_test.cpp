@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "acdef.h"
-#include "acmap.h"
+#include "model/acdef.h"
+#include "model/acmap.h"
 #include "message_capture.h"
 #include "qvcfg.h"
 #include "temp_dir.h"

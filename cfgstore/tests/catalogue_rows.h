@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dbase/dbase.h"
-#include "engine_start.h"
+#include "table/engine_start.h"
 
 using CatalogueRow = std::map<std::string, std::string>;
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "lock_registry.h"
+#include "session/lock_registry.h"
 
 int main() {
     char line[1024];

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "constant_table.h"
+#include "acfile/constant_table.h"
 #include "qvcfg.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <sstream>
 #include <string>
 
-#include "acmap.h"
-#include "keyfile.h"
-#include "model.h"
+#include "model/acmap.h"
+#include "model/keyfile.h"
+#include "model/model.h"
 #include "session_fixture.h"
 
 namespace {

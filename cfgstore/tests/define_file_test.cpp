@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "define_table.h"
+#include "acfile/define_table.h"
 #include "message_capture.h"
 #include "temp_dir.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine_errors.h"
+#include "table/engine_errors.h"
 #include "msg_catalogue.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "keyfile.h"
+#include "model/keyfile.h"
 
 namespace {
 

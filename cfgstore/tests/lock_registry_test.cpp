@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "dbase/dbase.h"
-#include "engine_start.h"
-#include "lock_registry.h"
+#include "table/engine_start.h"
+#include "session/lock_registry.h"
 #include "temp_dir.h"
 
 extern char** environ;

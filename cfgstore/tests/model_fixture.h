@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "acdef.h"
-#include "model_build.h"
-#include "object_widths.h"
-#include "qv6_compat.h"
+#include "model/acdef.h"
+#include "model/model_build.h"
+#include "model/object_widths.h"
+#include "model/qv6_compat.h"
 
 // Sets or clears QV6COMPAT for the life of the object.
 class CompatEnvironment {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "ac_parse.h"
-#include "acdef.h"
-#include "object_widths.h"
-#include "qv6_compat.h"
+#include "acfile/ac_parse.h"
+#include "model/acdef.h"
+#include "model/object_widths.h"
+#include "model/qv6_compat.h"
 #include "message_capture.h"
 #include "model_fixture.h"
 #include "temp_dir.h"

@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "model_fixture.h"
-#include "model_text.h"
-#include "model_values.h"
+#include "model/model_text.h"
+#include "model/model_values.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "msg_catalogue.h"
-#include "msgbox.h"
+#include "table/msgbox.h"
 #include "qvcfg.h"
 
 namespace {

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "acdef.h"
-#include "acmap.h"
-#include "model_text.h"
-#include "object_widths.h"
-#include "qv6_compat.h"
+#include "model/acdef.h"
+#include "model/acmap.h"
+#include "model/model_text.h"
+#include "model/object_widths.h"
+#include "model/qv6_compat.h"
 #include "message_capture.h"
 #include "model_fixture.h"
-#include "reserved.h"
+#include "model/reserved.h"
 #include "temp_dir.h"
 
 namespace {

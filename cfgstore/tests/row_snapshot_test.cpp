@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "model_fixture.h"
-#include "row_snapshot.h"
+#include "model/row_snapshot.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "rowid_text.h"
+#include "table/rowid_text.h"
 
 TEST(RowIdText, BytesBecomeBracedUpperCaseTextWithLittleEndianGroups) {
     const uint8_t bytes[16] = {0x78, 0x56, 0x34, 0x12, 0xcd, 0xab, 0x01, 0xef,

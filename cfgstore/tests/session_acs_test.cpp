@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "acmap.h"
-#include "cdb_selection.h"
+#include "model/acmap.h"
+#include "table/cdb_selection.h"
 #include "session_fixture.h"
-#include "table_layer.h"
+#include "table/table_layer.h"
 
 using SessionAcsTest = SessionTest;
 

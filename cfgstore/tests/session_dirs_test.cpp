@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "session_dirs.h"
+#include "session/session_dirs.h"
 #include "session_fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "sql_budget.h"
+#include "sql/sql_budget.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "catalogue_rows.h"
-#include "sql_catalogue.h"
-#include "sql_connection.h"
-#include "sql_error_codes.h"
+#include "sql/sql_catalogue.h"
+#include "sql/sql_connection.h"
+#include "sql/sql_error_codes.h"
 #include "temp_dir.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "msg_catalogue.h"
-#include "sql_error_codes.h"
+#include "sql/sql_error_codes.h"
 #include "temp_dir.h"
 
 TEST(SqlErrorCatalogue, EngineDomainIsLoadedAndOnlyItsKeysReplaceTheTexts) {

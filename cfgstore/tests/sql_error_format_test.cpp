@@ -7,7 +7,7 @@
 #include <string>
 
 #include "msg_catalogue.h"
-#include "sql_error_codes.h"
+#include "sql/sql_error_codes.h"
 #include "temp_dir.h"
 
 TEST(SqlErrorFormat, CatalogueTextThatAsksForMoreThanTheWordIsShownSafely) {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "sql_error_codes.h"
+#include "sql/sql_error_codes.h"
 
 namespace {
 

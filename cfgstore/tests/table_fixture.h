@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "dbase/dbase.h"
-#include "keyfile.h"
+#include "model/keyfile.h"
 #include "model_fixture.h"
-#include "msgbox.h"
+#include "table/msgbox.h"
 #include "qvcfg.h"
-#include "table_layer.h"
+#include "table/table_layer.h"
 #include "temp_dir.h"
 
 struct ShownMessage {

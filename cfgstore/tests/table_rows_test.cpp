@@ -4,9 +4,9 @@
 #include <sys/stat.h>
 
 #include "catalogue_rows.h"
-#include "engine_start.h"
+#include "table/engine_start.h"
 #include "failing_writes.h"
-#include "rowid_text.h"
+#include "table/rowid_text.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "table_text.h"
+#include "table/table_text.h"
 
 TEST(TableText, ZeroPadNumberKeepsTheLowDigits) {
     struct Case {

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
-#include "tag_records.h"
-#include "tag_text.h"
+#include "tags/tag_records.h"
+#include "tags/tag_text.h"
 #include "temp_dir.h"
-#include "tgedit_files.h"
+#include "tags/tgedit_files.h"
 
 namespace {
 

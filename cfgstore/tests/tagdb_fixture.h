@@ -11,12 +11,12 @@
 
 #include "dbase/dbase.h"
 #include "message_capture.h"
-#include "model.h"
+#include "model/model.h"
 #include "model_fixture.h"
-#include "reserved.h"
-#include "table_layer.h"
-#include "tag_records.h"
-#include "tagdb.h"
+#include "model/reserved.h"
+#include "table/table_layer.h"
+#include "tags/tag_records.h"
+#include "tags/tagdb.h"
 #include "temp_dir.h"
 
 class TagDbTest : public MessageCapture {

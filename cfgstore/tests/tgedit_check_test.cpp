@@ -4,8 +4,8 @@
 #include <string>
 
 #include "tagdb_fixture.h"
-#include "tgedit_check.h"
-#include "tgedit_record.h"
+#include "tags/tgedit_check.h"
+#include "tags/tgedit_record.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "acdef.h"
-#include "model_build.h"
+#include "model/acdef.h"
+#include "model/model_build.h"
 #include "tagdb_fixture.h"
-#include "xref_sync.h"
+#include "tags/xref_sync.h"
 
 namespace {
 

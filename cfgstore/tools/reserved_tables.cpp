@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "ac_parse.h"
-#include "acdef.h"
-#include "table_layer.h"
+#include "acfile/ac_parse.h"
+#include "model/acdef.h"
+#include "table/table_layer.h"
 
 namespace {
 
