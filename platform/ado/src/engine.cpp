@@ -1,0 +1,227 @@
+#include "engine.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace ado::detail {
+namespace {
+
+constexpr int kDefaultBusyTimeout = 5000;
+constexpr char kHeader[] = "SQLite format 3";  // with its NUL, the first 16 bytes of a database
+
+// The engine reads a name that begins with "file:" as a URI; a relative path is given a "./"
+// so that a file of that name is still just a file.
+std::string engine_name(const std::string& native) {
+    if (!native.empty() && native[0] == '/') return native;
+    return "./" + native;
+}
+
+EngineStatus status(int code, std::string_view message, const std::string& path) {
+    EngineStatus s;
+    s.code = code;
+    s.message = std::string(message) + " (" + path + ")";
+    return s;
+}
+
+// Whether the file at the path is a regular file that begins with the engine's header. Its
+// absence or a directory reads as "cannot open", anything else as "not a database".
+int check_database_file(const std::string& native) {
+    struct stat st;
+    if (::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return SQLITE_CANTOPEN;
+    int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return SQLITE_CANTOPEN;
+    char header[sizeof kHeader] = {};
+    ssize_t got = ::read(fd, header, sizeof header);
+    ::close(fd);
+    if (got != static_cast<ssize_t>(sizeof header) || std::memcmp(header, kHeader, sizeof header) != 0)
+        return SQLITE_NOTADB;
+    return SQLITE_OK;
+}
+
+// Whether only blanks and comments follow the first statement.
+bool only_one_statement(sqlite3* db, const char* tail) {
+    if (tail == nullptr || *tail == '\0') return true;
+    sqlite3_stmt* next = nullptr;
+    int rc = sqlite3_prepare_v3(db, tail, -1, 0, &next, nullptr);
+    sqlite3_finalize(next);
+    return rc == SQLITE_OK && next == nullptr;
+}
+
+}  // namespace
+
+// ---- Statement ----
+
+Statement::Statement(Statement&& other) noexcept : entry_(other.entry_), stmt_(other.stmt_) {
+    other.entry_ = nullptr;
+    other.stmt_ = nullptr;
+}
+
+Statement& Statement::operator=(Statement&& other) noexcept {
+    if (this != &other) {
+        give_back();
+        entry_ = other.entry_;
+        stmt_ = other.stmt_;
+        other.entry_ = nullptr;
+        other.stmt_ = nullptr;
+    }
+    return *this;
+}
+
+Statement::~Statement() { give_back(); }
+
+void Statement::reset() { sqlite3_reset(stmt_); }
+
+void Statement::give_back() {
+    if (stmt_ == nullptr) return;
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    entry_->idle.push_back(stmt_);
+    --entry_->lent;
+    stmt_ = nullptr;
+    entry_ = nullptr;
+}
+
+// ---- Database ----
+
+Database::Database(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+
+Database::~Database() {
+    for (auto& [text, entry] : cache_) {
+        for (sqlite3_stmt* stmt : entry.idle) sqlite3_finalize(stmt);
+    }
+    sqlite3_close_v2(db_);
+}
+
+EngineStatus Database::Open(const std::string& native_path, bool read_only,
+                            std::unique_ptr<Database>& out) {
+    if (int rc = check_database_file(native_path); rc != SQLITE_OK)
+        return status(rc, sqlite3_errstr(rc), native_path);
+    sqlite3* db = nullptr;
+    const int flags = (read_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
+                      SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_PRIVATECACHE;
+    int rc = sqlite3_open_v2(engine_name(native_path).c_str(), &db, flags, nullptr);
+    std::unique_ptr<Database> opened(new Database(db, native_path));
+    if (rc != SQLITE_OK) return opened->Failure(rc);
+    EngineStatus configured = opened->Configure(read_only);
+    if (!configured.ok()) return configured;
+    out = std::move(opened);
+    return {};
+}
+
+EngineStatus Database::Create(const std::string& native_path, std::unique_ptr<Database>& out) {
+    // The exclusive creation refuses any file, directory or link already there, also one that
+    // another process makes at the same moment.
+    int fd = ::open(native_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return status(SQLITE_CANTOPEN,
+                      errno == EEXIST ? "a file of that name exists" : sqlite3_errstr(SQLITE_CANTOPEN),
+                      native_path);
+    }
+    ::close(fd);
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(engine_name(native_path).c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_PRIVATECACHE,
+                             nullptr);
+    std::unique_ptr<Database> made(new Database(db, native_path));
+    EngineStatus result = rc != SQLITE_OK ? made->Failure(rc) : made->Configure(false);
+    // Writing the first page gives the file its header, so that it opens as a database.
+    if (result.ok()) result = made->Exec("PRAGMA user_version = 0; VACUUM");
+    if (!result.ok()) {
+        made.reset();
+        ::unlink(native_path.c_str());
+        return result;
+    }
+    out = std::move(made);
+    return {};
+}
+
+EngineStatus Database::Configure(bool read_only) {
+    sqlite3_extended_result_codes(db_, 1);
+    // Files that a user picks are outside input: their schema must not reach functions with
+    // side effects, nor change the file's structure behind the engine, nor load code.
+    int ignored = 0;
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, &ignored);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, &ignored);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, &ignored);
+    sqlite3_enable_load_extension(db_, 0);
+    SetBusyTimeout(kDefaultBusyTimeout);
+    // Reading the schema shows a damaged file now rather than at the first statement.
+    EngineStatus checked = Exec("SELECT count(*) FROM sqlite_schema");
+    if (!checked.ok() || read_only) return checked;
+    // A rollback journal keeps the database one file that can be copied as it is.
+    return Exec("PRAGMA journal_mode = DELETE");
+}
+
+void Database::SetBusyTimeout(int milliseconds) { sqlite3_busy_timeout(db_, std::max(milliseconds, 0)); }
+
+EngineStatus Database::Prepare(std::string_view sql, Statement& out) {
+    auto found = cache_.find(sql);
+    if (found != cache_.end() && !found->second.idle.empty()) {
+        StatementEntry& entry = found->second;
+        sqlite3_stmt* stmt = entry.idle.back();
+        entry.idle.pop_back();
+        ++entry.lent;
+        entry.last_use = ++uses_;
+        out = Statement(&entry, stmt);
+        return {};
+    }
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                                &stmt, &tail);
+    if (rc != SQLITE_OK) return Failure(rc);
+    const std::string rest(tail == nullptr ? "" : tail, tail == nullptr ? 0 : sql.data() + sql.size() - tail);
+    if (stmt == nullptr || !only_one_statement(db_, rest.c_str())) {
+        sqlite3_finalize(stmt);
+        return Failure(SQLITE_ERROR, stmt == nullptr ? "the command text holds no statement"
+                                                     : "the command text holds more than one statement");
+    }
+    if (found == cache_.end()) {
+        TrimCache();
+        found = cache_.emplace(std::string(sql), StatementEntry{}).first;
+    }
+    StatementEntry& entry = found->second;
+    ++entry.lent;
+    entry.last_use = ++uses_;
+    out = Statement(&entry, stmt);
+    return {};
+}
+
+void Database::TrimCache() {
+    if (cache_.size() < kCacheSize) return;
+    auto oldest = cache_.end();
+    for (auto it = cache_.begin(); it != cache_.end(); ++it) {
+        if (it->second.lent == 0 && (oldest == cache_.end() || it->second.last_use < oldest->second.last_use))
+            oldest = it;
+    }
+    if (oldest == cache_.end()) return;
+    for (sqlite3_stmt* stmt : oldest->second.idle) sqlite3_finalize(stmt);
+    cache_.erase(oldest);
+}
+
+EngineStatus Database::Exec(const char* sql) {
+    int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    return rc == SQLITE_OK ? EngineStatus{} : Failure(rc);
+}
+
+EngineStatus Database::Failure(int rc) const {
+    const int code = sqlite3_extended_errcode(db_) != 0 ? sqlite3_extended_errcode(db_) : rc;
+    const char* message = db_ != nullptr && sqlite3_errcode(db_) != SQLITE_OK ? sqlite3_errmsg(db_)
+                                                                                : sqlite3_errstr(rc);
+    return status(code, message, path_);
+}
+
+EngineStatus Database::Failure(int code, std::string_view message) const { return status(code, message, path_); }
+
+bool Database::InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+
+int64_t Database::Changes() const { return sqlite3_changes64(db_); }
+
+int64_t Database::LastInsertRowid() const { return sqlite3_last_insert_rowid(db_); }
+
+}  // namespace ado::detail
