@@ -136,6 +136,35 @@ QVCFG_API int32_t qvCfgAC_close_cdbs(QVCFG_AC* ac);
  * the lock cannot be released. */
 QVCFG_API int32_t qvCfgCDB_select_end(QVCFG_CDB* cdb);
 
+/* ---- Validation errors ---- */
+
+/* The first value that a row validation refused: the table's name (at most 16 characters),
+ * the column's, select field's or domain field's name (16), the value (256) and the text of
+ * the validation code (128). Made and freed by the caller. */
+typedef struct QVCFG_VALERR QVCFG_VALERR;
+
+/* A new cleared record into *valerr; 0, -2 for a null address, -3 when memory runs out. */
+QVCFG_API int32_t qvCfgValErr_create(QVCFG_VALERR** valerr);
+/* Zeroes the whole record; 0, or -2 for null. */
+QVCFG_API int32_t qvCfgValErr_clear(QVCFG_VALERR* valerr);
+/* Frees the record and sets *valerr to null; 0, or -2 when the address or *valerr is null. */
+QVCFG_API int32_t qvCfgValErr_destroy(QVCFG_VALERR** valerr);
+/* The record's fields (texts of the record itself); null for a null record. */
+QVCFG_API const char* qvCfgValErr_get_ctname(QVCFG_VALERR* valerr);
+QVCFG_API const char* qvCfgValErr_get_fldname(QVCFG_VALERR* valerr);
+QVCFG_API const char* qvCfgValErr_get_fldvalue(QVCFG_VALERR* valerr);
+QVCFG_API const char* qvCfgValErr_get_valmsg(QVCFG_VALERR* valerr);
+/* Each setter copies at most its field's length of text (null counts as "") and zero-fills
+ * the rest of the field; answers the field, or null for a null record. */
+QVCFG_API const char* qvCfgValErr_set_ctname(QVCFG_VALERR* valerr, const char* text);
+QVCFG_API const char* qvCfgValErr_set_fldname(QVCFG_VALERR* valerr, const char* text);
+QVCFG_API const char* qvCfgValErr_set_fldvalue(QVCFG_VALERR* valerr, const char* text);
+QVCFG_API const char* qvCfgValErr_set_valmsg(QVCFG_VALERR* valerr, const char* text);
+/* The four setters in this order; answers the valmsg field, or null for a null record. */
+QVCFG_API const char* qvCfgValErr_set(QVCFG_VALERR* valerr, const char* ctname,
+                                      const char* fldname, const char* fldvalue,
+                                      const char* valmsg);
+
 /* ---- Messages ---- */
 
 /* A message-box handler: shows message under caption with style QVCFG_MBOX_OK or

@@ -246,6 +246,10 @@ struct QVCFG_CDB {
   uint32_t buffer_size;
   int32_t validate_kind;
   char* validate_module;
+  // The external validation module: its handle (null until loaded; it stays loaded for the
+  // life of the process) and its entries 1 to 5, each null until first found.
+  void* valmod_handle;
+  void* valmod_entries[5];
   int32_t delete_kind;
   char* delete_module;
   char* text_domain;  // CDB_TEXT_DOMAIN_SIZE characters

@@ -36,6 +36,9 @@ inline constexpr int32_t TAGDB_END = -3;
 // domain). tagdb_unbind forgets them.
 int32_t tagdb_bind(QVCFG_CDB* object, QVCFG_CDB* type, QVCFG_CDB* xref, QVCFG_CDB* domain);
 void tagdb_unbind();
+// The bound object and type tables, or null while none are bound.
+QVCFG_CDB* tagdb_object_table();
+QVCFG_CDB* tagdb_type_table();
 
 // ---- Object table ----
 

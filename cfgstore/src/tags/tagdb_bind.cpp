@@ -170,3 +170,7 @@ void tagdb_unbind() {
     taginfo_set_lookup(nullptr);
     tagdb::bound() = tagdb::Bound();
 }
+
+QVCFG_CDB* tagdb_object_table() { return tagdb::bound().object; }
+
+QVCFG_CDB* tagdb_type_table() { return tagdb::bound().type; }

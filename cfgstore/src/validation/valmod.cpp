@@ -1,0 +1,85 @@
+// Loading a table's external validation module and finding its entries. The module is a
+// shared library of the installation, never a path from the definition: only a bare name is
+// looked for, and only in the installation's bin directory.
+#include "validation/valmod.h"
+
+#include <dlfcn.h>
+
+#include <cctype>
+#include <string>
+
+#include "model/acmap.h"
+#include "model/model.h"
+#include "msg_catalogue.h"
+#include "qvcfg_valmod.h"
+#include "qvfs/fs.h"
+#include "session/session.h"
+#include "table/msgbox.h"
+
+namespace {
+
+constexpr int32_t kEntries = 5;
+
+constexpr const char* kEntryNames[kEntries] = {
+    QVCFG_VALMOD_VALIDATE_NAME, QVCFG_VALMOD_TEXT_NAME, QVCFG_VALMOD_ENTRY3_NAME,
+    QVCFG_VALMOD_ENTRY4_NAME,   QVCFG_VALMOD_ENTRY5_NAME,
+};
+
+// Letters, digits, '_' and '-': no separator, no "..", nothing the loader would search for.
+bool bare_name(const char* name) {
+    if (name == nullptr || name[0] == '\0') return false;
+    for (const char* p = name; *p != '\0'; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (!std::isalnum(c) && c != '_' && c != '-') return false;
+    }
+    return true;
+}
+
+// The installation directory of the session that the table's AC is bound to, or null.
+const char* installation_of(const QVCFG_CDB* table) {
+    const QVCFG_ACDEF* def = table->acdef;
+    const QVCFG_AC* ac = def != nullptr ? def->map_entry : nullptr;
+    const QVCFG_SESS* sess = ac != nullptr ? ac->session : nullptr;
+    return sess != nullptr ? sess->install_dir : nullptr;
+}
+
+// Loads <installation>/bin/lib<module>.so by its full path, the name matched without regard
+// to case; null when there is no such file or it does not load.
+void* load_module(const QVCFG_CDB* table) {
+    const char* install = installation_of(table);
+    if (install == nullptr || !bare_name(table->validate_module)) return nullptr;
+    const std::string path =
+        qvfs::resolve_case(std::string(install) + "/bin/lib" + table->validate_module + ".so");
+    return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
+void show(const QVCFG_CDB* table, const char* caption_key) {
+    cfg_msgbox(table->validate_module != nullptr ? table->validate_module : "", msg_text(caption_key),
+               CFG_STYLE_QUESTION);
+}
+
+}  // namespace
+
+int32_t valmod_entry(QVCFG_CDB* table, int32_t ordinal, void** entry) {
+    if (table == nullptr || entry == nullptr || ordinal < 1 || ordinal > kEntries) return -1;
+    if (table->valmod_handle == nullptr && table->validate_module != nullptr) {
+        table->valmod_handle = load_module(table);
+        if (table->valmod_handle == nullptr) {
+            show(table, "noextmod");
+            return -1;
+        }
+    }
+    void*& cached = table->valmod_entries[ordinal - 1];
+    if (cached == nullptr) {
+        if (table->valmod_handle == nullptr) return -1;
+        cached = dlsym(table->valmod_handle, kEntryNames[ordinal - 1]);
+        if (cached == nullptr) {
+            show(table, "noextmodaddr");
+            return -1;
+        }
+    }
+    *entry = cached;
+    return 0;
+}
+
+bool valmod_loaded(const QVCFG_CDB* table) { return table->valmod_handle != nullptr; }
