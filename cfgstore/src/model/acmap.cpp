@@ -8,6 +8,7 @@
 #include "model/acdef.h"
 #include "model/model_alloc.h"
 #include "model/model_text.h"
+#include "model/title_xlt.h"
 #include "msg_catalogue.h"
 #include "table/msgbox.h"
 #include "path.h"
@@ -175,6 +176,7 @@ void acmap_free(QVCFG_ACMAP* map) {
     entry = next;
   }
   std::free(map);
+  xlt_free();
 }
 
 int32_t cfg_ac_ensure_loaded(QVCFG_AC* ac) {

@@ -58,7 +58,8 @@ QVCFG_ACDEF* acmap_definition(QVCFG_ACMAP* map, QVCFG_AC* entry);
 // A table of any AC by name (any case), parsing an AC whose map entry lists the name.
 QVCFG_CDB* acmap_find_table(QVCFG_ACMAP* map, const char* name);
 
-// Frees every entry (and each definition an entry owns) and the map.
+// Frees every entry (and each definition an entry owns), the map and the title translation
+// state.
 void acmap_free(QVCFG_ACMAP* map);
 
 // 0 when ac is bound to a session and has a definition (parsed on need); else -11.
