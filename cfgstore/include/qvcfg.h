@@ -100,6 +100,10 @@ extern "C" {
 typedef struct QVCFG_SESS QVCFG_SESS;
 typedef struct QVCFG_AC QVCFG_AC;
 typedef struct QVCFG_CDB QVCFG_CDB;
+/* A tag's attributes and one cross reference: records that the caller owns (create and
+ * destroy). The tag-edit files carry them byte for byte. */
+typedef struct QVCFG_TAG QVCFG_TAG;
+typedef struct QVCFG_XREF QVCFG_XREF;
 
 /* ---- Sessions: one per process ---- */
 
@@ -164,6 +168,39 @@ QVCFG_API const char* qvCfgValErr_set_valmsg(QVCFG_VALERR* valerr, const char* t
 QVCFG_API const char* qvCfgValErr_set(QVCFG_VALERR* valerr, const char* ctname,
                                       const char* fldname, const char* fldvalue,
                                       const char* valmsg);
+
+/* ---- Tag records ---- */
+
+/* A new zeroed record into *tag (the caller destroys it); 0, -3 without memory, -2 for a null
+ * address. */
+QVCFG_API int32_t qvCfgTag_create(QVCFG_TAG** tag);
+/* Frees the record and sets *tag to null; 0, -2 for a null address. */
+QVCFG_API int32_t qvCfgTag_destroy(QVCFG_TAG** tag);
+/* Empties every attribute (the whole record zeroed); 0, -2. */
+QVCFG_API int32_t qvCfgTag_clear_attrvals(QVCFG_TAG* tag);
+/* Copies at most length - 1 characters of the attribute and a terminator into buffer (nothing
+ * for a length of 0 or less); 0, -2 for a null record or buffer or an unknown constant. */
+QVCFG_API int32_t qvCfgTag_get_attrval(QVCFG_TAG* tag, int32_t attr, char* buffer, int32_t length);
+/* The address of the attribute's text inside the record into *value; 0, -2 for null
+ * arguments, -9 for an unknown constant. */
+QVCFG_API int32_t qvCfgTag_get_attrvalp(QVCFG_TAG* tag, int32_t attr, const char** value);
+/* Stores the text cut to the attribute's width (name 32, domain 8, type 8, description and
+ * default 80, dimensions 16, message length 5, persistence 6, change bits 3, flags 4); 0, -2
+ * for null arguments, -9 for an unknown constant. */
+QVCFG_API int32_t qvCfgTag_set_attrval(QVCFG_TAG* tag, int32_t attr, const char* value);
+
+/* ---- Cross-reference records (read only: the library writes cross references) ---- */
+
+/* A new zeroed record into *xref; 0, -3, -2. */
+QVCFG_API int32_t qvCfgXREF_create(QVCFG_XREF** xref);
+/* Frees the record and sets *xref to null; 0, -2. */
+QVCFG_API int32_t qvCfgXREF_destroy(QVCFG_XREF** xref);
+/* Empties every attribute; 0, -2. */
+QVCFG_API int32_t qvCfgXREF_clear_attrvals(QVCFG_XREF* xref);
+/* As qvCfgTag_get_attrval for the QVCFGXREF_ATTR_ constants. */
+QVCFG_API int32_t qvCfgXREF_get_attrval(QVCFG_XREF* xref, int32_t attr, char* buffer, int32_t length);
+/* As qvCfgTag_get_attrvalp for the QVCFGXREF_ATTR_ constants. */
+QVCFG_API int32_t qvCfgXREF_get_attrvalp(QVCFG_XREF* xref, int32_t attr, const char** value);
 
 /* ---- Messages ---- */
 

@@ -17,6 +17,10 @@ extern "C" {
  * suffix naming the bare program) is taken from there, a bare name is searched on PATH. Answers the program's exit code, or -1 when it
  * cannot be started or its exit code cannot be read (it ended by a signal). */
 int32_t run_command(const char *command_line);
+/* Runs the program argv[0] with the null-terminated argument vector argv, without a shell,
+ * in directory (null: the caller's current directory), and waits for it; the program is found
+ * as run_command finds it. Answers as run_command. */
+int32_t run_argv(const char *const *argv, const char *directory);
 /* Suspends the calling thread for milliseconds (nothing for 0 or less). */
 void sleep_ms(int32_t milliseconds);
 

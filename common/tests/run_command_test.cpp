@@ -71,4 +71,24 @@ TEST_F(RunCommand, ABareNameIsSearchedOnPath) {
   EXPECT_EQ("x\n", arguments_received());
 }
 
+TEST_F(RunCommand, AnArgumentVectorArrivesElementForElementInTheGivenDirectory) {
+  // The helper writes its output file by a bare name, so it lands in the working directory.
+  const char *argv[] = {QV_RUN_COMMAND_HELPER, "out.txt", "5", "\"-pC:\\Program Files\\Q\"", "a b", "", nullptr};
+  EXPECT_EQ(5, run_argv(argv, dir_.path().c_str()));
+  std::ifstream in(dir_ / "out.txt", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ("\"-pC:\\Program Files\\Q\"\na b\n\n", text.str());
+}
+
+TEST_F(RunCommand, AnArgumentVectorThatCannotStartFails) {
+  const char *missing_dir[] = {QV_RUN_COMMAND_HELPER, "out.txt", "0", nullptr};
+  EXPECT_EQ(-1, run_argv(missing_dir, (dir_ / "no_such_dir").c_str()));
+  const char *missing_program[] = {"/no/such/program", nullptr};
+  EXPECT_EQ(-1, run_argv(missing_program, nullptr));
+  const char *empty[] = {nullptr};
+  EXPECT_EQ(-1, run_argv(empty, nullptr));
+  EXPECT_EQ(-1, run_argv(nullptr, nullptr));
+}
+
 }  // namespace

@@ -1,12 +1,14 @@
-// The files of a tag edit, named by kind.
+// The files of a tag edit, named by kind, and the boxes and texts of the tag edits.
 #include "tags/tgedit_files.h"
 
+#include <cstdio>
 #include <cstring>
 
+#include "format_checked.h"
 #include "msg_catalogue.h"
-#include "table/msgbox.h"
 #include "path.h"
 #include "str_helpers.h"
+#include "table/msgbox.h"
 
 namespace {
 
@@ -21,6 +23,15 @@ const char* extension_of(int32_t kind) {
     default: return "";
     }
 }
+
+// A path record of a tgedit_file_path text, freed with its scope.
+struct PathOf {
+    explicit PathOf(const std::string& path) : rec(path_parse(nullptr, path.c_str())) {}
+    ~PathOf() { path_free(rec); }
+    PathOf(const PathOf&) = delete;
+    PathOf& operator=(const PathOf&) = delete;
+    PATHREC* rec;
+};
 
 }  // namespace
 
@@ -43,15 +54,64 @@ int32_t tgedit_file_path(const char* directory, const char* name, int32_t kind, 
 int32_t tgedit_file_missing(const char* directory, const char* name, int32_t kind) {
     std::string path;
     if (tgedit_file_path(directory, name, kind, path) != 0) {
-        cfg_msg_error(msg_text("nomem"));
+        tgedit_box_error(tgedit_text("nomem"));
         return -1;
     }
-    PATHREC* rec = path_parse(nullptr, path.c_str());
-    if (rec == nullptr) {
-        cfg_msg_error(msg_text("nomem"));
+    PathOf file(path);
+    if (file.rec == nullptr) {
+        tgedit_box_error(tgedit_text("nomem"));
         return -1;
     }
-    const int32_t status = path_status(rec);
-    path_free(rec);
-    return status < 0 ? 1 : 0;
+    return path_status(file.rec) < 0 ? 1 : 0;
+}
+
+int32_t tgedit_file_remove(const char* directory, const char* name, int32_t kind) {
+    std::string path;
+    if (tgedit_file_path(directory, name, kind, path) != 0) {
+        tgedit_box_error(tgedit_text("nomem"));
+        return -1;
+    }
+    PathOf file(path);
+    if (file.rec == nullptr) {
+        tgedit_box_error(tgedit_text("nomem"));
+        return -1;
+    }
+    if (path_status(file.rec) < 0 || path_delete(file.rec) == 0) return 0;
+    tgedit_box(path.c_str(), msg_text("e_tgefio"), TGEDIT_BOX_OK);
+    return -1;
+}
+
+std::FILE* tgedit_file_open(const std::string& path, const char* mode) {
+    PathOf file(path);
+    return file.rec != nullptr ? path_fopen(file.rec, mode) : nullptr;
+}
+
+int32_t tgedit_file_delete(const std::string& path) {
+    PathOf file(path);
+    return file.rec != nullptr && path_delete(file.rec) == 0 ? 0 : -1;
+}
+
+int32_t tgedit_box(const char* text, const char* caption, int32_t style) {
+    return cfg_msgbox(text, caption, style);
+}
+
+int32_t tgedit_box_canceled(const char* text) {
+    return tgedit_box(text, msg_text("Canceled"), TGEDIT_BOX_OK);
+}
+
+int32_t tgedit_box_error(const char* text) { return tgedit_box(text, msg_text("Error"), TGEDIT_BOX_OK); }
+
+void tgedit_box_error_with(const char* text_of_key, const char* argument) {
+    char text[1024];
+    const bool formatted = format_checked(text, sizeof text, text_of_key, "s", argument) >= 0;
+    tgedit_box_error(formatted ? text : text_of_key);
+}
+
+const char* tgedit_text(const char* key) {
+    static bool loaded = false;
+    if (!loaded) {
+        loaded = true;
+        msg_load_domain("tgedit");
+    }
+    return msg_text(key);
 }
