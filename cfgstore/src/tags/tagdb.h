@@ -6,6 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 struct QVCFG_CDB;
 struct QVCFG_TAG;
@@ -91,6 +94,9 @@ int32_t domain_reaches(const char* a, const char* b);
 int32_t domain_root(char* buffer, int32_t length);
 // 1 when a domain of that name exists (without regard to case), else 0.
 int32_t domain_exists(const char* name);
+// Every domain with its parent (DMNNAME, DMNPARENT) in row order into domains; 0, or -1 when
+// the table cannot be read (the list then empty).
+int32_t domain_list(std::vector<std::pair<std::string, std::string>>& domains);
 
 // ---- Cross-reference table ----
 

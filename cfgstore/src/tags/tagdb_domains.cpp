@@ -3,6 +3,8 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "dbase/dbase.h"
 #include "model/model.h"
@@ -116,4 +118,15 @@ int32_t domain_exists(const char* name) {
     bool found = false;
     each_domain([&] { return found = same_text(text(dmn(DMNNAME)), name); });
     return found ? 1 : 0;
+}
+
+int32_t domain_list(std::vector<std::pair<std::string, std::string>>& domains) {
+    domains.clear();
+    if (each_domain([&] {
+            domains.emplace_back(text(dmn(DMNNAME)), text(dmn(DMNPARENT)));
+            return false;
+        }))
+        return 0;
+    domains.clear();
+    return -1;
 }
