@@ -5,6 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <new>
+
+#include "qvcfg.h"
 
 struct RecordField {
     int32_t constant;
@@ -43,4 +46,29 @@ inline void record_set(void* record, const RecordField& field, const char* text)
     char* target = record_text(record, field);
     std::memset(target, 0, field.size);
     std::memcpy(target, text, strnlen(text, field.size - 1));
+}
+
+// A new zeroed record into *record; QVCFG_E_GOOD, -3 without memory, -2 for a null address.
+template <typename Record>
+int32_t record_create(Record** record) {
+    if (record == nullptr) return QVCFG_E_INVARG;
+    *record = new (std::nothrow) Record{};
+    return *record != nullptr ? QVCFG_E_GOOD : QVCFG_E_MEMORY;
+}
+
+// Frees the record and sets *record to null; QVCFG_E_GOOD, -2 for a null address.
+template <typename Record>
+int32_t record_destroy(Record** record) {
+    if (record == nullptr) return QVCFG_E_INVARG;
+    delete *record;
+    *record = nullptr;
+    return QVCFG_E_GOOD;
+}
+
+// Empties every field of the record; QVCFG_E_GOOD, -2 for a null record.
+template <typename Record>
+int32_t record_clear(Record* record) {
+    if (record == nullptr) return QVCFG_E_INVARG;
+    std::memset(record, 0, sizeof *record);
+    return QVCFG_E_GOOD;
 }

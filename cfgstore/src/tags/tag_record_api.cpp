@@ -1,7 +1,6 @@
 // The tag attribute record of the API: created zeroed, read and written by attribute constant.
 #include <cstddef>
 #include <cstring>
-#include <new>
 
 #include "qvcfg.h"
 #include "tags/tag_attributes.h"
@@ -70,27 +69,11 @@ uint32_t tag_change_mask(const QVCFG_TAG* before, const QVCFG_TAG* after) {
 
 extern "C" {
 
-QVCFG_API int32_t qvCfgTag_create(QVCFG_TAG** tag) {
-    if (tag == nullptr)
-        return QVCFG_E_INVARG;
-    *tag = new (std::nothrow) QVCFG_TAG{};
-    return *tag != nullptr ? QVCFG_E_GOOD : QVCFG_E_MEMORY;
-}
+QVCFG_API int32_t qvCfgTag_create(QVCFG_TAG** tag) { return record_create(tag); }
 
-QVCFG_API int32_t qvCfgTag_destroy(QVCFG_TAG** tag) {
-    if (tag == nullptr)
-        return QVCFG_E_INVARG;
-    delete *tag;
-    *tag = nullptr;
-    return QVCFG_E_GOOD;
-}
+QVCFG_API int32_t qvCfgTag_destroy(QVCFG_TAG** tag) { return record_destroy(tag); }
 
-QVCFG_API int32_t qvCfgTag_clear_attrvals(QVCFG_TAG* tag) {
-    if (tag == nullptr)
-        return QVCFG_E_INVARG;
-    std::memset(tag, 0, sizeof *tag);
-    return QVCFG_E_GOOD;
-}
+QVCFG_API int32_t qvCfgTag_clear_attrvals(QVCFG_TAG* tag) { return record_clear(tag); }
 
 QVCFG_API int32_t qvCfgTag_get_attrval(QVCFG_TAG* tag, int32_t attr, char* buffer, int32_t length) {
     const TagAttribute* a = tag_attribute(attr);

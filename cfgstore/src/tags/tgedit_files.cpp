@@ -33,6 +33,14 @@ struct PathOf {
     PATHREC* rec;
 };
 
+// The path record of the file of that name and kind (path gets its text), or null after the
+// "nomem" box; the caller frees it.
+PATHREC* named_record(const char* directory, const char* name, int32_t kind, std::string& path) {
+    PATHREC* rec = tgedit_file_path(directory, name, kind, path) == 0 ? path_parse(nullptr, path.c_str()) : nullptr;
+    if (rec == nullptr) tgedit_box_error(tgedit_text("nomem"));
+    return rec;
+}
+
 }  // namespace
 
 int32_t tgedit_file_path(const char* directory, const char* name, int32_t kind, std::string& path) {
@@ -53,30 +61,20 @@ int32_t tgedit_file_path(const char* directory, const char* name, int32_t kind, 
 
 int32_t tgedit_file_missing(const char* directory, const char* name, int32_t kind) {
     std::string path;
-    if (tgedit_file_path(directory, name, kind, path) != 0) {
-        tgedit_box_error(tgedit_text("nomem"));
-        return -1;
-    }
-    PathOf file(path);
-    if (file.rec == nullptr) {
-        tgedit_box_error(tgedit_text("nomem"));
-        return -1;
-    }
-    return path_status(file.rec) < 0 ? 1 : 0;
+    PATHREC* rec = named_record(directory, name, kind, path);
+    if (rec == nullptr) return -1;
+    const int32_t status = path_status(rec);
+    path_free(rec);
+    return status < 0 ? 1 : 0;
 }
 
 int32_t tgedit_file_remove(const char* directory, const char* name, int32_t kind) {
     std::string path;
-    if (tgedit_file_path(directory, name, kind, path) != 0) {
-        tgedit_box_error(tgedit_text("nomem"));
-        return -1;
-    }
-    PathOf file(path);
-    if (file.rec == nullptr) {
-        tgedit_box_error(tgedit_text("nomem"));
-        return -1;
-    }
-    if (path_status(file.rec) < 0 || path_delete(file.rec) == 0) return 0;
+    PATHREC* rec = named_record(directory, name, kind, path);
+    if (rec == nullptr) return -1;
+    const bool gone = path_status(rec) < 0 || path_delete(rec) == 0;
+    path_free(rec);
+    if (gone) return 0;
     tgedit_box(path.c_str(), msg_text("e_tgefio"), TGEDIT_BOX_OK);
     return -1;
 }

@@ -2,7 +2,6 @@
 // function sets an attribute: the library alone writes cross references.
 #include <cstddef>
 #include <cstring>
-#include <new>
 
 #include "qvcfg.h"
 #include "tags/record_fields.h"
@@ -26,27 +25,11 @@ const RecordField kXrefFields[] = {
 
 extern "C" {
 
-QVCFG_API int32_t qvCfgXREF_create(QVCFG_XREF** xref) {
-    if (xref == nullptr)
-        return QVCFG_E_INVARG;
-    *xref = new (std::nothrow) QVCFG_XREF{};
-    return *xref != nullptr ? QVCFG_E_GOOD : QVCFG_E_MEMORY;
-}
+QVCFG_API int32_t qvCfgXREF_create(QVCFG_XREF** xref) { return record_create(xref); }
 
-QVCFG_API int32_t qvCfgXREF_destroy(QVCFG_XREF** xref) {
-    if (xref == nullptr)
-        return QVCFG_E_INVARG;
-    delete *xref;
-    *xref = nullptr;
-    return QVCFG_E_GOOD;
-}
+QVCFG_API int32_t qvCfgXREF_destroy(QVCFG_XREF** xref) { return record_destroy(xref); }
 
-QVCFG_API int32_t qvCfgXREF_clear_attrvals(QVCFG_XREF* xref) {
-    if (xref == nullptr)
-        return QVCFG_E_INVARG;
-    std::memset(xref, 0, sizeof *xref);
-    return QVCFG_E_GOOD;
-}
+QVCFG_API int32_t qvCfgXREF_clear_attrvals(QVCFG_XREF* xref) { return record_clear(xref); }
 
 QVCFG_API int32_t qvCfgXREF_get_attrval(QVCFG_XREF* xref, int32_t attr, char* buffer,
                                         int32_t length) {
