@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 
 #include "com/dispatch.h"
@@ -51,6 +52,10 @@ class Variant {
   Variant(const char *value) : Variant(std::string(value)) {}
   // An object, or Nothing for a null pointer.
   Variant(Ptr<IDispatch> object);
+  // An object held through another of its interfaces: its late-bound interface is kept.
+  template <class I>
+    requires(std::is_base_of_v<IUnknown, I> && !std::is_same_v<I, IDispatch>)
+  Variant(const Ptr<I> &object) : Variant(query<IDispatch>(object)) {}
   Variant(Array array);
 
   Variant(const Variant &other);
@@ -97,6 +102,8 @@ class Variant {
 
   // The value itself: a copy of the referenced variable for a reference, else this value.
   Variant deref() const;
+  // The caller's Variant variable this refers to; nullptr when this is no reference to a Variant.
+  Variant *ref_variable() const { return const_cast<Variant *>(variable()); }
   // Writes value: through a reference to the caller's variable, converted to its type (13 when
   // it does not convert), else replacing this value.
   void assign(const Variant &value);
