@@ -189,6 +189,17 @@ QVCFG_API int32_t qvCfgTag_get_attrvalp(QVCFG_TAG* tag, int32_t attr, const char
  * for null arguments, -9 for an unknown constant. */
 QVCFG_API int32_t qvCfgTag_set_attrval(QVCFG_TAG* tag, int32_t attr, const char* value);
 
+/* ---- The object table: tags ---- */
+
+/* The object table of the session (object.ac, table object) into *cdb (null first); 0, -9
+ * when the session has no such AC or table, -2 for null arguments. */
+QVCFG_API int32_t qvCfgObj_get_cdb(QVCFG_SESS* sess, QVCFG_CDB** cdb);
+
+/* ---- The cross-reference table ---- */
+
+/* The cross-reference table of the session (xref.ac, table xref) into *cdb; as qvCfgObj_get_cdb. */
+QVCFG_API int32_t qvCfgXREF_get_cdb(QVCFG_SESS* sess, QVCFG_CDB** cdb);
+
 /* ---- Cross-reference records (read only: the library writes cross references) ---- */
 
 /* A new zeroed record into *xref; 0, -3, -2. */
