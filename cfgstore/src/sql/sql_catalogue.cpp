@@ -60,9 +60,9 @@ bool append_row(dbase::Data4* data, const char* tname, const char* iname, const 
 // Creates both catalogue files with the rows that describe the catalogue itself; on any
 // failure both files are removed. 0, or -1 with the code set.
 int32_t catalogue_create(SV_DATABASE* database) {
-    std::string windows, data_path, index_path;
-    if (!sv_file_path(database, kCatalogueFile, windows, data_path) ||
-        !sv_file_path(database, kCatalogueIndexFile, windows, index_path))
+    std::string data_path, index_path;
+    if (!sv_plain_path(database, kCatalogueFile, data_path) ||
+        !sv_plain_path(database, kCatalogueIndexFile, index_path))
         return sv_set_error(SQLERR_NODBDIR);
     dbase::Data4* data = dbase::d4create(sv_engine_start(), data_path.c_str(), kColumns, nullptr);
     bool done = data != nullptr;
@@ -175,6 +175,14 @@ int32_t catalogue_find_index(SV_TABLE* catalogue, const char* name, const char* 
         return !index_name || std::strncmp(dbase::f4str(dbase::d4field(data, "INAME")),
                                            index_key.c_str(), CATALOGUE_NAME_WIDTH) == 0;
     });
+}
+
+int32_t catalogue_count_indexes(SV_TABLE* catalogue, const char* name) {
+    int32_t count = 0;
+    for (int32_t found = catalogue_find_index(catalogue, name, nullptr); found == 0;
+         found = catalogue_next_index(catalogue))
+        ++count;
+    return count;
 }
 
 int32_t catalogue_next_index(SV_TABLE* catalogue) {

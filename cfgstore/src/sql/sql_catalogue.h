@@ -22,6 +22,8 @@ bool catalogue_open(SV_DATABASE* database, CatalogueMode mode);
 int32_t catalogue_find_table(SV_TABLE* catalogue, const char* name);
 // An index row of name: the first, or the one of index_name when it is given.
 int32_t catalogue_find_index(SV_TABLE* catalogue, const char* name, const char* index_name);
+// The number of live index rows of name.
+int32_t catalogue_count_indexes(SV_TABLE* catalogue, const char* name);
 // The next index row of the same table after the current row.
 int32_t catalogue_next_index(SV_TABLE* catalogue);
 // The name of the table that owns index_name, into table_name.

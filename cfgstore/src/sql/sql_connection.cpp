@@ -9,6 +9,7 @@
 #include "sql/sql_budget.h"
 #include "sql/sql_catalogue.h"
 #include "sql/sql_error_codes.h"
+#include "statement/sql_statement_handle.h"
 
 namespace {
 
@@ -92,8 +93,7 @@ SV_CONN* sv_open(const SV_OPEN_DESC* desc) {
 int32_t sv_close(SV_CONN* connection) {
     sv_clear_error();
     if (!connection || !connection->database) return 0;
-    // Statement handles belong to the statement interface, which closes them before this.
-    connection->statements.clear();
+    while (!connection->statements.empty()) sv_stmt_release(connection->statements.back());
     connection->state = SV_CONN_CLOSED;
     SV_DATABASE* database = connection->database;
     remove_from(database->connections, connection);

@@ -12,6 +12,8 @@
 #include "table/engine_start.h"
 
 struct SV_DATABASE;
+struct SV_CURSOR;
+struct SV_STMT;
 
 // What sv_open is given; only the directory and the user name are read.
 struct SV_OPEN_DESC {
@@ -28,10 +30,11 @@ inline constexpr int16_t SV_CONN_CLOSED = 2;
 
 struct SV_CONN {
     uint16_t handle_kind = 0;
-    std::vector<void*> statements;  // statement handles of the statement interface
+    std::vector<SV_STMT*> statements;  // statement handles opened on the connection
     const char* user_name = nullptr;  // as the descriptor gave it
     SV_DATABASE* database = nullptr;
     int16_t state = SV_CONN_OPEN;
+    int32_t counter = 0;
 };
 
 struct SV_COLUMN {
@@ -68,7 +71,7 @@ struct SV_TABLE {
     std::vector<SV_INDEX> indexes;
     std::vector<SV_COLUMN> columns;
     int16_t slot = -1;
-    std::vector<void*> cursors;  // cursors of the statement interface positioned here
+    std::vector<SV_CURSOR*> cursors;  // cursors of statements attached to the table
     SV_DATABASE* database = nullptr;
 };
 

@@ -190,7 +190,7 @@ const char* sv_error_text(SV_CONN* connection, int32_t code) {
     // The engine's own code stands for a -1200 when there is one; a failure never reads 0.
     if (code == SQLERR_ENGINE && g_engine_code != 0) g_last_code = g_engine_code;
     if (connection && g_category >= 16 && g_category <= 28)
-        sv_error_notify(connection->state, static_cast<int32_t>(connection->statements.size()),
+        sv_error_notify(connection->state, connection->counter,
                         connection->user_name, g_message);
     return g_message;
 }

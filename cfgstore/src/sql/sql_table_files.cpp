@@ -1,8 +1,9 @@
 #include "sql/sql_table_files.h"
 
+#include <unistd.h>
+
 #include <new>
 
-#include "path.h"
 #include "qvfs/fs.h"
 #include "sql/sql_connection.h"
 #include "sql/sql_error_codes.h"
@@ -10,22 +11,24 @@
 namespace {
 
 // -1 missing, 0 present but not readable and writable, 1 usable.
-int32_t file_usable(const std::string& windows) {
-    PATHREC* path = path_parse(nullptr, windows.c_str());
-    const int32_t access = path ? path_access(path) : -1;
-    path_free(path);
-    if (access < 0) return -1;
-    return access == 3 ? 1 : 0;
+int32_t file_usable(const std::string& native) {
+    if (qvfs::file_info(native).kind != qvfs::Kind::file) return -1;
+    return access(native.c_str(), R_OK | W_OK) == 0 ? 1 : 0;
 }
 
 }  // namespace
 
-bool sv_file_path(const SV_DATABASE* database, const char* file, std::string& windows,
-                  std::string& native) {
-    char joined[128];
-    if (!path_stowmap(joined, database->directory.c_str(), file)) return false;
-    windows = joined;
-    return qvfs::to_native(windows, native);
+bool sv_plain_path(const SV_DATABASE* database, const std::string& file, std::string& native) {
+    if (file.empty() || file.find('/') != std::string::npos) return false;
+    std::string directory;
+    if (!qvfs::to_native(database->directory, directory)) return false;
+    native = qvfs::resolve_case(directory + "/" + file);
+    return true;
+}
+
+std::string sv_index_file_of(const std::string& data_file) {
+    const size_t dot = data_file.rfind('.');
+    return (dot == std::string::npos ? data_file : data_file.substr(0, dot)) + ".mdx";
 }
 
 int16_t sv_sql_type(char type, int32_t width, int32_t decimals) {
@@ -40,12 +43,12 @@ int16_t sv_sql_type(char type, int32_t width, int32_t decimals) {
 }
 
 SV_TABLE* sv_data_file_open(SV_DATABASE* database, const char* file) {
-    std::string windows, native;
-    if (!sv_file_path(database, file, windows, native)) {
+    std::string native;
+    if (!sv_plain_path(database, file, native)) {
         sv_set_error(SQLERR_NODBFILE);
         return nullptr;
     }
-    const int32_t usable = file_usable(windows);
+    const int32_t usable = file_usable(native);
     if (usable <= 0) {
         sv_set_error(usable < 0 ? SQLERR_NODBFILE : SQLERR_NODBPERM);
         return nullptr;
@@ -79,9 +82,9 @@ SV_TABLE* sv_data_file_open(SV_DATABASE* database, const char* file) {
 }
 
 int32_t sv_index_file_open(SV_TABLE* table, const char* file) {
-    std::string windows, native;
-    if (!sv_file_path(table->database, file, windows, native)) return sv_set_error(SQLERR_NOIDXFILE);
-    const int32_t usable = file_usable(windows);
+    std::string native;
+    if (!sv_plain_path(table->database, file, native)) return sv_set_error(SQLERR_NOIDXFILE);
+    const int32_t usable = file_usable(native);
     if (usable <= 0) return sv_set_error(usable < 0 ? SQLERR_NOIDXFILE : SQLERR_NODBPERM);
     dbase::Index4* index = dbase::i4open(table->data, native.c_str());
     if (!index) return sv_set_error(SQLERR_ENGINE);

@@ -8,10 +8,12 @@
 struct SV_DATABASE;
 struct SV_TABLE;
 
-// The Windows form and the native path of a file in the database's directory; false when the
-// path does not fit its buffer.
-bool sv_file_path(const SV_DATABASE* database, const char* file, std::string& windows,
-                  std::string& native);
+// The native path of a file of the database's directory named by the catalogue or made from a
+// table name: the name is joined as it stands (no path syntax, no {NAME} expansion) and matched
+// without regard to letter case. False for a name that holds "/" or is empty.
+bool sv_plain_path(const SV_DATABASE* database, const std::string& file, std::string& native);
+// The index file of a data file: its extension replaced by ".mdx" (appended without one).
+std::string sv_index_file_of(const std::string& data_file);
 // Opens a data file of the database as a new table record (kind "HSTABLE", no current record);
 // null with the code set: -1203 missing, -1202 not readable and writable, -1200 the engine.
 SV_TABLE* sv_data_file_open(SV_DATABASE* database, const char* file);

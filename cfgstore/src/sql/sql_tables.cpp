@@ -10,6 +10,7 @@
 #include "sql/sql_connection.h"
 #include "sql/sql_error_codes.h"
 #include "sql/sql_table_files.h"
+#include "statement/sql_exec.h"
 #include "table/table_text.h"
 
 namespace {
@@ -54,11 +55,6 @@ std::vector<int16_t> key_columns_of(const SV_TABLE* table, const std::string& li
     return columns;
 }
 
-std::string index_file_of(const std::string& data_file) {
-    const size_t dot = data_file.rfind('.');
-    return (dot == std::string::npos ? data_file : data_file.substr(0, dot)) + ".mdx";
-}
-
 // Marks the table row open ('T') or closed ('F') and flushes the catalogue.
 void mark_open(SV_TABLE* catalogue, const std::string& name, const char* flag) {
     if (catalogue_find_table(catalogue, name.c_str()) != 0) return;
@@ -78,14 +74,14 @@ int32_t open_indexes(SV_TABLE* table, SV_TABLE* catalogue, const std::string& na
         const std::string columns = catalogue_column(catalogue, "INDX_COL");
         const int32_t current = catalogue->current;
         if (first) {
-            if (sv_index_file_open(table, index_file_of(table->file).c_str()) != 0) return -1;
+            if (sv_index_file_open(table, sv_index_file_of(table->file).c_str()) != 0) return -1;
             table->indexes.clear();
             first = false;
         }
         SV_INDEX index;
         index.name = iname;
         index.tag_name = ifile;
-        index.file = index_file_of(table->file);
+        index.file = sv_index_file_of(table->file);
         index.key_columns = key_columns_of(table, columns);
         dbase::Tag4* tag = dbase::d4tag(table->data, ifile.c_str());
         index.key_type = tag ? dbase::t4type(tag) : 'C';
@@ -95,14 +91,6 @@ int32_t open_indexes(SV_TABLE* table, SV_TABLE* catalogue, const std::string& na
     }
     dbase::d4unlock(table->data);
     return 0;
-}
-
-size_t count_indexes(SV_TABLE* catalogue, const std::string& name) {
-    size_t count = 0;
-    for (int32_t found = catalogue_find_index(catalogue, name.c_str(), nullptr); found == 0;
-         found = catalogue_next_index(catalogue))
-        ++count;
-    return count;
 }
 
 template <typename T>
@@ -132,7 +120,7 @@ SV_TABLE* sv_table_open(SV_DATABASE* database, const char* name) {
     std::string file = catalogue_column(catalogue, "TFILE");
     file = file.substr(0, file.find(' '));
     const std::string tname = catalogue_column(catalogue, "TNAME");
-    const size_t indexes = count_indexes(catalogue, tname);
+    const size_t indexes = size_t(catalogue_count_indexes(catalogue, tname.c_str()));
 
     const int16_t slot = budget_reserve(int32_t(1 + indexes), database);
     if (slot < 0) return nullptr;
@@ -169,9 +157,13 @@ SV_TABLE* sv_table_open(SV_DATABASE* database, const char* name) {
     return table;
 }
 
-void sv_table_close(SV_TABLE* table, int32_t /*reason*/) {
+void sv_table_close(SV_TABLE* table, int32_t reason) {
     SV_DATABASE* database = table->database;
-    // Cursors of the statement interface would record the reason here as they lose the table.
+    // Each cursor loses the table and keeps the reason: its next execution opens it again.
+    for (SV_CURSOR* cursor : table->cursors) {
+        cursor->table = nullptr;
+        cursor->detach_reason = int16_t(reason);
+    }
     table->cursors.clear();
     if (table == database->serial) {
         database->serial = nullptr;
