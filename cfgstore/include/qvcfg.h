@@ -134,6 +134,129 @@ QVCFG_API const char* qvCfgAC_get_filename(QVCFG_AC* ac);
  * read), -22 (a reserved AC, whose tables close with the session). */
 QVCFG_API int32_t qvCfgAC_close_cdbs(QVCFG_AC* ac);
 
+/* ---- Model accessors: the tables, columns, keys and key lists of an AC's definition ----
+ *
+ * Text getters answer null for a null handle, else the library's text ("" when the record has
+ * none). Number getters answer -2 for a null handle. Value readers copy at most length - 1
+ * characters and terminate (-2 for a null handle or buffer or a length below 1); value setters
+ * copy at most the field's width and clear the rest of its buffer (-2 for a null argument).
+ * Neither checks nor stores anything in a table. List walkers answer -9 for an index outside
+ * the list and leave the out-address as it was. Column values exist only while their table is
+ * open: on a closed table the column value functions answer -7. */
+
+typedef struct QVCFG_CDB QVCFG_TEXT;
+typedef struct QVCFG_FLD QVCFG_FLD;
+typedef struct QVCFG_SELFLD QVCFG_SELFLD;
+typedef struct QVCFG_DOMFLD QVCFG_DOMFLD;
+typedef struct QVCFG_SEQFLD QVCFG_SEQFLD;
+typedef struct QVCFG_CTRLFLD QVCFG_CTRLFLD;
+typedef struct QVCFG_KEYLIST QVCFG_KEYLIST;
+
+/* The AC functions below read the AC's .ac file first when it is not read yet: -11 for an AC
+ * that no qvCfgSess_nth_ac handed out or whose file cannot be read. */
+
+/* The GUID of an AC (its definition's, else the map's), without reading its .ac file. */
+QVCFG_API const char* qvCfgAC_get_guid(QVCFG_AC* ac);
+/* Opens every table of the AC in the application directory, creating missing files when
+ * create is non-zero; 0, -2, -11, -10 (a table is open already; those opened before it stay
+ * open), -5 (a file is missing and create is 0) or -15 (a table cannot be opened); after -5
+ * and -15 the AC's tables are closed again. */
+QVCFG_API int32_t qvCfgAC_open_cdbs(QVCFG_AC* ac, int32_t create);
+/* The command line that starts the program of the AC's first entry, in one process-wide
+ * buffer that the next call overwrites; null when the AC has none, or when the command line
+ * would pass 255 characters or a quoted item would hold a double quote. */
+QVCFG_API const char* qvCfgAC_get_execstr(QVCFG_AC* ac);
+/* The header tables of the AC (tables whose first select field, if any, relates to no header
+ * table), in table order: their number (or -2, -11), and the one at index into *cdb. */
+QVCFG_API int32_t qvCfgAC_num_hdrcdb(QVCFG_AC* ac);
+QVCFG_API int32_t qvCfgAC_nth_hdrcdb(QVCFG_AC* ac, int32_t index, QVCFG_CDB** cdb);
+/* The text-file entries of the AC, in table order: their number, and the one at index. */
+QVCFG_API int32_t qvCfgAC_num_text(QVCFG_AC* ac);
+QVCFG_API int32_t qvCfgAC_nth_text(QVCFG_AC* ac, int32_t index, QVCFG_TEXT** text);
+
+/* Columns. */
+QVCFG_API const char* qvCfgFld_get_name(QVCFG_FLD* fld);
+QVCFG_API const char* qvCfgFld_get_title(QVCFG_FLD* fld);
+QVCFG_API const char* qvCfgFld_get_low(QVCFG_FLD* fld);
+QVCFG_API const char* qvCfgFld_get_high(QVCFG_FLD* fld);
+/* Tag columns have no default value and default to their default tag type; tag-value columns
+ * have both; other columns have a default value and no tag type. */
+QVCFG_API const char* qvCfgFld_get_default_value(QVCFG_FLD* fld);
+QVCFG_API const char* qvCfgFld_get_default_tagtype(QVCFG_FLD* fld);
+/* The texts of the column's structag and validlist clauses; null also without the clause. */
+QVCFG_API const char* qvCfgFld_get_structag_parent(QVCFG_FLD* fld);
+QVCFG_API const char* qvCfgFld_get_structag_ext(QVCFG_FLD* fld);
+QVCFG_API const char* qvCfgFld_get_structag_persist(QVCFG_FLD* fld);
+QVCFG_API const char* qvCfgFld_get_validlist_ctname(QVCFG_FLD* fld);
+QVCFG_API const char* qvCfgFld_get_validlist_colname(QVCFG_FLD* fld);
+QVCFG_API const char* qvCfgFld_get_validlist_comcolname(QVCFG_FLD* fld);
+/* Width, title width, display type, resource id and precision of the column. */
+QVCFG_API int32_t qvCfgFld_get_size(QVCFG_FLD* fld);
+QVCFG_API int32_t qvCfgFld_get_title_width(QVCFG_FLD* fld);
+QVCFG_API int32_t qvCfgFld_get_disptype(QVCFG_FLD* fld);
+QVCFG_API int32_t qvCfgFld_get_resid(QVCFG_FLD* fld);
+QVCFG_API int32_t qvCfgFld_get_precision(QVCFG_FLD* fld);
+/* The QVCFGFLD_TYPE_ value of the column; -2 for null. */
+QVCFG_API int32_t qvCfgFld_get_type(QVCFG_FLD* fld);
+/* 1 for a persistent-tag column, else 0 (also for null). */
+QVCFG_API int32_t qvCfgFld_is_ptag(QVCFG_FLD* fld);
+/* 0 when the QVCFGFLD_FLAG_ flag holds for the column, -9 when not; -2 for a null column or
+ * another constant. BLANK holds when blanks are allowed, TAGINFO for a tag-information
+ * column (type, description or default of a tag column). */
+QVCFG_API int32_t qvCfgFld_get_flag(QVCFG_FLD* fld, int32_t flag);
+/* The key list of the column's values (tag-value columns: of their constants; tag columns:
+ * none) or of its allowed tag types (tag and tag-value columns only) into *keys; 0, or -9 and
+ * null when the column has none; -2 for a null argument. */
+QVCFG_API int32_t qvCfgFld_get_key_values(QVCFG_FLD* fld, QVCFG_KEYLIST** keys);
+QVCFG_API int32_t qvCfgFld_get_key_tagtypes(QVCFG_FLD* fld, QVCFG_KEYLIST** keys);
+/* The column's current value (open tables only). */
+QVCFG_API int32_t qvCfgFld_get_value(QVCFG_FLD* fld, char* buffer, int32_t length);
+QVCFG_API int32_t qvCfgFld_set_value(QVCFG_FLD* fld, const char* text);
+
+/* Control fields: the control id; -2 for null. */
+QVCFG_API int32_t qvCfgCtrl_get_id(QVCFG_CTRLFLD* ctrl);
+
+/* Key lists: the key file name, the number of entries (-2 for null), and the label, token or
+ * id of the entry at index (0-based) into the out-address. */
+QVCFG_API const char* qvCfgKey_get_filename(QVCFG_KEYLIST* keys);
+QVCFG_API int32_t qvCfgKey_num(QVCFG_KEYLIST* keys);
+QVCFG_API int32_t qvCfgKey_nth_label(QVCFG_KEYLIST* keys, int32_t index, const char** label);
+QVCFG_API int32_t qvCfgKey_nth_token(QVCFG_KEYLIST* keys, int32_t index, const char** token);
+QVCFG_API int32_t qvCfgKey_nth_id(QVCFG_KEYLIST* keys, int32_t index, int32_t* id);
+
+/* Select fields: their values are kept apart from the table and may be set at any time. */
+QVCFG_API const char* qvCfgSel_get_name(QVCFG_SELFLD* sel);
+QVCFG_API const char* qvCfgSel_get_title(QVCFG_SELFLD* sel);
+QVCFG_API int32_t qvCfgSel_get_size(QVCFG_SELFLD* sel);
+QVCFG_API int32_t qvCfgSel_get_value(QVCFG_SELFLD* sel, char* buffer, int32_t length);
+/* Upper-cases text itself first when the select field's column is upper case. */
+QVCFG_API int32_t qvCfgSel_set_value(QVCFG_SELFLD* sel, char* text);
+/* The header table and its column that the select field relates to. */
+QVCFG_API const char* qvCfgSel_get_rel_hdrname(QVCFG_SELFLD* sel);
+QVCFG_API const char* qvCfgSel_get_rel_fldname(QVCFG_SELFLD* sel);
+QVCFG_API int32_t qvCfgSel_get_fldid(QVCFG_SELFLD* sel);
+
+/* Domain fields. */
+QVCFG_API const char* qvCfgDom_get_name(QVCFG_DOMFLD* dom);
+QVCFG_API int32_t qvCfgDom_get_size(QVCFG_DOMFLD* dom);
+QVCFG_API int32_t qvCfgDom_get_value(QVCFG_DOMFLD* dom, char* buffer, int32_t length);
+QVCFG_API int32_t qvCfgDom_set_value(QVCFG_DOMFLD* dom, const char* text);
+
+/* Row-identifier columns. The size is the width + 1; get_value copies at most length
+ * characters and terminates only a shorter value; set_value works on a closed table too;
+ * set_autogen switches the automatic identifier of an insert on (non-zero) or off. */
+QVCFG_API const char* qvCfgRowID_get_name(QVCFG_FLD* rowid);
+QVCFG_API int32_t qvCfgRowID_get_size(QVCFG_FLD* rowid);
+QVCFG_API int32_t qvCfgRowID_get_value(QVCFG_FLD* rowid, char* buffer, int32_t length);
+QVCFG_API int32_t qvCfgRowID_set_value(QVCFG_FLD* rowid, const char* text);
+QVCFG_API int32_t qvCfgRowID_set_autogen(QVCFG_FLD* rowid, int32_t on);
+
+/* Sequence fields: the value that the next insert uses (0: the highest of the key + 10000). */
+QVCFG_API const char* qvCfgSeq_get_name(QVCFG_SEQFLD* seq);
+QVCFG_API int32_t qvCfgSeq_get_size(QVCFG_SEQFLD* seq);
+QVCFG_API int32_t qvCfgSeq_get_value(QVCFG_SEQFLD* seq, int32_t* value);
+QVCFG_API int32_t qvCfgSeq_set_value(QVCFG_SEQFLD* seq, int32_t value);
+
 /* ---- Tables ---- */
 
 /* Ends the selection of the table and releases its lock; 0, -19 without a selection, -15 when

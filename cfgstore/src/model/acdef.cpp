@@ -70,7 +70,9 @@ void free_field(QVCFG_FLD* fld) {
     relate = next;
   }
   std::free(fld->title);
-  // The value is a slot of the table layer's block and the key lists belong to the process.
+  std::free(fld->own_value);
+  // The value is a slot of the table layer's block (or own_value) and the key lists belong
+  // to the process.
   std::free(fld);
 }
 

@@ -208,6 +208,9 @@ struct QVCFG_FLD {
   QVCFG_TRIPLE* valid_list;
   QVCFG_FLD* linked;
   QVCFG_FLD* next;
+  // Row-id columns: the value buffer (width + 1) that a value set while the table is closed
+  // goes to; owned by the column.
+  char* own_value;
 };
 
 struct QVCFG_ACDEF;
