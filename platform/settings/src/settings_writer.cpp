@@ -1,0 +1,242 @@
+// Writing a scope's settings file: the file is read into its sections, the changes are made on
+// them, and the whole text is written to a temporary file that replaces the old one.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "settings/settings.h"
+#include "settings_text.h"
+
+namespace settings {
+namespace {
+
+struct Section {
+  std::string name;                // empty for the lines before the first key
+  std::vector<std::string> lines;  // the header first, without line ends
+};
+
+struct Document {
+  std::vector<Section> sections;
+  std::string line_end = "\n";
+};
+
+bool is_comment_or_blank(std::string_view line) {
+  std::string_view text = trimmed(line);
+  return text.empty() || text[0] == '#' || text[0] == ';';
+}
+
+// The name of a value line, or an empty view for a line that holds none.
+std::string_view value_name(std::string_view line) {
+  if (is_comment_or_blank(line)) return {};
+  size_t equals = line.find('=');
+  return equals == std::string_view::npos ? std::string_view{} : trimmed(line.substr(0, equals));
+}
+
+// False for a malformed line, which the reader refuses too.
+bool parse(std::string_view contents, Document &document) {
+  document.sections.push_back(Section{});
+  if (contents.find("\r\n") != std::string_view::npos) document.line_end = "\r\n";
+  while (!contents.empty()) {
+    size_t end = contents.find('\n');
+    std::string_view line = contents.substr(0, end);
+    contents = end == std::string_view::npos ? std::string_view{} : contents.substr(end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::string_view name;
+    if (section_name(line, name)) {
+      document.sections.push_back(Section{std::string(name), {std::string(line)}});
+      continue;
+    }
+    if (trimmed(line).substr(0, 1) == "[") return false;
+    if (!is_comment_or_blank(line) && (document.sections.size() == 1 || value_name(line).empty())) return false;
+    document.sections.back().lines.emplace_back(line);
+  }
+  return true;
+}
+
+std::string text_of(const Document &document) {
+  std::string text;
+  for (const Section &section : document.sections) {
+    for (const std::string &line : section.lines) text += line + document.line_end;
+  }
+  return text;
+}
+
+bool fits_line(std::string_view text) { return text.find_first_of("\r\n") == std::string_view::npos; }
+
+bool valid(std::string_view key) {
+  return !key.empty() && fits_line(key) && trimmed(key) == key && key.front() != '[';
+}
+
+bool valid_name(std::string_view name) {
+  return valid(name) && name.find('=') == std::string_view::npos && name[0] != '#' && name[0] != ';';
+}
+
+// A value keeps blanks at its ends, and quotes that would be taken for the quoting, in quotes.
+std::string value_line(std::string_view name, std::string_view value) {
+  bool quote = !value.empty() && (trimmed(value) != value || (value.size() >= 2 && value.front() == '"' &&
+                                                               value.back() == '"'));
+  return std::string(name) + "=" + (quote ? "\"" + std::string(value) + "\"" : std::string(value));
+}
+
+Section *find_section(Document &document, std::string_view key) {
+  for (size_t i = 1; i < document.sections.size(); ++i) {
+    if (same_text(document.sections[i].name, key)) return &document.sections[i];
+  }
+  return nullptr;
+}
+
+Section &section_for(Document &document, std::string_view key) {
+  if (Section *found = find_section(document, key)) return *found;
+  Section &last = document.sections.back();
+  if (!last.lines.empty() && !trimmed(last.lines.back()).empty()) last.lines.emplace_back();
+  document.sections.push_back(Section{std::string(key), {"[" + std::string(key) + "]"}});
+  return document.sections.back();
+}
+
+void set_value(Document &document, std::string_view key, std::string_view name, std::string_view value) {
+  Section &section = section_for(document, key);
+  for (size_t i = 1; i < section.lines.size(); ++i) {
+    std::string_view existing = value_name(section.lines[i]);
+    if (same_text(existing, name)) {
+      // The name keeps the case it was first written in, as a registry value's does.
+      section.lines[i] = value_line(std::string(existing), value);
+      return;
+    }
+  }
+  // After the section's last value, before the blank lines that part it from the next key.
+  size_t at = section.lines.size();
+  while (at > 1 && trimmed(section.lines[at - 1]).empty()) --at;
+  section.lines.insert(section.lines.begin() + static_cast<std::ptrdiff_t>(at), value_line(name, value));
+}
+
+bool within(std::string_view name, std::string_view key) {
+  return same_text(name, key) ||
+         (name.size() > key.size() && name[key.size()] == '\\' && same_text(name.substr(0, key.size()), key));
+}
+
+void remove_key(Document &document, std::string_view key) {
+  std::erase_if(document.sections, [&](const Section &section) {
+    return !section.name.empty() && within(section.name, key);
+  });
+}
+
+bool write_all(int fd, const std::string &text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return false;
+    done += static_cast<size_t>(wrote);
+  }
+  return true;
+}
+
+// Writes text to a temporary file in the directory of path and renames it over path.
+Status replace_file(const std::string &path, const std::string &text) {
+  std::string temporary = path + ".XXXXXX";
+  int fd = ::mkstemp(temporary.data());
+  if (fd < 0) return Status::failed;
+  struct stat old {};
+  mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+  bool written = ::fchmod(fd, mode) == 0 && write_all(fd, text) && ::fsync(fd) == 0;
+  written = ::close(fd) == 0 && written;
+  if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    ::unlink(temporary.c_str());
+    return Status::failed;
+  }
+  return Status::ok;
+}
+
+// Holds the exclusive lock of a settings file; a lock file beside it, since the file itself is
+// replaced by every write.
+class FileLock {
+ public:
+  explicit FileLock(const std::string &path) : fd_(::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+    while (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0) {
+      if (errno != EINTR) {
+        ::close(fd_);
+        fd_ = -1;
+      }
+    }
+  }
+  ~FileLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileLock(const FileLock &) = delete;
+  FileLock &operator=(const FileLock &) = delete;
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+void Changes::set_value(std::string_view key_path, std::string_view name, std::string_view value) {
+  changes_.push_back(Change{Change::Kind::set_value, std::string(key_path), std::string(name), std::string(value)});
+}
+
+void Changes::create_key(std::string_view key_path) {
+  changes_.push_back(Change{Change::Kind::create_key, std::string(key_path), {}, {}});
+}
+
+void Changes::remove_key(std::string_view key_path) {
+  changes_.push_back(Change{Change::Kind::remove_key, std::string(key_path), {}, {}});
+}
+
+Status apply(Scope scope, const Changes &changes) {
+  for (const Changes::Change &change : changes.changes_) {
+    if (!valid(change.key)) return Status::invalid;
+    if (change.kind == Changes::Change::Kind::set_value && (!valid_name(change.name) || !fits_line(change.value))) {
+      return Status::invalid;
+    }
+  }
+  std::string path = scope_file(scope);
+  if (path.empty()) return Status::missing;
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+  FileLock lock(path);
+  if (!lock.held()) return Status::failed;
+
+  std::string contents;
+  if (read_file(path, contents) == ReadResult::failed) return Status::unreadable;
+  Document document;
+  if (!parse(contents, document)) return Status::unreadable;
+  for (const Changes::Change &change : changes.changes_) {
+    switch (change.kind) {
+      case Changes::Change::Kind::set_value: set_value(document, change.key, change.name, change.value); break;
+      case Changes::Change::Kind::create_key: section_for(document, change.key); break;
+      case Changes::Change::Kind::remove_key: remove_key(document, change.key); break;
+    }
+  }
+  return replace_file(path, text_of(document));
+}
+
+Status subkeys(Scope scope, std::string_view key_path, std::vector<std::string> &names) {
+  names.clear();
+  std::string path = scope_file(scope);
+  if (path.empty()) return Status::missing;
+  std::string contents;
+  ReadResult read = read_file(path, contents);
+  if (read == ReadResult::missing) return Status::missing;
+  if (read == ReadResult::failed) return Status::unreadable;
+  Document document;
+  if (!parse(contents, document)) return Status::unreadable;
+  size_t prefix = key_path.empty() ? 0 : key_path.size() + 1;
+  for (const Section &section : document.sections) {
+    std::string_view name = section.name;
+    if (name.size() <= prefix || (prefix > 0 && !within(name, key_path))) continue;
+    std::string_view child = name.substr(prefix);
+    child = child.substr(0, child.find('\\'));
+    bool seen = false;
+    for (const std::string &known : names) seen = seen || same_text(known, child);
+    if (!seen && !child.empty()) names.emplace_back(child);
+  }
+  return Status::ok;
+}
+
+}  // namespace settings

@@ -1,0 +1,158 @@
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "settings/settings.h"
+#include "temp_dir.h"
+
+namespace fs = std::filesystem;
+using settings::Scope;
+using settings::Status;
+
+namespace {
+
+class SettingsWriter : public ::testing::Test {
+ protected:
+  void SetUp() override { setenv("QV_SETTINGS_DIR", (dir_ / "settings").c_str(), 1); }
+  void TearDown() override { unsetenv("QV_SETTINGS_DIR"); }
+  std::string machine_text() const { return dir_.read("settings/machine.ini"); }
+  std::string value(const char *key, const char *name) const {
+    settings::Key found;
+    if (settings::open_key(Scope::machine, key, found) != Status::ok) return "<no key>";
+    return found.value(name).value_or("<no value>");
+  }
+  std::vector<std::string> subkeys(const char *key) const {
+    std::vector<std::string> names;
+    EXPECT_EQ(Status::ok, settings::subkeys(Scope::machine, key, names));
+    return names;
+  }
+
+  TempDir dir_;
+};
+
+// Runs work in a child process; true when it answered true.
+bool in_child(const std::function<bool()> &work) {
+  pid_t child = fork();
+  if (child == 0) _exit(work() ? 0 : 1);
+  int status = -1;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(SettingsWriter, WritesValuesAndKeysAndKeepsTheRestOfTheFile) {
+  dir_.write("settings/machine.ini", "# kept\r\n[Software\\Other]\r\nx=1\r\n\r\n[Software\\Classes\\A]\r\nold=1\r\n");
+  settings::Changes changes;
+  changes.set_value("software\\classes\\a", "@", "A Class");
+  changes.set_value("Software\\Classes\\A", "OLD", "2");
+  changes.set_value("Software\\Classes\\A\\CLSID", "@", "{X}");
+  changes.set_value("Software\\Classes\\A\\CLSID", "Spaced", "  both ends ");
+  changes.set_value("Software\\Classes\\A\\CLSID", "Quoted", "\"q\"");
+  changes.create_key("Software\\Classes\\A\\Programmable");
+  ASSERT_EQ(Status::ok, settings::apply(Scope::machine, changes));
+
+  EXPECT_EQ("A Class", value("Software\\Classes\\A", "@"));
+  EXPECT_EQ("2", value("Software\\Classes\\A", "old"));
+  EXPECT_EQ("{X}", value("Software\\Classes\\A\\CLSID", "@"));
+  EXPECT_EQ("  both ends ", value("Software\\Classes\\A\\CLSID", "Spaced"));
+  EXPECT_EQ("\"q\"", value("Software\\Classes\\A\\CLSID", "Quoted"));
+  EXPECT_EQ("<no value>", value("Software\\Classes\\A\\Programmable", "@"));
+  EXPECT_EQ("1", value("Software\\Other", "x"));
+  std::string text = machine_text();
+  EXPECT_EQ(0u, text.find("# kept\r\n[Software\\Other]\r\nx=1\r\n\r\n[Software\\Classes\\A]\r\nold=2\r\n@=A Class\r\n"))
+      << text;
+  EXPECT_FALSE(fs::exists(dir_ / "settings/machine.ini.XXXXXX"));
+}
+
+TEST_F(SettingsWriter, RemovesAKeyWithItsSubkeysOnly) {
+  settings::Changes changes;
+  for (const char *key : {"S\\CLSID\\{A}", "S\\CLSID\\{A}\\ProgID", "S\\CLSID\\{A}x", "S\\AppID\\Q"}) {
+    changes.set_value(key, "@", key);
+  }
+  changes.create_key("S\\CLSID");
+  ASSERT_EQ(Status::ok, settings::apply(Scope::machine, changes));
+  EXPECT_EQ((std::vector<std::string>{"CLSID", "AppID"}), subkeys("s"));
+  EXPECT_EQ((std::vector<std::string>{"{A}", "{A}x"}), subkeys("S\\clsid"));
+  EXPECT_EQ((std::vector<std::string>{"S"}), subkeys(""));
+
+  settings::Changes removal;
+  removal.remove_key("s\\clsid\\{a}");
+  removal.remove_key("S\\AppID\\Q");
+  ASSERT_EQ(Status::ok, settings::apply(Scope::machine, removal));
+  EXPECT_EQ((std::vector<std::string>{"{A}x"}), subkeys("S\\CLSID"));
+  EXPECT_EQ("<no key>", value("S\\CLSID\\{A}\\ProgID", "@"));
+  EXPECT_EQ((std::vector<std::string>{"CLSID"}), subkeys("S"));
+}
+
+TEST_F(SettingsWriter, RefusesWhatTheFileCannotHoldAndLeavesABadFileAlone) {
+  dir_.write("settings/machine.ini", "[A]\nx=1\n");
+  struct Case {
+    const char *key, *name, *value;
+  } cases[] = {{"", "x", "1"}, {" A", "x", "1"}, {"A\nB", "x", "1"}, {"A", "x=y", "1"},
+               {"A", "", "1"}, {"A", "x", "line\nbreak"}, {"[A", "x", "1"}, {"A", "#x", "1"}};
+  for (const Case &c : cases) {
+    settings::Changes changes;
+    changes.set_value(c.key, c.name, c.value);
+    EXPECT_EQ(Status::invalid, settings::apply(Scope::machine, changes)) << c.key << " " << c.name;
+  }
+  EXPECT_EQ("[A]\nx=1\n", machine_text());
+
+  dir_.write("settings/machine.ini", "[A]\nno equals sign\n");
+  settings::Changes changes;
+  changes.set_value("B", "x", "1");
+  EXPECT_EQ(Status::unreadable, settings::apply(Scope::machine, changes));
+  EXPECT_EQ("[A]\nno equals sign\n", machine_text());
+}
+
+TEST_F(SettingsWriter, ProgramsWritingAtOnceLoseNoEntry) {
+  constexpr int writers = 4, entries = 40;
+  std::vector<pid_t> children;
+  for (int w = 0; w < writers; ++w) {
+    pid_t child = fork();
+    if (child == 0) {
+      bool ok = true;
+      for (int e = 0; e < entries; ++e) {
+        settings::Changes changes;
+        changes.set_value("Writer" + std::to_string(w), "Entry" + std::to_string(e), std::to_string(e));
+        ok = settings::apply(Scope::machine, changes) == Status::ok && ok;
+      }
+      _exit(ok ? 0 : 1);
+    }
+    children.push_back(child);
+  }
+  for (pid_t child : children) {
+    int status = -1;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  for (int w = 0; w < writers; ++w) {
+    for (int e = 0; e < entries; ++e) {
+      EXPECT_EQ(std::to_string(e), value(("Writer" + std::to_string(w)).c_str(), ("Entry" + std::to_string(e)).c_str()));
+    }
+  }
+}
+
+TEST_F(SettingsWriter, AFailedWriteKeepsTheOldFile) {
+  dir_.write("settings/machine.ini", "[A]\nx=1\n");
+  EXPECT_TRUE(in_child([] {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit bound{};
+    getrlimit(RLIMIT_FSIZE, &bound);
+    bound.rlim_cur = 4;
+    setrlimit(RLIMIT_FSIZE, &bound);
+    settings::Changes changes;
+    changes.set_value("A", "y", "a value longer than the limit");
+    return settings::apply(Scope::machine, changes) == Status::failed;
+  }));
+  EXPECT_EQ("[A]\nx=1\n", machine_text());
+  int files = 0;
+  for (const auto &entry : fs::directory_iterator(dir_ / "settings")) files += entry.path().filename() != "machine.ini.lock";
+  EXPECT_EQ(1, files);
+}
+
+}  // namespace
