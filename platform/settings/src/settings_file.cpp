@@ -58,14 +58,18 @@ std::string scope_file(Scope scope) {
   return directory + (scope == Scope::machine ? "/machine.ini" : "/user.ini");
 }
 
-Status open_key(Scope scope, std::string_view key_path, Key &key) {
-  key.values_.clear();
+Status read_scope_file(Scope scope, std::string &contents) {
   std::string path = scope_file(scope);
   if (path.empty()) return Status::missing;
-  std::string contents;
   ReadResult read = read_file(path, contents);
   if (read == ReadResult::missing) return Status::missing;
-  if (read == ReadResult::failed) return Status::unreadable;
+  return read == ReadResult::failed ? Status::unreadable : Status::ok;
+}
+
+Status open_key(Scope scope, std::string_view key_path, Key &key) {
+  key.values_.clear();
+  std::string contents;
+  if (Status read = read_scope_file(scope, contents); read != Status::ok) return read;
   bool found = false;
   std::vector<std::pair<std::string, std::string>> values;
   if (!parse_key(contents, key_path, found, values)) return Status::unreadable;

@@ -218,12 +218,8 @@ Status apply(Scope scope, const Changes &changes) {
 
 Status subkeys(Scope scope, std::string_view key_path, std::vector<std::string> &names) {
   names.clear();
-  std::string path = scope_file(scope);
-  if (path.empty()) return Status::missing;
   std::string contents;
-  ReadResult read = read_file(path, contents);
-  if (read == ReadResult::missing) return Status::missing;
-  if (read == ReadResult::failed) return Status::unreadable;
+  if (Status read = read_scope_file(scope, contents); read != Status::ok) return read;
   Document document;
   if (!parse(contents, document)) return Status::unreadable;
   size_t prefix = key_path.empty() ? 0 : key_path.size() + 1;
