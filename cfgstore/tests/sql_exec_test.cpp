@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "sql_exec_fixture.h"
+#include "statement/sql_row_pool.h"
 
 namespace {
 
@@ -90,6 +91,7 @@ TEST_F(SqlExec, ColumnsAndOrdersThatDoNotFitAreRefused) {
         {"DELETE FROM ITEMS WHERE NOPE = 1", -1215},
         {"SELECT NAME FROM ITEMS ORDER BY NOPE", -1211},
         {"SELECT NAME FROM ITEMS ORDER BY NAME", -1212},
+        {"SELECT NAME FROM ITEMS ORDER BY CODE ASC, NAME DESC", -1213},
         {"SELECT NAME FROM MISSING", SQLERR_TBLNOTFOUND},
         {"INSERT INTO ITEMS VALUES (1, 2, 3, 4)", -1216},
         {"CREATE TABLE ITEMS (A INT)", SQLERR_TBLEXISTS},
@@ -273,4 +275,21 @@ TEST_F(SqlExec, ReleasingTheLastStatementOfATableClosesIt) {
     // A connection that closes releases the statements still open on it.
     ASSERT_NE(sv_stmt_new(connection_), nullptr);
     reopen();
+}
+
+TEST_F(SqlExec, PooledRowBuffersHoldSeveralRowsAtOnce) {
+    make_items();
+    SV_STMT* stmt = sv_stmt_new(connection_);
+    ASSERT_EQ(sv_stmt_prepare(stmt, "SELECT NAME, QTY FROM ITEMS WHERE CODE = 'A' ORDER BY CODE"), 0);
+    ASSERT_EQ(sv_stmt_set_rows(stmt, 4, true), 0);
+    ASSERT_EQ(sv_stmt_execute(stmt), 0);
+    EXPECT_EQ(sv_stmt_fetch(stmt), 3);
+    EXPECT_TRUE(sv_pool_holds(stmt->buffers[0].values));
+    EXPECT_STREQ(sv_stmt_value(stmt, 2, 0), "a3        ");
+    sv_stmt_copy_row(stmt, 2, 0);
+    EXPECT_STREQ(sv_stmt_value(stmt, 0, 0), "a3        ");
+    EXPECT_EQ(sv_stmt_fetch(stmt), -1);
+    EXPECT_EQ(sv_last_error(), SQLWRN_NOTFOUND);
+    sv_stmt_release(stmt);
+    sv_pool_free();
 }
