@@ -56,33 +56,44 @@ bool only_one_statement(sqlite3* db, const char* tail) {
 
 // ---- Statement ----
 
-Statement::Statement(Statement&& other) noexcept : entry_(other.entry_), stmt_(other.stmt_) {
+Statement::Statement(Statement&& other) noexcept
+    : entry_(other.entry_), prepared_(std::move(other.prepared_)) {
     other.entry_ = nullptr;
-    other.stmt_ = nullptr;
+    other.prepared_ = {};
 }
 
 Statement& Statement::operator=(Statement&& other) noexcept {
     if (this != &other) {
         give_back();
         entry_ = other.entry_;
-        stmt_ = other.stmt_;
+        prepared_ = std::move(other.prepared_);
         other.entry_ = nullptr;
-        other.stmt_ = nullptr;
+        other.prepared_ = {};
     }
     return *this;
 }
 
 Statement::~Statement() { give_back(); }
 
-void Statement::reset() { sqlite3_reset(stmt_); }
+void Statement::reset() { sqlite3_reset(prepared_.stmt); }
+
+const std::shared_ptr<const Columns>& Statement::columns(int first) {
+    const int prepared_as = sqlite3_stmt_status(prepared_.stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (!prepared_.columns || prepared_.columns_from != first || prepared_.prepared_as != prepared_as) {
+        prepared_.columns = DescribeColumns(prepared_.stmt, first);
+        prepared_.columns_from = first;
+        prepared_.prepared_as = prepared_as;
+    }
+    return prepared_.columns;
+}
 
 void Statement::give_back() {
-    if (stmt_ == nullptr) return;
-    sqlite3_reset(stmt_);
-    sqlite3_clear_bindings(stmt_);
-    entry_->idle.push_back(stmt_);
+    if (prepared_.stmt == nullptr) return;
+    sqlite3_reset(prepared_.stmt);
+    sqlite3_clear_bindings(prepared_.stmt);
+    entry_->idle.push_back(std::move(prepared_));
     --entry_->lent;
-    stmt_ = nullptr;
+    prepared_ = {};
     entry_ = nullptr;
 }
 
@@ -92,7 +103,7 @@ Database::Database(sqlite3* db, std::string path) : db_(db), path_(std::move(pat
 
 Database::~Database() {
     for (auto& [text, entry] : cache_) {
-        for (sqlite3_stmt* stmt : entry.idle) sqlite3_finalize(stmt);
+        for (Prepared& prepared : entry.idle) sqlite3_finalize(prepared.stmt);
     }
     sqlite3_close_v2(db_);
 }
@@ -163,11 +174,11 @@ EngineStatus Database::Prepare(std::string_view sql, Statement& out) {
     auto found = cache_.find(sql);
     if (found != cache_.end() && !found->second.idle.empty()) {
         StatementEntry& entry = found->second;
-        sqlite3_stmt* stmt = entry.idle.back();
+        Prepared prepared = std::move(entry.idle.back());
         entry.idle.pop_back();
         ++entry.lent;
         entry.last_use = ++uses_;
-        out = Statement(&entry, stmt);
+        out = Statement(&entry, std::move(prepared));
         return {};
     }
     sqlite3_stmt* stmt = nullptr;
@@ -188,7 +199,9 @@ EngineStatus Database::Prepare(std::string_view sql, Statement& out) {
     StatementEntry& entry = found->second;
     ++entry.lent;
     entry.last_use = ++uses_;
-    out = Statement(&entry, stmt);
+    Prepared prepared;
+    prepared.stmt = stmt;
+    out = Statement(&entry, std::move(prepared));
     return {};
 }
 
@@ -200,7 +213,7 @@ void Database::TrimCache() {
             oldest = it;
     }
     if (oldest == cache_.end()) return;
-    for (sqlite3_stmt* stmt : oldest->second.idle) sqlite3_finalize(stmt);
+    for (Prepared& prepared : oldest->second.idle) sqlite3_finalize(prepared.stmt);
     cache_.erase(oldest);
 }
 
@@ -210,6 +223,7 @@ EngineStatus Database::Exec(const char* sql) {
 }
 
 EngineStatus Database::Failure(int rc) const {
+    if (db_ == nullptr) return status(rc, sqlite3_errstr(rc), path_);
     const int code = sqlite3_extended_errcode(db_) != 0 ? sqlite3_extended_errcode(db_) : rc;
     const char* message = db_ != nullptr && sqlite3_errcode(db_) != SQLITE_OK ? sqlite3_errmsg(db_)
                                                                                 : sqlite3_errstr(rc);

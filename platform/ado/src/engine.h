@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "columns.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -26,9 +28,18 @@ struct EngineStatus {
 
 class Database;
 
+// One prepared statement with the description of its columns, made when first asked and made
+// again when the engine has prepared the statement anew (after a change of the schema).
+struct Prepared {
+    sqlite3_stmt* stmt = nullptr;
+    std::shared_ptr<const Columns> columns;
+    int columns_from = 0;
+    int prepared_as = -1;
+};
+
 // The prepared statements of one text: those idle, and how many are lent out.
 struct StatementEntry {
-    std::vector<sqlite3_stmt*> idle;
+    std::vector<Prepared> idle;
     int lent = 0;
     uint64_t last_use = 0;
 };
@@ -38,22 +49,25 @@ struct StatementEntry {
 class Statement {
 public:
     Statement() = default;
-    Statement(StatementEntry* entry, sqlite3_stmt* stmt) : entry_(entry), stmt_(stmt) {}
+    Statement(StatementEntry* entry, Prepared prepared) : entry_(entry), prepared_(std::move(prepared)) {}
     Statement(Statement&& other) noexcept;
     Statement& operator=(Statement&& other) noexcept;
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
     ~Statement();
 
-    sqlite3_stmt* get() const { return stmt_; }
-    explicit operator bool() const { return stmt_ != nullptr; }
+    sqlite3_stmt* get() const { return prepared_.stmt; }
+    explicit operator bool() const { return prepared_.stmt != nullptr; }
     void reset();
+
+    // The result columns from column `first` on.
+    const std::shared_ptr<const Columns>& columns(int first);
 
 private:
     void give_back();
 
     StatementEntry* entry_ = nullptr;
-    sqlite3_stmt* stmt_ = nullptr;
+    Prepared prepared_;
 };
 
 class Database {
