@@ -1,0 +1,37 @@
+// A small database for the layer's tests: fruit rows with NOCASE text columns, a unique key,
+// a table that refuses rows by a trigger, and helpers to read what the file holds.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ado/command.h"
+#include "ado/connection.h"
+#include "ado/recordset.h"
+#include "com/error.h"
+#include "temp_dir.h"
+
+namespace fixture {
+
+// Fruit: ID unique, texts NOCASE; Stock refers to it; Guarded refuses a Name "refused" by a
+// trigger; Counted has a CHECK and a NOT NULL column.
+extern const char* const kSchema[];
+
+// Creates the fixture database at path with the rows "apple", "Banana", "cherry", "Pump".
+void Create(const std::string& path);
+
+// Runs one statement with parameters.
+void Run(const ado::Connection& connection, const std::string& sql, std::vector<com::Variant> parameters = {});
+
+// The rows of a query, each field as text ("<Null>" for Null), fields joined by '|'.
+std::vector<std::string> Rows(const ado::Connection& connection, const std::string& sql,
+                              std::vector<com::Variant> parameters = {});
+
+// The error a call raises; a failure of the test when it raises none.
+com::Error ErrorOf(const std::function<void()>& call);
+
+// A connection opened on the file.
+ado::Connection Open(const std::string& path, ado::ConnectModeEnum mode = ado::adModeReadWrite);
+
+}  // namespace fixture
