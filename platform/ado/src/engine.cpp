@@ -6,13 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
+#include <thread>
 
 namespace ado::detail {
 namespace {
 
 constexpr int kDefaultBusyTimeout = 5000;
-constexpr char kHeader[] = "SQLite format 3";  // with its NUL, the first 16 bytes of a database
 
 // The engine reads a name that begins with "file:" as a URI; a relative path is given a "./"
 // so that a file of that name is still just a file.
@@ -28,19 +27,11 @@ EngineStatus status(int code, std::string_view message, const std::string& path)
     return s;
 }
 
-// Whether the file at the path is a regular file that begins with the engine's header. Its
-// absence or a directory reads as "cannot open", anything else as "not a database".
-int check_database_file(const std::string& native) {
+// Whether the path names a regular file. The file is not opened here: closing a descriptor of
+// a file drops the locks that the engine's connections in this process hold on it.
+bool is_file(const std::string& native) {
     struct stat st;
-    if (::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return SQLITE_CANTOPEN;
-    int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return SQLITE_CANTOPEN;
-    char header[sizeof kHeader] = {};
-    ssize_t got = ::read(fd, header, sizeof header);
-    ::close(fd);
-    if (got != static_cast<ssize_t>(sizeof header) || std::memcmp(header, kHeader, sizeof header) != 0)
-        return SQLITE_NOTADB;
-    return SQLITE_OK;
+    return ::stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // Whether only blanks and comments follow the first statement.
@@ -110,8 +101,7 @@ Database::~Database() {
 
 EngineStatus Database::Open(const std::string& native_path, bool read_only,
                             std::unique_ptr<Database>& out) {
-    if (int rc = check_database_file(native_path); rc != SQLITE_OK)
-        return status(rc, sqlite3_errstr(rc), native_path);
+    if (!is_file(native_path)) return status(SQLITE_CANTOPEN, sqlite3_errstr(SQLITE_CANTOPEN), native_path);
     sqlite3* db = nullptr;
     const int flags = (read_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
                       SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_PRIVATECACHE;
@@ -120,6 +110,13 @@ EngineStatus Database::Open(const std::string& native_path, bool read_only,
     if (rc != SQLITE_OK) return opened->Failure(rc);
     EngineStatus configured = opened->Configure(read_only);
     if (!configured.ok()) return configured;
+    // An empty file would pass as an empty database.
+    sqlite3_stmt* pages = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &pages, nullptr);
+    const bool empty = pages == nullptr || sqlite3_step(pages) != SQLITE_ROW || sqlite3_column_int64(pages, 0) == 0;
+    sqlite3_finalize(pages);
+    if (empty) return status(SQLITE_NOTADB, sqlite3_errstr(SQLITE_NOTADB), native_path);
+    if (!read_only) opened->turns_ = std::make_unique<WriterTurns>(native_path);
     out = std::move(opened);
     return {};
 }
@@ -147,6 +144,7 @@ EngineStatus Database::Create(const std::string& native_path, std::unique_ptr<Da
         ::unlink(native_path.c_str());
         return result;
     }
+    made->turns_ = std::make_unique<WriterTurns>(native_path);
     out = std::move(made);
     return {};
 }
@@ -168,7 +166,31 @@ EngineStatus Database::Configure(bool read_only) {
     return Exec("PRAGMA journal_mode = DELETE");
 }
 
-void Database::SetBusyTimeout(int milliseconds) { sqlite3_busy_timeout(db_, std::max(milliseconds, 0)); }
+void Database::SetBusyTimeout(int milliseconds) {
+    busy_timeout_ = std::chrono::milliseconds(std::max(milliseconds, 0));
+    sqlite3_busy_handler(db_, &Database::Busy, this);
+}
+
+// Waits in short steps, so that a lock given back is taken soon after.
+int Database::Busy(void* self, int count) {
+    auto* database = static_cast<Database*>(self);
+    const auto now = std::chrono::steady_clock::now();
+    if (count == 0 && !database->waiting_for_turn_) database->waiting_since_ = now;
+    if (now - database->waiting_since_ >= database->busy_timeout_) return 0;
+    std::this_thread::sleep_for(std::chrono::microseconds(count < 20 ? 200 : 1000));
+    return 1;
+}
+
+EngineStatus Database::BeginWrite() {
+    waiting_since_ = std::chrono::steady_clock::now();
+    waiting_for_turn_ = true;
+    const bool turn = turns_ == nullptr || turns_->Take(waiting_since_ + busy_timeout_);
+    int rc = turn ? sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) : SQLITE_BUSY;
+    if (turns_ != nullptr) turns_->Give();
+    waiting_for_turn_ = false;
+    if (rc == SQLITE_OK) return {};
+    return turn ? Failure(rc) : status(SQLITE_BUSY, sqlite3_errstr(SQLITE_BUSY), path_);
+}
 
 EngineStatus Database::Prepare(std::string_view sql, Statement& out) {
     auto found = cache_.find(sql);

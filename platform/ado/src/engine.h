@@ -3,6 +3,7 @@
 // the public classes turn them into the errors their callers see.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "columns.h"
+#include "writer_turns.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -83,7 +85,12 @@ public:
     // Makes a new empty database file, refused when anything exists at the path.
     static EngineStatus Create(const std::string& native_path, std::unique_ptr<Database>& out);
 
+    // How long a statement waits for another connection's lock.
     void SetBusyTimeout(int milliseconds);
+
+    // Begins a transaction that holds the write lock from its start, waiting for it (in turn
+    // with the writers of other processes) up to the busy timeout.
+    EngineStatus BeginWrite();
 
     // Prepares one statement of the text. A text that holds a second statement (or none) is
     // refused before anything runs. Statements are kept for reuse by their text.
@@ -111,9 +118,14 @@ private:
     Database(sqlite3* db, std::string path);
     EngineStatus Configure(bool read_only);
     void TrimCache();
+    static int Busy(void* self, int count);
 
     sqlite3* db_;
     std::string path_;
+    std::unique_ptr<WriterTurns> turns_;
+    std::chrono::milliseconds busy_timeout_{0};
+    std::chrono::steady_clock::time_point waiting_since_;
+    bool waiting_for_turn_ = false;
     // Prepared statements kept by their text; entries with none lent out are dropped, the
     // least recently used first, once more than kCacheSize texts are kept.
     static constexpr size_t kCacheSize = 64;

@@ -83,7 +83,7 @@ void Session::BeginTrans() {
             RaiseEngine(kConnectionSource, committed);
         }
     }
-    EngineStatus begun = database_->Exec("BEGIN IMMEDIATE");
+    EngineStatus begun = database_->BeginWrite();
     if (!begun.ok()) {
         if (edit_locks_ > 0) RetakeEditLock();
         RaiseEngine(kConnectionSource, begun);
@@ -129,7 +129,7 @@ void Session::NoteWriteFailure(const EngineStatus& failure) {
     if (!caller_transaction_ && edit_locks_ > 0) LoseEditLock();
 }
 
-EngineStatus Session::BeginOwnTransaction() { return database_->Exec("BEGIN IMMEDIATE"); }
+EngineStatus Session::BeginOwnTransaction() { return database_->BeginWrite(); }
 
 EngineStatus Session::CommitOwnTransaction() {
     EngineStatus committed = database_->Exec("COMMIT");
@@ -147,7 +147,7 @@ EngineStatus Session::AcquireEditLock(uint64_t& generation) {
     if (caller_transaction_) {
         if (EngineStatus allowed = WritesAllowed(); !allowed.ok()) return allowed;
     } else if (edit_locks_ == 0) {
-        if (EngineStatus begun = database_->Exec("BEGIN IMMEDIATE"); !begun.ok()) return begun;
+        if (EngineStatus begun = database_->BeginWrite(); !begun.ok()) return begun;
     }
     ++edit_locks_;
     generation = lock_generation_;
@@ -169,7 +169,7 @@ void Session::LoseEditLock() {
 
 void Session::RetakeEditLock() {
     if (edit_locks_ == 0 || database_->InTransaction()) return;
-    if (!database_->Exec("BEGIN IMMEDIATE").ok()) LoseEditLock();
+    if (!database_->BeginWrite().ok()) LoseEditLock();
 }
 
 // ---- Recordsets ----

@@ -31,6 +31,9 @@ void BindParameters(Session& session, const char* source, Statement& stmt, const
 void RunToEnd(Session& session, const char* source, Statement& stmt, std::vector<Row>* rows, bool with_rowid) {
     const bool writes = sqlite3_stmt_readonly(stmt.get()) == 0;
     if (writes) session.Check(source, session.WritesAllowed());
+    // A write of its own waits for the write lock in turn with other processes' writers.
+    const bool own = writes && !session.db().InTransaction();
+    if (own) session.Check(source, session.BeginOwnTransaction());
     const int first = with_rowid ? 1 : 0;
     for (;;) {
         int rc = sqlite3_step(stmt.get());
@@ -38,6 +41,7 @@ void RunToEnd(Session& session, const char* source, Statement& stmt, std::vector
         if (rc != SQLITE_ROW) {
             EngineStatus failure = session.db().Failure(rc);
             stmt.reset();
+            if (own) session.RollbackOwnTransaction();
             if (writes) session.NoteWriteFailure(failure);
             session.RaiseEngine(source, failure);
         }
@@ -47,6 +51,7 @@ void RunToEnd(Session& session, const char* source, Statement& stmt, std::vector
         ReadCells(stmt.get(), first, row.cells);
     }
     stmt.reset();
+    if (own) session.Check(source, session.CommitOwnTransaction());
 }
 
 }  // namespace ado::detail
