@@ -163,6 +163,28 @@ TEST_F(Processes, AnIdleRecordsetNeverDelaysAnotherProcess) {
     EXPECT_EQ(a.Finish(), 0);
 }
 
+TEST_F(Processes, OpeningTheFileAgainKeepsThisProcesssLocks) {
+    ado::Connection holder = fixture::Open(path);
+    holder.BeginTrans();
+    for (int i = 0; i < 3; ++i) {
+        ado::Connection again = fixture::Open(path);
+        again.Close();
+        EXPECT_EQ(ErrorOf([&] { fixture::Open(dir / "missing.mdb"); }).number(), ado::adErrEngine);
+    }
+    Process other([this](const Process::Step&, const Process::Step&) {
+        ado::Connection db = fixture::Open(path);
+        db.SetBusyTimeout(100);
+        try {
+            fixture::Run(db, "INSERT INTO Stock (FruitID) VALUES ('other')");
+        } catch (const com::Error&) {
+            return 0;  // refused: the transaction's lock held
+        }
+        return 1;
+    });
+    EXPECT_EQ(other.Finish(), 0);
+    holder.RollbackTrans();
+}
+
 TEST_F(Processes, TwoProcessesAppendingLoseNoRow) {
     const auto appender = [this](const char* name) {
         return [this, name](const Process::Step& ready, const Process::Step& wait) {
