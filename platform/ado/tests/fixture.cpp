@@ -1,6 +1,9 @@
 #include "fixture.h"
 
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "com/basic.h"
 
@@ -65,6 +68,29 @@ std::vector<std::string> Rows(const ado::Connection& connection, const std::stri
         rows.push_back(row);
     }
     return rows;
+}
+
+std::string Sqlite3(const std::string& path, const std::string& sql, int busy_ms, int* status) {
+    int out[2];
+    if (::pipe(out) != 0) return "<no pipe>";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    const std::string timeout = ".timeout " + std::to_string(busy_ms);
+    const char* argv[] = {"sqlite3", "-cmd", timeout.c_str(), path.c_str(), sql.c_str(), nullptr};
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, "sqlite3", &actions, nullptr, const_cast<char* const*>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    std::string text;
+    char buffer[256];
+    for (ssize_t got; (got = ::read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(got));
+    ::close(out[0]);
+    int exit_status = -1;
+    if (rc == 0) ::waitpid(pid, &exit_status, 0);
+    if (status != nullptr) *status = rc == 0 && WIFEXITED(exit_status) ? WEXITSTATUS(exit_status) : -1;
+    return rc == 0 ? text : "<no sqlite3>";
 }
 
 com::Error ErrorOf(const std::function<void()>& call) {

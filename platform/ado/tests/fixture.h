@@ -31,6 +31,11 @@ std::vector<std::string> Rows(const ado::Connection& connection, const std::stri
 // The error a call raises; a failure of the test when it raises none.
 com::Error ErrorOf(const std::function<void()>& call);
 
+// Runs Debian's sqlite3 program (a process of its own, sharing nothing with this one) on the
+// file with one statement, waiting up to busy_ms for a lock; its standard output, and its exit
+// status in *status when given.
+std::string Sqlite3(const std::string& path, const std::string& sql, int busy_ms = 0, int* status = nullptr);
+
 // A connection opened on the file.
 ado::Connection Open(const std::string& path, ado::ConnectModeEnum mode = ado::adModeReadWrite);
 

@@ -20,7 +20,8 @@ using fixture::ErrorOf;
 using fixture::Rows;
 
 // A second process that runs work(tell_ready, wait_for_go) and ends with its result (0: the
-// work went as it should). The process is forked before it opens anything of its own.
+// work went as it should). It is forked while this process has no connection open on the file:
+// the engine's record of its locks would come along.
 class Process {
 public:
     using Step = std::function<void()>;
@@ -171,18 +172,12 @@ TEST_F(Processes, OpeningTheFileAgainKeepsThisProcesssLocks) {
         again.Close();
         EXPECT_EQ(ErrorOf([&] { fixture::Open(dir / "missing.mdb"); }).number(), ado::adErrEngine);
     }
-    Process other([this](const Process::Step&, const Process::Step&) {
-        ado::Connection db = fixture::Open(path);
-        db.SetBusyTimeout(100);
-        try {
-            fixture::Run(db, "INSERT INTO Stock (FruitID) VALUES ('other')");
-        } catch (const com::Error&) {
-            return 0;  // refused: the transaction's lock held
-        }
-        return 1;
-    });
-    EXPECT_EQ(other.Finish(), 0);
+    // A process of its own kind: a forked one would share this process's view of its locks.
+    int status = 0;
+    fixture::Sqlite3(path, "INSERT INTO Stock (FruitID) VALUES ('other')", 100, &status);
+    EXPECT_NE(status, 0);
     holder.RollbackTrans();
+    EXPECT_EQ(Rows(holder, "SELECT count(*) FROM Stock WHERE FruitID = 'other'"), std::vector<std::string>{"0"});
 }
 
 TEST_F(Processes, TwoProcessesAppendingLoseNoRow) {

@@ -1,37 +1,11 @@
 // Texts of the system (Windows-1252 bytes) in a database that other tools read as UTF-8.
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "fixture.h"
 
 namespace {
 
 using fixture::Rows;
-
-// Runs Debian's sqlite3 program on the file with one statement; its standard output.
-std::string sqlite3_program(const std::string& path, const std::string& sql) {
-    int out[2];
-    if (::pipe(out) != 0) return "<no pipe>";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    const char* argv[] = {"sqlite3", path.c_str(), sql.c_str(), nullptr};
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, "sqlite3", &actions, nullptr, const_cast<char* const*>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    std::string text;
-    char buffer[256];
-    for (ssize_t got; (got = ::read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(got));
-    ::close(out[0]);
-    if (rc != 0) return "<no sqlite3>";
-    ::waitpid(pid, nullptr, 0);
-    return text;
-}
 
 class Texts : public ::testing::Test {
 protected:
@@ -66,13 +40,13 @@ TEST_F(Texts, EveryByteValueComesBack) {
 
 TEST_F(Texts, OtherToolsReadTheCharacters) {
     fixture::Run(db, "INSERT INTO Fruit (ID, Name) VALUES (?, ?)", {"B1", "\x95 caf\xE9 \x80"});
-    EXPECT_EQ(sqlite3_program(dir / "x.mdb", "SELECT Name FROM Fruit WHERE ID = 'B1'"),
+    EXPECT_EQ(fixture::Sqlite3(dir / "x.mdb", "SELECT Name FROM Fruit WHERE ID = 'B1'"),
               "\xE2\x80\xA2 caf\xC3\xA9 \xE2\x82\xAC\n");
 }
 
 TEST_F(Texts, ACharacterOutsideTheCodePageReadsAsQuestionMark) {
     db.Close();
-    sqlite3_program(dir / "x.mdb", "INSERT INTO Fruit (ID, Name) VALUES ('B1', 'x\xE4\xB8\xAD\xE2\x80\xA2y')");
+    fixture::Sqlite3(dir / "x.mdb", "INSERT INTO Fruit (ID, Name) VALUES ('B1', 'x\xE4\xB8\xAD\xE2\x80\xA2y')");
     db = fixture::Open(dir / "x.mdb");
     EXPECT_EQ(StoredName("B1"), "x?\x95y");
 }
