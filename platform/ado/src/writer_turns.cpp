@@ -21,9 +21,17 @@ constexpr off_t kTurnByte = 0x40000000 + 0x1000;
 int turn_descriptor(const std::string& native) {
     static std::mutex guard;
     static std::map<std::pair<dev_t, ino_t>, int> open_files;
+    static pid_t owner = ::getpid();
     struct stat st;
     if (::stat(native.c_str(), &st) != 0) return -1;
     std::lock_guard<std::mutex> lock(guard);
+    if (owner != ::getpid()) {
+        // A forked process shares the descriptions, and so the turns, of its parent. It takes
+        // its own before it opens its first database, when it holds no lock yet.
+        for (const auto& [file, fd] : open_files) ::close(fd);
+        open_files.clear();
+        owner = ::getpid();
+    }
     const std::pair<dev_t, ino_t> key{st.st_dev, st.st_ino};
     auto found = open_files.find(key);
     if (found != open_files.end()) {
