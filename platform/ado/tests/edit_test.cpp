@@ -10,12 +10,8 @@ namespace {
 using fixture::ErrorOf;
 using fixture::Rows;
 
-class Edits : public ::testing::Test {
+class Edits : public fixture::FruitDatabase {
 protected:
-    void SetUp() override {
-        fixture::Create(dir / "x.mdb");
-        db = fixture::Open(dir / "x.mdb");
-    }
     ado::Recordset Table(const std::string& table, ado::LockTypeEnum lock = ado::adLockPessimistic,
                          const std::string& filter = {}, std::vector<com::Variant> parameters = {}) {
         ado::Recordset rs;
@@ -25,8 +21,6 @@ protected:
     static void Set(ado::Recordset& rs, const char* field, const com::Variant& value) {
         rs.Fields().Item(field).SetValue(value);
     }
-    TempDir dir;
-    ado::Connection db;
 };
 
 TEST_F(Edits, AssignmentsTakeTheColumnsTypeAndARefusedOneLeavesTheOthers) {
@@ -150,7 +144,7 @@ TEST_F(Edits, AKeysetDeleteRemovesTheCurrentRow) {
 }
 
 TEST_F(Edits, OptimisticUpdateRefusesARowChangedOrDeletedSinceItWasRead) {
-    ado::Connection other = fixture::Open(dir / "x.mdb");
+    ado::Connection other = fixture::Open(path);
     ado::Recordset rs = Table("Fruit", ado::adLockOptimistic);
     fixture::Run(other, "UPDATE Fruit SET Qty = 99 WHERE ID = 'F1'");
     Set(rs, "Name", "mine");
@@ -172,7 +166,7 @@ TEST_F(Edits, OptimisticUpdateRefusesARowChangedOrDeletedSinceItWasRead) {
 }
 
 TEST_F(Edits, APessimisticEditHoldsTheWriteLockUntilItEnds) {
-    ado::Connection other = fixture::Open(dir / "x.mdb");
+    ado::Connection other = fixture::Open(path);
     other.SetBusyTimeout(50);
     ado::Recordset rs = Table("Fruit", ado::adLockPessimistic);
     const auto other_writes = [&] { fixture::Run(other, "INSERT INTO Stock (FruitID) VALUES ('x')"); };
@@ -196,7 +190,7 @@ TEST_F(Edits, APessimisticEditHoldsTheWriteLockUntilItEnds) {
 }
 
 TEST_F(Edits, APessimisticEditStartsFromTheRowAsItIsNow) {
-    ado::Connection other = fixture::Open(dir / "x.mdb");
+    ado::Connection other = fixture::Open(path);
     ado::Recordset rs = Table("Fruit", ado::adLockPessimistic);
     fixture::Run(other, "UPDATE Fruit SET Qty = 99 WHERE ID = 'F1'");
     Set(rs, "Name", "mine");
@@ -219,7 +213,7 @@ TEST_F(Edits, EditsOfOneConnectionShareItsLock) {
     second.Update();
     fixture::Run(db, "INSERT INTO Stock (FruitID) VALUES ('same connection')");
     first.Update();
-    EXPECT_EQ(Rows(fixture::Open(dir / "x.mdb"), "SELECT count(*) FROM Stock WHERE Amount = 1 OR FruitID = 'same connection'"),
+    EXPECT_EQ(Rows(fixture::Open(path), "SELECT count(*) FROM Stock WHERE Amount = 1 OR FruitID = 'same connection'"),
               std::vector<std::string>{"2"});
 }
 

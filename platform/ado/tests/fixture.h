@@ -2,6 +2,8 @@
 // a table that refuses rows by a trigger, and helpers to read what the file holds.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -38,5 +40,17 @@ std::string Sqlite3(const std::string& path, const std::string& sql, int busy_ms
 
 // A connection opened on the file.
 ado::Connection Open(const std::string& path, ado::ConnectModeEnum mode = ado::adModeReadWrite);
+
+// A test on a fresh fixture database, with a connection open on it.
+class FruitDatabase : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Create(path);
+        db = Open(path);
+    }
+    TempDir dir;
+    const std::string path = dir / "AOInstances.mdb";
+    ado::Connection db;
+};
 
 }  // namespace fixture

@@ -9,20 +9,14 @@ namespace {
 
 using fixture::ErrorOf;
 
-class Recordsets : public ::testing::Test {
+class Recordsets : public fixture::FruitDatabase {
 protected:
-    void SetUp() override {
-        fixture::Create(dir / "x.mdb");
-        db = fixture::Open(dir / "x.mdb");
-    }
     ado::Recordset Query(const std::string& sql, ado::CursorTypeEnum cursor = ado::adOpenStatic,
                          std::vector<com::Variant> parameters = {}) {
         ado::Recordset rs;
         rs.Open(sql, db, cursor, ado::adLockReadOnly, std::move(parameters));
         return rs;
     }
-    TempDir dir;
-    ado::Connection db;
 };
 
 TEST_F(Recordsets, AnEmptyResultIsAtBothEnds) {

@@ -9,15 +9,7 @@ using ado::Placeholders;
 using fixture::ErrorOf;
 using fixture::Rows;
 
-class Statements : public ::testing::Test {
-protected:
-    void SetUp() override {
-        fixture::Create(dir / "AOInstances.mdb");
-        db = fixture::Open(dir / "AOInstances.mdb");
-    }
-    TempDir dir;
-    ado::Connection db;
-};
+using Statements = fixture::FruitDatabase;
 
 TEST_F(Statements, QueryFormsGiveTheirRows) {
     const struct {

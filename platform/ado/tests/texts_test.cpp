@@ -7,19 +7,13 @@ namespace {
 
 using fixture::Rows;
 
-class Texts : public ::testing::Test {
+class Texts : public fixture::FruitDatabase {
 protected:
-    void SetUp() override {
-        fixture::Create(dir / "x.mdb");
-        db = fixture::Open(dir / "x.mdb");
-    }
     std::string StoredName(const char* id) {
         ado::Recordset rs;
         rs.Open("SELECT Name FROM Fruit WHERE ID = ?", db, ado::adOpenForwardOnly, ado::adLockReadOnly, {id});
         return rs.Fields().Item(0).Value().str();
     }
-    TempDir dir;
-    ado::Connection db;
 };
 
 TEST_F(Texts, EveryByteValueComesBack) {
@@ -40,14 +34,14 @@ TEST_F(Texts, EveryByteValueComesBack) {
 
 TEST_F(Texts, OtherToolsReadTheCharacters) {
     fixture::Run(db, "INSERT INTO Fruit (ID, Name) VALUES (?, ?)", {"B1", "\x95 caf\xE9 \x80"});
-    EXPECT_EQ(fixture::Sqlite3(dir / "x.mdb", "SELECT Name FROM Fruit WHERE ID = 'B1'"),
+    EXPECT_EQ(fixture::Sqlite3(path, "SELECT Name FROM Fruit WHERE ID = 'B1'"),
               "\xE2\x80\xA2 caf\xC3\xA9 \xE2\x82\xAC\n");
 }
 
 TEST_F(Texts, ACharacterOutsideTheCodePageReadsAsQuestionMark) {
     db.Close();
-    fixture::Sqlite3(dir / "x.mdb", "INSERT INTO Fruit (ID, Name) VALUES ('B1', 'x\xE4\xB8\xAD\xE2\x80\xA2y')");
-    db = fixture::Open(dir / "x.mdb");
+    fixture::Sqlite3(path, "INSERT INTO Fruit (ID, Name) VALUES ('B1', 'x\xE4\xB8\xAD\xE2\x80\xA2y')");
+    db = fixture::Open(path);
     EXPECT_EQ(StoredName("B1"), "x?\x95y");
 }
 

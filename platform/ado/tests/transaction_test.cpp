@@ -10,12 +10,11 @@ namespace {
 using fixture::ErrorOf;
 using fixture::Rows;
 
-class Transactions : public ::testing::Test {
+class Transactions : public fixture::FruitDatabase {
 protected:
     void SetUp() override {
-        fixture::Create(dir / "x.mdb");
-        db = fixture::Open(dir / "x.mdb");
-        other = fixture::Open(dir / "x.mdb");
+        FruitDatabase::SetUp();
+        other = fixture::Open(path);
         other.SetBusyTimeout(50);
     }
     std::vector<std::string> Seen(const ado::Connection& by) {
@@ -54,8 +53,7 @@ protected:
         EXPECT_EQ(Seen(db), (std::vector<std::string>{"N1", "N2", "N3", "N4"}));
         pessimistic_ = pessimistic;
     }
-    TempDir dir;
-    ado::Connection db, other;
+    ado::Connection other;
     ado::Recordset pessimistic_;
 };
 
