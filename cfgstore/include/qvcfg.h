@@ -336,6 +336,17 @@ QVCFG_API int32_t qvCfgXREF_get_attrval(QVCFG_XREF* xref, int32_t attr, char* bu
 /* As qvCfgTag_get_attrvalp for the QVCFGXREF_ATTR_ constants. */
 QVCFG_API int32_t qvCfgXREF_get_attrvalp(QVCFG_XREF* xref, int32_t attr, const char** value);
 
+/* ---- Field and table help ---- */
+
+/* The help of a column from the installation's help index: its title, "\n" and its text in
+ * buffer (length characters with the terminator): 0; when the buffer is shorter, as much as
+ * fits (terminated) and the length needed (title + text + 2); -9 when there is no help; -2 for
+ * a null argument or a table whose AC is not bound to a session. */
+QVCFG_API int32_t qvCfgCDB_help_fld(QVCFG_CDB* cdb, QVCFG_FLD* fld, char* buffer, int32_t length);
+/* The same for the table's own help, with the title followed directly by the text (needed
+ * length title + text + 1). */
+QVCFG_API int32_t qvCfgCDB_help_table(QVCFG_CDB* cdb, char* buffer, int32_t length);
+
 /* ---- Messages ---- */
 
 /* A message-box handler: shows message under caption with style QVCFG_MBOX_OK or

@@ -15,8 +15,6 @@
 extern "C" {
 #endif
 
-typedef struct QVCFG_FLD QVCFG_FLD;
-
 /* Validation codes; the catalogue key of each is its name. */
 enum {
     VNOERR = 0,      /* no error */

@@ -1,18 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
-#include "message_capture.h"
-#include "model/acdef.h"
-#include "model/acmap.h"
-#include "model/model_build.h"
+#include "bound_table_fixture.h"
 #include "msg_catalogue.h"
 #include "qvcfg_valmod.h"
-#include "session/session.h"
-#include "temp_dir.h"
 #include "validation/validation.h"
 #include "validation/valmod.h"
 
@@ -20,32 +14,13 @@ namespace {
 
 // A table whose checks go to an external module, in an AC bound to a session on a temporary
 // installation whose bin directory holds the test module as libqvtestval.so.
-class ValMod : public MessageCapture {
+class ValMod : public BoundTableTest {
 protected:
     void SetUp() override {
-        MessageCapture::SetUp();
+        BoundTableTest::SetUp();
         install_module("bin/libqvtestval.so");
-        install_dir_ = install_.path();
-        sess_.install_dir = install_dir_.data();
-        ac_.session = &sess_;
-        def_ = acdef_new("valmod.ac");
-        def_->map_entry = &ac_;
-        table_ = cdb_new(def_);
-        ModelFault fault;
-        ASSERT_EQ(cdb_begin(table_, "checked", "checked", "Checked", &fault), 0);
-        FieldItems items;
-        items.name = "VALUE";
-        items.type = ct_char;
-        items.width = 8;
-        items.flags = FLD_NOBLANK;
-        column_ = cdb_add_field(table_, items, nullptr, &fault);
-        ASSERT_NE(column_, nullptr);
+        column_ = add_column("VALUE", FLD_NOBLANK);
         uses_module("QvTestVal");
-    }
-    void TearDown() override {
-        acdef_free(def_);
-        std::free(def_);
-        MessageCapture::TearDown();
     }
 
     void install_module(const std::string& rel) {
@@ -59,12 +34,6 @@ protected:
     }
     int32_t validate(char* value, int32_t* code) { return val_field(table_, column_, value, code); }
 
-    TempDir install_;
-    std::string install_dir_;
-    QVCFG_SESS sess_{};
-    QVCFG_AC ac_{};
-    QVCFG_ACDEF* def_ = nullptr;
-    QVCFG_CDB* table_ = nullptr;
     QVCFG_FLD* column_ = nullptr;
 };
 

@@ -36,3 +36,12 @@ bool text_equal_nocase(const char* a, const char* b) {
 bool text_equal(const char* a, const char* b) {
   return a != nullptr && b != nullptr && std::strcmp(a, b) == 0;
 }
+
+bool text_is_bare_name(const char* text, const char* extra) {
+  if (text == nullptr || text[0] == '\0') return false;
+  for (const char* p = text; *p != '\0'; ++p) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    if (!std::isalnum(c) && c != '_' && c != '-' && std::strchr(extra, c) == nullptr) return false;
+  }
+  return true;
+}

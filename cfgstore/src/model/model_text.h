@@ -20,3 +20,7 @@ bool text_equal_nocase(const char* a, const char* b);
 
 // True when a and b are equal exactly (null equals nothing).
 bool text_equal(const char* a, const char* b);
+
+// True when text is a non-empty name of letters, digits, '_', '-' and the characters of
+// extra (a name that becomes part of a path can then hold no separator or other path syntax).
+bool text_is_bare_name(const char* text, const char* extra);

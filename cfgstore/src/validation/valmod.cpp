@@ -5,15 +5,14 @@
 
 #include <dlfcn.h>
 
-#include <cctype>
 #include <string>
 
-#include "model/acmap.h"
 #include "model/model.h"
+#include "model/model_text.h"
 #include "msg_catalogue.h"
 #include "qvcfg_valmod.h"
 #include "qvfs/fs.h"
-#include "session/session.h"
+#include "session/cdb_session.h"
 #include "table/msgbox.h"
 
 namespace {
@@ -25,31 +24,13 @@ constexpr const char* kEntryNames[kEntries] = {
     QVCFG_VALMOD_ENTRY4_NAME,   QVCFG_VALMOD_ENTRY5_NAME,
 };
 
-// Letters, digits, '_' and '-': no separator, no "..", nothing the loader would search for.
-bool bare_name(const char* name) {
-    if (name == nullptr || name[0] == '\0') return false;
-    for (const char* p = name; *p != '\0'; ++p) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        if (!std::isalnum(c) && c != '_' && c != '-') return false;
-    }
-    return true;
-}
-
-// The installation directory of the session that the table's AC is bound to, or null.
-const char* installation_of(const QVCFG_CDB* table) {
-    const QVCFG_ACDEF* def = table->acdef;
-    const QVCFG_AC* ac = def != nullptr ? def->map_entry : nullptr;
-    const QVCFG_SESS* sess = ac != nullptr ? ac->session : nullptr;
-    return sess != nullptr ? sess->install_dir : nullptr;
-}
-
 // Loads <installation>/bin/lib<module>.so by its full path, the name matched without regard
 // to case; null when there is no such file or it does not load.
 void* load_module(const QVCFG_CDB* table) {
-    const char* install = installation_of(table);
-    if (install == nullptr || !bare_name(table->validate_module)) return nullptr;
+    const QVCFG_SESS* sess = cdb_session(table);
+    if (sess == nullptr || !text_is_bare_name(table->validate_module, "")) return nullptr;
     const std::string path =
-        qvfs::resolve_case(std::string(install) + "/bin/lib" + table->validate_module + ".so");
+        qvfs::resolve_case(std::string(sess->install_dir) + "/bin/lib" + table->validate_module + ".so");
     return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 
