@@ -17,6 +17,7 @@ struct RunResult {
     int32_t code = 0;       // the last code when the statement failed
     int32_t rows_read = 0;  // rows the scan read
     int32_t row_count = 0;
+    std::string message;
 };
 
 class SqlDatabase : public ::testing::Test {
@@ -47,6 +48,7 @@ protected:
                          params[i] ? nullptr : &kNull);
         if (out.result == 0) out.result = sv_stmt_execute(stmt);
         out.code = sv_last_error();
+        out.message = sv_message();
         out.rows_read = stmt->cursor.rows_read;
         out.row_count = stmt->cursor.row_count;
         sv_stmt_release(stmt);

@@ -85,8 +85,10 @@ TEST_F(SqlExec, ColumnsAndOrdersThatDoNotFitAreRefused) {
     const struct {
         const char* text;
         int32_t code;
+        const char* message = nullptr;
     } cases[] = {
-        {"SELECT NOPE FROM ITEMS", -1216},
+        {"SELECT NOPE FROM ITEMS", -1216,
+         "A column name in the SQL statement does not exist in the table."},
         {"UPDATE ITEMS SET NOPE = 1", -1216},
         {"DELETE FROM ITEMS WHERE NOPE = 1", -1215},
         {"SELECT NAME FROM ITEMS ORDER BY NOPE", -1211},
@@ -97,13 +99,17 @@ TEST_F(SqlExec, ColumnsAndOrdersThatDoNotFitAreRefused) {
         {"CREATE TABLE ITEMS (A INT)", SQLERR_TBLEXISTS},
         {"CREATE INDEX BYCODE ON ITEMS (NAME)", SQLERR_IDXEXISTS},
         {"DROP INDEX NOSUCH", SQLERR_IDXNOTFOUND},
-        {"DROP TABLE SYSTEM_TABLE", -1225},
+        {"DROP TABLE SYSTEM_TABLE", -1225,
+         "Cannot DROP TABLE or DROP/CREATE INDEX while table is in use."},
         {"CREATE TABLE BIG (A DECIMAL(20))", SQLERR_DECIMAL2BIG},
     };
     for (const auto& c : cases) {
         const RunResult result = run(c.text);
         EXPECT_EQ(result.result, -1) << c.text;
         EXPECT_EQ(result.code, c.code) << c.text;
+        if (c.message) {
+            EXPECT_EQ(result.message, c.message) << c.text;
+        }
     }
 }
 

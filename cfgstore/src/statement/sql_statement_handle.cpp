@@ -187,6 +187,13 @@ void copy_row_in(SV_STMT* stmt, int32_t row) {
     }
 }
 
+// A failure of a handle's operation: the message buffer takes the text of its code (a parse
+// error's text is there already).
+int32_t failed(SV_STMT* stmt) {
+    sv_error_text(stmt->connection, sv_last_error());
+    return -1;
+}
+
 }  // namespace
 
 SV_STMT* sv_stmt_new(SV_CONN* connection) {
@@ -217,7 +224,7 @@ int32_t sv_stmt_prepare(SV_STMT* stmt, const char* text) {
         stmt->work = text;
         stmt->cursor.statement = db4_parse(stmt->work.data());
         if (!stmt->cursor.statement) return -1;
-        return prepared(stmt);
+        return prepared(stmt) == 0 ? 0 : failed(stmt);
     } catch (const std::bad_alloc&) {
         return sv_set_error(SQLERR_MEMORY);
     }
@@ -230,7 +237,7 @@ int32_t sv_stmt_prepare_kind(SV_STMT* stmt, int16_t kind, const char* table) {
         stmt->cursor.statement = new SV_STATEMENT;
         stmt->cursor.statement->kind = kind;
         stmt->cursor.statement->table = table;
-        return prepared(stmt);
+        return prepared(stmt) == 0 ? 0 : failed(stmt);
     } catch (const std::bad_alloc&) {
         return sv_set_error(SQLERR_MEMORY);
     }
@@ -276,7 +283,7 @@ int32_t sv_stmt_execute(SV_STMT* stmt) {
     const int32_t result = db4_exec(stmt->connection->database, &stmt->cursor,
                                     stmt->params.empty() ? nullptr : stmt->params.data());
     stmt->selected = result == 0 && cursor.statement && cursor.statement->kind == SQLK_SELECT;
-    return result;
+    return result == 0 ? 0 : failed(stmt);
 }
 
 int32_t sv_stmt_set_rows(SV_STMT* stmt, int32_t rows, bool pooled) {
@@ -289,12 +296,19 @@ int32_t sv_stmt_set_rows(SV_STMT* stmt, int32_t rows, bool pooled) {
 
 int32_t sv_stmt_fetch(SV_STMT* stmt) {
     if (!stmt) return sv_set_error(SQLERR_INVARGS);
-    if (!stmt->selected) return sv_set_error(kNoSelect);
+    if (!stmt->selected) {
+        sv_set_error(kNoSelect);
+        return failed(stmt);
+    }
     SV_CURSOR& cursor = stmt->cursor;
-    if (!cursor.table) return sv_set_error(kPacked);
+    if (!cursor.table) {
+        sv_set_error(kPacked);
+        return failed(stmt);
+    }
     if (stmt->buffers.empty() && !make_buffers(stmt)) {
         free_buffers(stmt);
-        return sv_set_error(SQLERR_MEMORY);
+        sv_set_error(SQLERR_MEMORY);
+        return failed(stmt);
     }
     SqlRun run{stmt->connection->database, &cursor, stmt->params.empty() ? nullptr : stmt->params.data()};
     // Other cursors may have moved the table since: back to this cursor's order and row.
@@ -303,7 +317,10 @@ int32_t sv_stmt_fetch(SV_STMT* stmt) {
                              ? dbase::d4tag(table->data, table->indexes[size_t(cursor.index)].tag_name.c_str())
                              : nullptr;
     dbase::d4tag_select(table->data, order);
-    if (cursor.current > 0 && dbase::d4go(table->data, cursor.current) != 0) return sv_set_error(SQLERR_ENGINE);
+    if (cursor.current > 0 && dbase::d4go(table->data, cursor.current) != 0) {
+        sv_set_error(SQLERR_ENGINE);
+        return failed(stmt);
+    }
     int32_t fetched = 0, eval_error = 0;
     while (fetched < stmt->rows) {
         const SqlRow row = sql_qualify(run, eval_error);
@@ -312,7 +329,10 @@ int32_t sv_stmt_fetch(SV_STMT* stmt) {
         if (sql_step(run) != 0) break;
     }
     dbase::d4unlock(table->data);
-    if (fetched == 0) return sv_set_error(SQLWRN_NOTFOUND);
+    if (fetched == 0) {
+        sv_set_error(SQLWRN_NOTFOUND);
+        return failed(stmt);
+    }
     return fetched;
 }
 
