@@ -21,21 +21,27 @@ Variant value_of(const Variant &value) {
 
 // The number a value stands for: 94 for Null, 13 for what holds none.
 double to_number(const Variant &input) {
-  Variant value = value_of(input);
-  if (value.is_array()) raise(err::type_mismatch);
-  switch (value.type()) {
+  // Most arguments are plain values: only references and objects need a value of their own.
+  Variant own;
+  const Variant *value = &input;
+  if (input.is_ref() || input.is_object()) {
+    own = value_of(input);
+    value = &own;
+  }
+  if (value->is_array()) raise(err::type_mismatch);
+  switch (value->type()) {
     case VarType::Empty: return 0.0;
     case VarType::Null: raise(err::invalid_null);
     case VarType::String: {
       double number = 0.0;
-      NumberText parsed = parse_number(value.str(), number);
+      NumberText parsed = parse_number(value->str(), number);
       if (parsed == NumberText::overflow) raise(err::overflow);
       if (parsed == NumberText::none) raise(err::type_mismatch);
       return number;
     }
     case VarType::Error:
     case VarType::Object: raise(err::type_mismatch);
-    default: return value.number();
+    default: return value->number();
   }
 }
 

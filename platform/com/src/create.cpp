@@ -45,7 +45,8 @@ Guid clsid_of(std::string_view name) {
 }
 
 struct ClassCache {
-  std::mutex mutex;
+  // Recursive: a library's initialisation, run by dlopen under the lock, may create objects.
+  std::recursive_mutex mutex;
   std::map<Guid, Ptr<IClassFactory>> factories;
   std::map<std::string, GetClassObject> libraries;  // by path; never unloaded, objects may outlive a use
   LocalActivator local_activator = nullptr;

@@ -45,27 +45,10 @@ Variant Variant::ref(std::string &target) { return Variant(VarType::String, Ref{
 Variant Variant::ref(Ptr<IDispatch> &target) { return Variant(VarType::Object, Ref{&target, VarType::Object}); }
 Variant Variant::ref_boolean(int16_t &target) { return Variant(VarType::Boolean, Ref{&target, VarType::Boolean}); }
 
-const Variant *Variant::variable() const {
-  const Ref *ref = std::get_if<Ref>(&value_);
-  return ref != nullptr && ref->type == VarType::Variant ? static_cast<const Variant *>(ref->target) : nullptr;
-}
-
-const Variant &Variant::target() const {
-  const Variant *referenced = variable();
-  return referenced != nullptr ? *referenced : *this;
-}
-
-VarType Variant::type() const {
-  const Variant *referenced = variable();
-  return referenced != nullptr ? referenced->type_ : type_;
-}
-
 uint16_t Variant::vartype() const {
   uint16_t code = static_cast<uint16_t>(type());
   return is_array() ? static_cast<uint16_t>(code | vartype_array) : code;
 }
-
-bool Variant::is_array() const { return std::holds_alternative<ArrayBox>(target().value_); }
 
 bool Variant::is_missing() const { return type() == VarType::Error && error_code() == DISP_E_PARAMNOTFOUND; }
 

@@ -89,11 +89,14 @@ class Variant {
 
   // The type of the value, looked through a reference; an array answers VarType::Variant or
   // its element type here, and is_array says it is one.
-  VarType type() const;
+  VarType type() const {
+    const Variant *referenced = variable();
+    return referenced != nullptr ? referenced->type_ : type_;
+  }
   // Basic's VarType: type(), plus vartype_array for an array.
   uint16_t vartype() const;
   bool is_ref() const { return std::holds_alternative<Ref>(value_); }
-  bool is_array() const;
+  bool is_array() const { return std::holds_alternative<ArrayBox>(target().value_); }
   bool is_empty() const { return type() == VarType::Empty; }
   bool is_null() const { return type() == VarType::Null; }
   bool is_missing() const;
@@ -138,8 +141,16 @@ class Variant {
                              Ptr<IDispatch>, ArrayBox, Ref>;
 
   Variant(VarType type, Value value);
-  const Variant *variable() const;  // the referenced Variant variable, else nullptr
-  const Variant &target() const;    // this, or the referenced Variant variable
+  // The referenced Variant variable, else nullptr.
+  const Variant *variable() const {
+    const Ref *ref = std::get_if<Ref>(&value_);
+    return ref != nullptr && ref->type == VarType::Variant ? static_cast<const Variant *>(ref->target) : nullptr;
+  }
+  // This, or the referenced Variant variable.
+  const Variant &target() const {
+    const Variant *referenced = variable();
+    return referenced != nullptr ? *referenced : *this;
+  }
   void write_typed(const Ref &ref, const Variant &value);
 
   VarType type_ = VarType::Empty;
