@@ -127,6 +127,9 @@ std::shared_ptr<const Columns> DescribeColumns(sqlite3_stmt* stmt, int first) {
 
 int FindColumn(const Columns& columns, std::string_view name) {
     for (size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i].name == name) return static_cast<int>(i);  // the usual spelling
+    }
+    for (size_t i = 0; i < columns.size(); ++i) {
         const std::string& candidate = columns[i].name;
         if (candidate.size() == name.size() && ::strncasecmp(candidate.data(), name.data(), name.size()) == 0)
             return static_cast<int>(i);

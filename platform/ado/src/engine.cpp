@@ -12,6 +12,9 @@ namespace ado::detail {
 namespace {
 
 constexpr int kDefaultBusyTimeout = 5000;
+// A connection is used by one thread at a time (the apartment that opened it), so the engine
+// need not lock it on every call.
+constexpr int kOpenFlags = SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_PRIVATECACHE | SQLITE_OPEN_NOMUTEX;
 
 // The engine reads a name that begins with "file:" as a URI; a relative path is given a "./"
 // so that a file of that name is still just a file.
@@ -103,8 +106,7 @@ EngineStatus Database::Open(const std::string& native_path, bool read_only,
                             std::unique_ptr<Database>& out) {
     if (!is_file(native_path)) return status(SQLITE_CANTOPEN, sqlite3_errstr(SQLITE_CANTOPEN), native_path);
     sqlite3* db = nullptr;
-    const int flags = (read_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
-                      SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_PRIVATECACHE;
+    const int flags = (read_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | kOpenFlags;
     int rc = sqlite3_open_v2(engine_name(native_path).c_str(), &db, flags, nullptr);
     std::unique_ptr<Database> opened(new Database(db, native_path));
     if (rc != SQLITE_OK) return opened->Failure(rc);
@@ -133,7 +135,7 @@ EngineStatus Database::Create(const std::string& native_path, std::unique_ptr<Da
     ::close(fd);
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(engine_name(native_path).c_str(), &db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_PRIVATECACHE,
+                             SQLITE_OPEN_READWRITE | kOpenFlags,
                              nullptr);
     std::unique_ptr<Database> made(new Database(db, native_path));
     EngineStatus result = rc != SQLITE_OK ? made->Failure(rc) : made->Configure(false);

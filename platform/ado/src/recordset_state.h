@@ -89,9 +89,14 @@ private:
     bool ReadStored(int64_t rowid, std::vector<Cell>& cells);
     void Save();
     void CountLive();
+    // The INSERT or UPDATE of the fields set, kept for the next row that sets the same.
+    const std::string& WriteStatement(bool adding, const std::vector<bool>& assigned);
 
     std::shared_ptr<Session> session_;
     size_t live_ = 0;
+    std::string statement_sql_;
+    bool statement_adding_ = false;
+    std::vector<bool> statement_fields_;
 };
 
 }  // namespace ado::detail

@@ -33,7 +33,7 @@ void RecordsetState::BeginEdit() {
         if (!stored) {
             session_->ReleaseEditLock(started.lock_generation);
             row.deleted = true;
-            CountLive();
+            --live_;
             session_->Raise(kRecordsetSource, adErrRowChanged);
         }
     }
@@ -111,33 +111,13 @@ void RecordsetState::Save() {
     const bool own = !pending.locked && !session_->InSharedTransaction();
     if (own) session_->Check(kRecordsetSource, session_->BeginOwnTransaction());
 
-    std::string sql;
-    std::vector<const Cell*> values;
-    if (pending.adding) {
-        std::string names, marks;
-        for (size_t i = 0; i < assigned.size(); ++i) {
-            if (!assigned[i]) continue;
-            names += (names.empty() ? "" : ", ") + QuotedIdentifier((*columns)[i].origin);
-            marks += marks.empty() ? "?" : ", ?";
-            values.push_back(&pending.values[i]);
-        }
-        sql = "INSERT INTO " + table + (names.empty() ? " DEFAULT VALUES" : " (" + names + ") VALUES (" + marks + ")");
-    } else {
-        std::string sets;
-        for (size_t i = 0; i < assigned.size(); ++i) {
-            if (!assigned[i]) continue;
-            sets += (sets.empty() ? "" : ", ") + QuotedIdentifier((*columns)[i].origin) + " = ?";
-            values.push_back(&pending.values[i]);
-        }
-        sql = "UPDATE " + table + " SET " + sets + " WHERE rowid = ?";
-    }
-    sql += " RETURNING rowid, *";
-
-    std::vector<Row> saved;
+    const std::string& sql = WriteStatement(pending.adding, assigned);
+    const bool complete = std::all_of(assigned.begin(), assigned.end(), [](bool set) { return set; });
+    const int64_t rowid = pending.adding ? 0 : rows[pending.row].rowid;
+    int64_t saved_rowid = rowid;
+    std::vector<Cell> stored;
     try {
-        const int64_t rowid = pending.adding ? 0 : rows[pending.row].rowid;
         if (check && !pending.adding) {
-            std::vector<Cell> stored;
             if (!ReadStored(rowid, stored) || stored.size() != pending.original.size() ||
                 !std::equal(stored.begin(), stored.end(), pending.original.begin(), Identical))
                 session_->Raise(kRecordsetSource, adErrRowChanged);
@@ -145,10 +125,17 @@ void RecordsetState::Save() {
         Statement stmt;
         session_->Check(kRecordsetSource, session_->db().Prepare(sql, stmt));
         int index = 1;
-        for (const Cell* value : values) BindCell(stmt.get(), index++, *value);
+        for (size_t i = 0; i < assigned.size(); ++i) {
+            if (assigned[i]) BindCell(stmt.get(), index++, pending.values[i]);
+        }
         if (!pending.adding) sqlite3_bind_int64(stmt.get(), index, rowid);
-        RunToEnd(*session_, kRecordsetSource, stmt, &saved, true);
-        if (saved.empty()) session_->Raise(kRecordsetSource, adErrRowChanged);
+        RunToEnd(*session_, kRecordsetSource, stmt, nullptr, false);
+        if (!pending.adding && session_->db().Changes() == 0) session_->Raise(kRecordsetSource, adErrRowChanged);
+        if (pending.adding) saved_rowid = session_->db().LastInsertRowid();
+        // The values were converted for their columns as the engine stores them; a new row
+        // with fields left out is read back for their defaults.
+        if (pending.adding && !complete && !ReadStored(saved_rowid, stored))
+            session_->Raise(kRecordsetSource, adErrRowChanged);
         if (own) session_->Check(kRecordsetSource, session_->CommitOwnTransaction());
     } catch (const com::Error&) {
         if (own) session_->RollbackOwnTransaction();
@@ -164,14 +151,41 @@ void RecordsetState::Save() {
             session_->RaiseEngine(kRecordsetSource, released);
         }
     }
+    std::vector<Cell>& cells = pending.adding && !complete ? stored : pending.values;
     if (pending.adding) {
-        rows.push_back(std::move(saved.front()));
+        Row& added = rows.emplace_back();
+        added.rowid = saved_rowid;
+        added.cells = std::move(cells);
         position = static_cast<long>(rows.size()) - 1;
+        ++live_;
     } else {
-        rows[pending.row].cells = std::move(saved.front().cells);
+        rows[pending.row].cells = std::move(cells);
     }
     edit.reset();
-    CountLive();
+}
+
+const std::string& RecordsetState::WriteStatement(bool adding, const std::vector<bool>& assigned) {
+    if (!statement_sql_.empty() && statement_adding_ == adding && statement_fields_ == assigned) return statement_sql_;
+    std::string sql;
+    if (adding) {
+        std::string names, marks;
+        for (size_t i = 0; i < assigned.size(); ++i) {
+            if (!assigned[i]) continue;
+            names += (names.empty() ? "" : ", ") + QuotedIdentifier((*columns)[i].origin);
+            marks += marks.empty() ? "?" : ", ?";
+        }
+        sql = "INSERT INTO " + table + (names.empty() ? " DEFAULT VALUES" : " (" + names + ") VALUES (" + marks + ")");
+    } else {
+        std::string sets;
+        for (size_t i = 0; i < assigned.size(); ++i) {
+            if (assigned[i]) sets += (sets.empty() ? "" : ", ") + QuotedIdentifier((*columns)[i].origin) + " = ?";
+        }
+        sql = "UPDATE " + table + " SET " + sets + " WHERE rowid = ?";
+    }
+    statement_sql_ = std::move(sql);
+    statement_adding_ = adding;
+    statement_fields_ = assigned;
+    return statement_sql_;
 }
 
 void RecordsetState::Delete() {
@@ -199,7 +213,7 @@ void RecordsetState::Delete() {
         throw;
     }
     row.deleted = true;
-    CountLive();
+    --live_;
 }
 
 }  // namespace ado::detail

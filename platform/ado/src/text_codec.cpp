@@ -70,9 +70,17 @@ char32_t decode(std::string_view s, size_t& i) {
     return c;
 }
 
+bool all_ascii(std::string_view text) {
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string Utf8FromWindows1252(std::string_view bytes) {
+    if (all_ascii(bytes)) return std::string(bytes);
     std::string out;
     out.reserve(bytes.size());
     for (char ch : bytes) {
@@ -87,6 +95,7 @@ std::string Utf8FromWindows1252(std::string_view bytes) {
 }
 
 std::string Windows1252FromUtf8(std::string_view utf8) {
+    if (all_ascii(utf8)) return std::string(utf8);
     std::string out;
     out.reserve(utf8.size());
     for (size_t i = 0; i < utf8.size();) {
