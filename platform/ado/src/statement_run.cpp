@@ -1,6 +1,7 @@
 #include "statement_run.h"
 
 #include <sqlite3.h>
+#include <strings.h>
 
 #include "values.h"
 
@@ -28,11 +29,22 @@ void BindParameters(Session& session, const char* source, Statement& stmt, const
     }
 }
 
+namespace {
+
+bool IsVacuum(sqlite3_stmt* stmt) {
+    const char* sql = sqlite3_sql(stmt);
+    while (*sql == ' ' || *sql == '\t' || *sql == '\r' || *sql == '\n') ++sql;
+    return ::strncasecmp(sql, "VACUUM", 6) == 0;
+}
+
+}  // namespace
+
 void RunToEnd(Session& session, const char* source, Statement& stmt, std::vector<Row>* rows, bool with_rowid) {
     const bool writes = sqlite3_stmt_readonly(stmt.get()) == 0;
     if (writes) session.Check(source, session.WritesAllowed());
-    // A write of its own waits for the write lock in turn with other processes' writers.
-    const bool own = writes && !session.db().InTransaction();
+    // A write of its own waits for the write lock in turn with other processes' writers
+    // (VACUUM cannot run inside a transaction, and takes the file to itself anyway).
+    const bool own = writes && !session.db().InTransaction() && !IsVacuum(stmt.get());
     if (own) session.Check(source, session.BeginOwnTransaction());
     const int first = with_rowid ? 1 : 0;
     for (;;) {

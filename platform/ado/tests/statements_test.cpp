@@ -66,6 +66,14 @@ TEST_F(Statements, WritesCountTheRowsTheyChange) {
     EXPECT_EQ(Rows(db, "SELECT FruitID FROM Stock ORDER BY FruitID"), (std::vector<std::string>{"F3", "F4", "F9"}));
 }
 
+TEST_F(Statements, SchemaStatementsRunAsTheyAre) {
+    const char* statements[] = {"CREATE TABLE Extra (A TEXT COLLATE NOCASE)", "CREATE UNIQUE INDEX ExtraA ON Extra (A)",
+                                "DROP TABLE Stock", "VACUUM"};
+    for (const char* sql : statements) fixture::Run(db, sql);
+    EXPECT_EQ(Rows(db, "SELECT name FROM sqlite_schema WHERE name LIKE 'Extra%' OR name = 'Stock' ORDER BY name"),
+              (std::vector<std::string>{"Extra", "ExtraA"}));
+}
+
 TEST_F(Statements, AValueIsDataAndNeverStatement) {
     const std::string hostile = "O'Brien\"; DROP TABLE Fruit; --";
     fixture::Run(db, "INSERT INTO Fruit (ID, Name) VALUES (?, ?)", {"F5", hostile});
