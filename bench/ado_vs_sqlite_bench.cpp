@@ -14,6 +14,7 @@
 #include "ado/command.h"
 #include "ado/connection.h"
 #include "ado/recordset.h"
+#include "bench_files.h"
 #include "ratio_reporter.h"
 
 namespace {
@@ -46,21 +47,8 @@ const std::vector<Row>& rows() {
 }
 
 const std::vector<std::string>& probes() {
-    static const std::vector<std::string> made = [] {
-        std::vector<std::string> list;
-        std::mt19937 random(7);
-        for (int i = 0; i < kRows; ++i) list.push_back(rows()[random() % kRows][0]);
-        return list;
-    }();
-    return made;
-}
-
-std::string work_dir() {
-    static const std::string made = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qvbenchXXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        return pattern;
-    }();
+    static const std::vector<std::string> made =
+        random_picks(kRows, kRows, [](int i) { return rows()[static_cast<size_t>(i)][0]; });
     return made;
 }
 
@@ -71,6 +59,21 @@ void check(int rc, sqlite3* db) {
     }
 }
 
+// Every row, in one transaction, through one prepared statement.
+void append_all(sqlite3* db) {
+    check(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), db);
+    sqlite3_stmt* insert = nullptr;
+    check(sqlite3_prepare_v2(db, "INSERT INTO T (ID, Name, Kind, Place, Owner, Note) VALUES (?, ?, ?, ?, ?, ?)", -1,
+                             &insert, nullptr), db);
+    for (const Row& row : rows()) {
+        for (int c = 0; c < 6; ++c) sqlite3_bind_text(insert, c + 1, row[c].data(), static_cast<int>(row[c].size()), SQLITE_STATIC);
+        check(sqlite3_step(insert), db);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
+}
+
 // A new file with the table and, when filled, every row.
 std::string fresh_database(const char* name, bool filled) {
     const std::string path = work_dir() + "/" + name;
@@ -78,18 +81,7 @@ std::string fresh_database(const char* name, bool filled) {
     sqlite3* db = nullptr;
     check(sqlite3_open(path.c_str(), &db), db);
     check(sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr), db);
-    if (filled) {
-        check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
-        sqlite3_stmt* insert = nullptr;
-        check(sqlite3_prepare_v2(db, "INSERT INTO T VALUES (?, ?, ?, ?, ?, ?)", -1, &insert, nullptr), db);
-        for (const Row& row : rows()) {
-            for (int c = 0; c < 6; ++c) sqlite3_bind_text(insert, c + 1, row[c].data(), static_cast<int>(row[c].size()), SQLITE_STATIC);
-            check(sqlite3_step(insert), db);
-            sqlite3_reset(insert);
-        }
-        sqlite3_finalize(insert);
-        check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
-    }
+    if (filled) append_all(db);
     sqlite3_close(db);
     return path;
 }
@@ -108,17 +100,7 @@ void BM_SqliteAppend(benchmark::State& state) {
         state.ResumeTiming();
         sqlite3* db = nullptr;
         check(sqlite3_open(path.c_str(), &db), db);
-        check(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), db);
-        sqlite3_stmt* insert = nullptr;
-        check(sqlite3_prepare_v2(db, "INSERT INTO T (ID, Name, Kind, Place, Owner, Note) VALUES (?, ?, ?, ?, ?, ?)", -1,
-                                 &insert, nullptr), db);
-        for (const Row& row : rows()) {
-            for (int c = 0; c < 6; ++c) sqlite3_bind_text(insert, c + 1, row[c].data(), static_cast<int>(row[c].size()), SQLITE_STATIC);
-            check(sqlite3_step(insert), db);
-            sqlite3_reset(insert);
-        }
-        sqlite3_finalize(insert);
-        check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
+        append_all(db);
         sqlite3_close(db);
     }
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "dbase/dbase.h"
+#include "bench_files.h"
 #include "ratio_reporter.h"
 
 namespace {
@@ -46,21 +47,8 @@ const std::vector<Row>& rows() {
 }
 
 const std::vector<std::string>& probes() {
-    static const std::vector<std::string> made = [] {
-        std::vector<std::string> list;
-        std::mt19937 random(7);
-        for (int i = 0; i < kRows; ++i) list.push_back(rows()[random() % kRows].code);
-        return list;
-    }();
-    return made;
-}
-
-std::string work_dir() {
-    static const std::string made = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qvbenchXXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        return pattern;
-    }();
+    static const std::vector<std::string> made =
+        random_picks(kRows, kRows, [](int i) { return rows()[static_cast<size_t>(i)].code; });
     return made;
 }
 

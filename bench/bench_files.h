@@ -1,0 +1,29 @@
+// What the benchmarks share: a scratch directory for the files of one run, and a fixed random
+// choice of the rows to look up.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+// Made at the first call; the program removes it at its end.
+inline std::string work_dir() {
+    static const std::string made = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qvbenchXXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) std::abort();
+        return pattern;
+    }();
+    return made;
+}
+
+// count keys picked at random (the same ones in every run) from those that key gives for the
+// positions 0 to range - 1.
+template <typename Key>
+std::vector<std::string> random_picks(int count, int range, Key key) {
+    std::vector<std::string> list;
+    std::mt19937 random(7);
+    for (int i = 0; i < count; ++i) list.push_back(key(static_cast<int>(random() % static_cast<unsigned>(range))));
+    return list;
+}
