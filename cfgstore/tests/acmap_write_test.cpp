@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,12 @@ TEST_F(MapWriting, TranslationFilesReadBackAndReportAMismatch) {
         EXPECT_EQ(xlt_read(map_), -1) << mismatch.contents;
         EXPECT_EQ(count("acm_xltsync"), 1) << mismatch.contents;
     }
+    // A file that cannot be read is reported as such, not as out of step.
+    std::filesystem::remove(dir_ / "msg/en/ac2ctmap.act");
+    shown().clear();
+    EXPECT_EQ(xlt_read(map_), -1);
+    EXPECT_EQ(count("acm_noxlt"), 1);
+    EXPECT_EQ(count("acm_xltsync"), 0);
     // Comments, blank lines and keys in other letter case still match.
     dir_.write("msg/en/ac2ctmap.act", "* pairs\n\n  atitle  Alarms\n; x\nOLD_GTITLE AGROUP\n");
     EXPECT_EQ(xlt_read(map_), 0);

@@ -83,16 +83,18 @@ std::string map_text(QVCFG_ACMAP* map, const char* install_dir) {
 }  // namespace
 
 int32_t acmap_write(QVCFG_ACMAP* map, const char* install_dir) {
-    if (!map || !install_dir) return -1;
-    char path[128];
-    std::string native;
-    // The new map is complete in a file beside the old one before it replaces it, so a failed
-    // write leaves the old map as it was.
-    if (!path_stowmap(path, install_dir, "ac/ac2ct.map") || !qvfs::to_native(path, native) ||
-        !qvfs::replace_file(native, map_text(map, install_dir))) {
-        cfg_msgbox(msg_text("acm_write"), msg_text("acm_etitle"), CFG_STYLE_ERROR);
-        return -1;
-    }
-    if (xlt_init(install_dir) != 0 || xlt_extend(map) != 0 || xlt_write() != 0) return -1;
-    return 0;
+    return acmap_guarded([&]() -> int32_t {
+        if (!map || !install_dir) return -1;
+        char path[128];
+        std::string native;
+        // The new map is complete in a file beside the old one before it replaces it, so a failed
+        // write leaves the old map as it was.
+        if (!path_stowmap(path, install_dir, "ac/ac2ct.map") || !qvfs::to_native(path, native) ||
+            !qvfs::replace_file(native, map_text(map, install_dir))) {
+            cfg_msgbox(msg_text("acm_write"), msg_text("acm_etitle"), CFG_STYLE_ERROR);
+            return -1;
+        }
+        if (xlt_init(install_dir) != 0 || xlt_extend(map) != 0 || xlt_write() != 0) return -1;
+        return 0;
+    });
 }

@@ -2,6 +2,7 @@
 // the .ac files of the ACs, one a line.
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "model/acdef.h"
@@ -52,17 +53,19 @@ bool read_list(QVCFG_ACMAP* map, std::FILE* file) {
 }  // namespace
 
 int32_t acmap_read_title_lists(QVCFG_ACMAP* map, const char* install_dir) {
-    if (!map || !install_dir) return -1;
-    int32_t result = 0;
-    for (const char* name : kLists) {
-        std::FILE* file = open_list(install_dir, name);
-        if (!file) {
-            cfg_msgbox(msg_text("acm_nottl"), msg_text("acm_etitle"), CFG_STYLE_ERROR);
-            result = -1;
-            continue;
+    return acmap_guarded([&]() -> int32_t {
+        if (!map || !install_dir) return -1;
+        int32_t result = 0;
+        for (const char* name : kLists) {
+            std::FILE* file = open_list(install_dir, name);
+            if (!file) {
+                cfg_msgbox(msg_text("acm_nottl"), msg_text("acm_etitle"), CFG_STYLE_ERROR);
+                result = -1;
+                continue;
+            }
+            if (!read_list(map, file)) result = -1;
+            std::fclose(file);
         }
-        if (!read_list(map, file)) result = -1;
-        std::fclose(file);
-    }
-    return result;
+        return result;
+    });
 }

@@ -4,6 +4,7 @@
 #include "model/title_xlt.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -75,8 +76,10 @@ std::vector<std::pair<const char*, const char*>> titles_of(const QVCFG_AC* ac) {
 
 bool read_pairs(XltLanguage& language) {
     std::string native;
-    std::FILE* file = qvfs::to_native(language.path, native) ? std::fopen(native.c_str(), "rb")
-                                                             : nullptr;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> opened(
+        qvfs::to_native(language.path, native) ? std::fopen(native.c_str(), "rb") : nullptr,
+        std::fclose);
+    std::FILE* file = opened.get();
     if (!file) {
         report(with_path("acm_noxlt", language.path));
         return false;
@@ -98,7 +101,6 @@ bool read_pairs(XltLanguage& language) {
         if (text_start == std::string::npos) continue;
         language.pairs.emplace_back(text.substr(start, key_end - start), text.substr(text_start));
     }
-    std::fclose(file);
     return true;
 }
 
@@ -160,65 +162,79 @@ bool in_sync(const XltLanguage& language, const QVCFG_ACMAP* map) {
 
 }  // namespace
 
+void acmap_report_nomem() { report(msg_text("nomem")); }
+
 int32_t xlt_init(const char* install_dir) {
-    if (g_initialised) return 0;
-    std::vector<std::string> codes;
-    int32_t count = 0;
-    if (char** installed = installed_languages(&count)) {
-        for (int32_t i = 0; i < count && installed[i]; ++i) codes.emplace_back(installed[i]);
-    }
-    if (codes.empty()) {
-        report(msg_text("acm_noinstlang"));
-        const char* installed = install_language();
-        codes.emplace_back(installed ? installed : "EN");
-    }
-    std::vector<XltLanguage> languages;
-    for (const std::string& code : codes) {
-        XltLanguage language;
-        language.code = code;
-        if (!language_path(install_dir, code, language.path)) return -1;
-        languages.push_back(std::move(language));
-    }
-    g_languages = std::move(languages);
-    g_initialised = true;
-    return 0;
+    return acmap_guarded([&]() -> int32_t {
+        if (g_initialised) return 0;
+        std::vector<std::string> codes;
+        int32_t count = 0;
+        if (char** installed = installed_languages(&count)) {
+            for (int32_t i = 0; i < count && installed[i]; ++i) codes.emplace_back(installed[i]);
+        }
+        if (codes.empty()) {
+            report(msg_text("acm_noinstlang"));
+            const char* installed = install_language();
+            codes.emplace_back(installed ? installed : "EN");
+        }
+        std::vector<XltLanguage> languages;
+        for (const std::string& code : codes) {
+            XltLanguage language;
+            language.code = code;
+            if (!language_path(install_dir, code, language.path)) return -1;
+            languages.push_back(std::move(language));
+        }
+        g_languages = std::move(languages);
+        g_initialised = true;
+        return 0;
+    });
 }
 
 int32_t xlt_read(const QVCFG_ACMAP* map) {
-    int32_t result = 0;
-    for (XltLanguage& language : g_languages)
-        if (!read_pairs(language)) result = -1;
-    for (const XltLanguage& language : g_languages) {
-        if (!in_sync(language, map)) {
-            report(msg_text("acm_xltsync"));
-            return -1;
+    return acmap_guarded([&]() -> int32_t {
+        int32_t result = 0;
+        std::vector<const XltLanguage*> read;
+        for (XltLanguage& language : g_languages) {
+            if (read_pairs(language)) read.push_back(&language);
+            else result = -1;
         }
-    }
-    return result;
+        // A file that could not be read has been reported; only the files read are checked.
+        for (const XltLanguage* language : read) {
+            if (!in_sync(*language, map)) {
+                report(msg_text("acm_xltsync"));
+                return -1;
+            }
+        }
+        return result;
+    });
 }
 
 int32_t xlt_extend(const QVCFG_ACMAP* map) {
-    for (XltLanguage& language : g_languages)
-        if (!extend(language, map)) return -1;
-    return 0;
+    return acmap_guarded([&]() -> int32_t {
+        for (XltLanguage& language : g_languages)
+            if (!extend(language, map)) return -1;
+        return 0;
+    });
 }
 
 int32_t xlt_write() {
-    for (const XltLanguage& language : g_languages) {
-        std::string contents;
-        for (const auto& [key, text] : language.pairs) {
-            // "%-16s %s": the key left-aligned in 16 characters, a blank, the text.
-            std::string head = key;
-            if (head.size() < 16) head.resize(16, ' ');
-            contents += head + " " + text + "\r\n";
+    return acmap_guarded([&]() -> int32_t {
+        for (const XltLanguage& language : g_languages) {
+            std::string contents;
+            for (const auto& [key, text] : language.pairs) {
+                // "%-16s %s": the key left-aligned in 16 characters, a blank, the text.
+                std::string head = key;
+                if (head.size() < 16) head.resize(16, ' ');
+                contents += head + " " + text + "\r\n";
+            }
+            std::string native;
+            if (!qvfs::to_native(language.path, native) || !qvfs::replace_file(native, contents)) {
+                report(with_path("acm_xltfail", language.path));
+                return -1;
+            }
         }
-        std::string native;
-        if (!qvfs::to_native(language.path, native) || !qvfs::replace_file(native, contents)) {
-            report(with_path("acm_xltfail", language.path));
-            return -1;
-        }
-    }
-    return 0;
+        return 0;
+    });
 }
 
 void xlt_free() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 
 struct QVCFG_ACMAP;
 
@@ -25,3 +26,16 @@ int32_t xlt_write();
 // Forgets every language record and its pairs.
 void xlt_free();
 
+
+// Reports "nomem" with the caption of the map's messages.
+void acmap_report_nomem();
+// The result of work, or -1 (reported) when memory runs out on the way.
+template <typename Work>
+int32_t acmap_guarded(Work work) {
+    try {
+        return work();
+    } catch (const std::bad_alloc&) {
+        acmap_report_nomem();
+        return -1;
+    }
+}
