@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "com/array.h"
 #include "com/collection.h"
 #include "com/late_binding.h"
 #include "error_expect.h"
@@ -54,6 +55,30 @@ TEST(Collection, AnswersLateBoundCallsAsBasicsCollection) {
   com::call(list, "Remove", 1);
   EXPECT_EQ((std::vector<std::string>{"two"}), items_of(list));
   EXPECT_COM_ERROR(449, com::call(list, "Add", Variant::missing()));
+}
+
+TEST(Collection, ItsEnumeratorStepsSkipsResetsAndClones) {
+  com::Ptr<com::Collection> list = com::make<com::Collection>();
+  for (const char *item : {"a", "b", "c"}) list->Add(item);
+  com::Ptr<com::IEnumVariant> items = list->get_NewEnum();
+  Variant batch;
+  int32_t fetched = 0;
+  EXPECT_EQ(com::S_OK, items->Next(2, batch, fetched));
+  EXPECT_EQ(2, fetched);
+  EXPECT_EQ("b", com::CStr(batch.array().get({1})));
+  com::Ptr<com::IEnumVariant> copy = items->Clone();
+  EXPECT_EQ(com::S_FALSE, items->Next(2, batch, fetched));
+  EXPECT_EQ(1, fetched);
+  EXPECT_EQ("c", com::CStr(batch.array().get({0})));
+  EXPECT_EQ(com::S_FALSE, items->Skip(1));
+  EXPECT_EQ(com::S_OK, items->Reset());
+  EXPECT_EQ(com::S_OK, items->Skip(1));
+  EXPECT_EQ(com::S_OK, copy->Next(1, batch, fetched));
+  EXPECT_EQ("c", com::CStr(batch.array().get({0})));
+  // Adding after NewEnum leaves the walk as it began.
+  list->Add("d");
+  EXPECT_EQ(com::S_FALSE, copy->Next(1, batch, fetched));
+  EXPECT_EQ(0, fetched);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Objects: a class derives from Object<Class, Default, Others...>, which counts its references,
 // answers QueryInterface for each of its interfaces and serves late binding from the table of
-// its default interface (the first). Interfaces whose members of one name differ may stand side
-// by side; late binding only ever sees the default one's.
+// its default interface (the first). An interface whose members clash in C++ with the default
+// one's (same name and arguments, another result) is carried by a part of the object (com::Facet),
+// which the class's public find_interface(iid) answers; late binding only sees the default one.
 //
 //   class Holder final : public com::Object<Holder, IHolder, IConnectionPointContainer> { ... };
 //   com::Ptr<Holder> holder = com::make<Holder>();
