@@ -104,6 +104,9 @@ typedef struct QVCFG_CDB QVCFG_CDB;
  * destroy). The tag-edit files carry them byte for byte. */
 typedef struct QVCFG_TAG QVCFG_TAG;
 typedef struct QVCFG_XREF QVCFG_XREF;
+typedef struct QVCFG_VALERR QVCFG_VALERR;
+/* A compiled expression over the columns of an open table. */
+typedef struct QVCFG_EXPR QVCFG_EXPR;
 
 /* ---- Sessions: one per process ---- */
 
@@ -257,11 +260,135 @@ QVCFG_API int32_t qvCfgSeq_get_size(QVCFG_SEQFLD* seq);
 QVCFG_API int32_t qvCfgSeq_get_value(QVCFG_SEQFLD* seq, int32_t* value);
 QVCFG_API int32_t qvCfgSeq_set_value(QVCFG_SEQFLD* seq, int32_t value);
 
-/* ---- Tables ---- */
+/* ---- Tables: what a table's definition holds (no open files needed) ---- */
 
+/* The table's name and title ("" when none); null for a null table. */
+QVCFG_API const char* qvCfgCDB_get_name(QVCFG_CDB* cdb);
+QVCFG_API const char* qvCfgCDB_get_title(QVCFG_CDB* cdb);
+/* The domain, sequence and row-id fields into *out (null when the table has none): 0, -9
+ * without one, -2 for a null argument. */
+QVCFG_API int32_t qvCfgCDB_get_domfld(QVCFG_CDB* cdb, QVCFG_DOMFLD** out);
+QVCFG_API int32_t qvCfgCDB_get_seqfld(QVCFG_CDB* cdb, QVCFG_SEQFLD** out);
+QVCFG_API int32_t qvCfgCDB_get_RowIDfld(QVCFG_CDB* cdb, QVCFG_FLD** out);
+/* The number of select fields (after the first opening the key-only ones of the first index
+ * count too); -2 for a null table. */
+QVCFG_API int32_t qvCfgCDB_num_selfld(QVCFG_CDB* cdb);
+/* The index-th select field into *out (cleared first); 0, -9 past the end, -2. */
+QVCFG_API int32_t qvCfgCDB_nth_selfld(QVCFG_CDB* cdb, int32_t index, QVCFG_SELFLD** out);
+/* The select field of exactly that name into *out; 0, -9, -2. */
+QVCFG_API int32_t qvCfgCDB_find_selfld(QVCFG_CDB* cdb, const char* name, QVCFG_SELFLD** out);
+/* The number of columns, the row-id column not counted; -2. */
+QVCFG_API int32_t qvCfgCDB_num_fld(QVCFG_CDB* cdb);
+/* The index-th column, the row-id column skipped, into *out (cleared first); 0, -9, -2. */
+QVCFG_API int32_t qvCfgCDB_nth_fld(QVCFG_CDB* cdb, int32_t index, QVCFG_FLD** out);
+/* The column of exactly that name, the row-id column included, into *out; 0, -9, -2. */
+QVCFG_API int32_t qvCfgCDB_find_fld(QVCFG_CDB* cdb, const char* name, QVCFG_FLD** out);
+/* The child tables: the tables of the same AC whose first select field names this table as
+ * its related header table, in table order. Count (-2), and the index-th into *out (0, -9). */
+QVCFG_API int32_t qvCfgCDB_num_relatecdb(QVCFG_CDB* cdb);
+QVCFG_API int32_t qvCfgCDB_nth_relatecdb(QVCFG_CDB* cdb, int32_t index, QVCFG_CDB** out);
+/* The id text of the table's first dialog record ("" when it has none; null without a dialog
+ * record or for a null table), and its id (-2 without one). */
+QVCFG_API const char* qvCfgCDB_get_dialog_name(QVCFG_CDB* cdb);
+QVCFG_API int32_t qvCfgCDB_get_dialog_id(QVCFG_CDB* cdb);
+/* The control fields: count (-2), and the index-th into *out (cleared first; 0, -9, -2). */
+QVCFG_API int32_t qvCfgCDB_num_ctrlfld(QVCFG_CDB* cdb);
+QVCFG_API int32_t qvCfgCDB_nth_ctrlfld(QVCFG_CDB* cdb, int32_t index, QVCFG_CTRLFLD** out);
+/* The second name of a control field ("" when none); null for a null field. */
+QVCFG_API const char* qvCfgCtrl_get_name(QVCFG_CTRLFLD* ctrl);
+
+/* ---- Tables: selections ----
+ *
+ * A selection walks, in index order, the rows whose key begins with the table's domain and
+ * select values (narrowed by a filter when one is set). It holds the table's lock from
+ * begin to end. A null table gives -2; a table whose files are not open -7. Calls refused by
+ * state: -18 during a selection, -19 without one, -20 before a first row. */
+
+/* Begins a selection: takes the criteria and the table lock; 0, -18, -14, -15. */
+QVCFG_API int32_t qvCfgCDB_select_begin(QVCFG_CDB* cdb);
+/* Copies into the select values (and the domain value) the current values of the related
+ * header table's columns, so that the selection spans the header row's rows; 0, -14. */
+QVCFG_API int32_t qvCfgCDB_select_criteria(QVCFG_CDB* cdb);
 /* Ends the selection of the table and releases its lock; 0, -19 without a selection, -15 when
  * the lock cannot be released. */
 QVCFG_API int32_t qvCfgCDB_select_end(QVCFG_CDB* cdb);
+/* The first / last row of the selection into the buffers; 0, -8 when there is none, -15. */
+QVCFG_API int32_t qvCfgCDB_select_first(QVCFG_CDB* cdb);
+QVCFG_API int32_t qvCfgCDB_select_last(QVCFG_CDB* cdb);
+/* Moves by step rows while it can, then one row back: a fast way to the end; only the key
+ * values are read. 0, -8, -15. */
+QVCFG_API int32_t qvCfgCDB_select_last_ex(QVCFG_CDB* cdb, int32_t step);
+/* The next / previous row; 0, -8 at the end of the selection, -15. */
+QVCFG_API int32_t qvCfgCDB_select_next(QVCFG_CDB* cdb);
+QVCFG_API int32_t qvCfgCDB_select_previous(QVCFG_CDB* cdb);
+/* Moves count rows (negative backwards); without a filter only the key values are read. 0;
+ * -8 when the move leaves the selection (without a filter the position stays off the
+ * selection, with one on the last row reached); -15. */
+QVCFG_API int32_t qvCfgCDB_select_skip(QVCFG_CDB* cdb, int32_t count);
+/* Goes to a record number, which need not belong to the selection; 0, -9 no such record,
+ * -15 (also for a deleted record). */
+QVCFG_API int32_t qvCfgCDB_select_rowno(QVCFG_CDB* cdb, int32_t rowno);
+/* Goes to the live row with that row identifier; 0, -9, -15. */
+QVCFG_API int32_t qvCfgCDB_select_rowid(QVCFG_CDB* cdb, const char* rowid);
+/* Reads the current row into the buffers; 0, -8 when off any row, -15. */
+QVCFG_API int32_t qvCfgCDB_select_current(QVCFG_CDB* cdb);
+/* Clears every truncation mark; a non-empty name then marks the domain field of that name or
+ * else the select field of that name, so that the selection spans all rows that share the
+ * fields before it (the domain field's name: every row). 0, -9 unknown name. */
+QVCFG_API int32_t qvCfgCDB_select_truncate(QVCFG_CDB* cdb, const char* name);
+/* The current record number into *rowno; 0, or -8 and -1 without a current record. */
+QVCFG_API int32_t qvCfgCDB_rowno(QVCFG_CDB* cdb, int32_t* rowno);
+/* The number of rows of the selection into *count; 0, or the error of a move. The position
+ * afterwards is where the last move ended. */
+QVCFG_API int32_t qvCfgCDB_count(QVCFG_CDB* cdb, int32_t* count);
+
+/* ---- Tables: filters and expressions (dBASE expressions over the table's columns) ---- */
+
+/* Sets the filter that the moves of a selection honour; 0, -18, -26 for a text that does not
+ * compile (the earlier filter stays). */
+QVCFG_API int32_t qvCfgCDB_set_filter(QVCFG_CDB* cdb, const char* expression);
+/* Removes the filter; 0, -18. */
+QVCFG_API int32_t qvCfgCDB_reset_filter(QVCFG_CDB* cdb);
+/* Compiles an expression of the caller's into *expr (freed with qvCfgCDB_destroy_expr before
+ * the table closes); 0, -18, -26. */
+QVCFG_API int32_t qvCfgCDB_create_expr(QVCFG_CDB* cdb, const char* text, QVCFG_EXPR** expr);
+/* 0 when the expression is true on the current row, -27 when false; -2 for null. */
+QVCFG_API int32_t qvCfgCDB_evaluate_expr(QVCFG_EXPR* expr);
+/* Frees the expression and sets *expr to null; 0, -2. */
+QVCFG_API int32_t qvCfgCDB_destroy_expr(QVCFG_EXPR** expr);
+
+/* ---- Tables: locks (nested; the engine's file locks, seen by every process) ---- */
+
+/* Locks the table, and with with_related (1) its child tables at every depth; 0, or -16 with
+ * every level this call took released again. */
+QVCFG_API int32_t qvCfgCDB_lock(QVCFG_CDB* cdb, int32_t with_related);
+/* Releases one level of the table (after its children, with with_related), writing what is
+ * pending; 0. */
+QVCFG_API int32_t qvCfgCDB_unlock(QVCFG_CDB* cdb, int32_t with_related);
+
+/* ---- Tables: row edits ----
+ *
+ * Each edit first announces a write in the lock registry (refused: the registry's text is
+ * shown under "Error" and the answer is -16), then takes the table's lock. Validation failures
+ * fill the caller's error record and answer -17; nothing is written then. */
+
+/* Checks the buffers: the domain value names a domain, every select field has a value, and
+ * every column passes its checks; 0, or -17 with the record filled. */
+QVCFG_API int32_t qvCfgCDB_row_validate(QVCFG_CDB* cdb, QVCFG_VALERR* err);
+/* Adds the buffers as a new row, with the cross references of its tag columns. A sequence
+ * value 0 becomes the highest of the key plus 10000. 0; -22 reserved table, -18, -16, -17;
+ * -15 when the engine failed, after which the table holds no new row. */
+QVCFG_API int32_t qvCfgCDB_row_insert(QVCFG_CDB* cdb, QVCFG_VALERR* err);
+/* Rewrites the current row from the buffers. A changed domain or select value is refused
+ * (-21); a changed column that a child table selects on rewrites the child rows at every
+ * depth as well (-18 while one of those tables is in a selection). 0; -22, -19, -20, -21,
+ * -14, -3, -18, -16, -17, -15. */
+QVCFG_API int32_t qvCfgCDB_select_update(QVCFG_CDB* cdb, QVCFG_VALERR* err);
+/* Deletes the current row after its rows in the child tables at every depth, and stands on
+ * the next row. 0; -22, -18 (a related table in a selection), -16; -15 when the engine failed
+ * or a child row could not be deleted (the current row is then kept); -8 when no row passing
+ * the filter follows. */
+QVCFG_API int32_t qvCfgCDB_select_delete(QVCFG_CDB* cdb);
 
 /* ---- Validation errors ---- */
 

@@ -1,6 +1,6 @@
 // Runs a piece of a test in a child process whose file writes can be made to fail, as on a
-// full disk: the work is handed a switch that sets the child's file-size limit to 0 (false)
-// and back (true).
+// full disk: the work is handed a switch that sets the child's file-size limit to limit bytes
+// (false: writes at or past it fail; 0 by default, so that every write fails) and back (true).
 #pragma once
 
 #include <sys/resource.h>
@@ -13,7 +13,8 @@
 using WritesSwitch = std::function<void(bool work)>;
 
 // True when the child ran the work and the work answered true.
-inline bool in_child_with_failing_writes(const std::function<bool(const WritesSwitch&)>& work) {
+inline bool in_child_with_failing_writes(const std::function<bool(const WritesSwitch&)>& work,
+                                         rlim_t limit = 0) {
     const pid_t child = fork();
     if (child == 0) {
         signal(SIGXFSZ, SIG_IGN);
@@ -21,7 +22,7 @@ inline bool in_child_with_failing_writes(const std::function<bool(const WritesSw
         getrlimit(RLIMIT_FSIZE, &bound);
         const rlim_t normal = bound.rlim_cur;
         const WritesSwitch writes = [&](bool allowed) {
-            bound.rlim_cur = allowed ? normal : 0;
+            bound.rlim_cur = allowed ? normal : limit;
             setrlimit(RLIMIT_FSIZE, &bound);
         };
         _exit(work(writes) ? 0 : 1);

@@ -99,7 +99,7 @@ TEST_F(ModelParse, AlarmGroupsHeadTheirAlarmDefinitions) {
   EXPECT_STREQ(limit->default_value, "0");
   const QVCFG_INDEX* index = alarms->first_index;
   EXPECT_STREQ(index->name, "ALMDEFNDX");
-  EXPECT_EQ(index->key_length, 8 + 8 + 32);  // GROUP is a select field and a column
+  EXPECT_EQ(index->key_length, 8 + 8 + 8 + 32);  // DOMAIN, and GROUP: a select field and a column
   EXPECT_STREQ(alarms->rowid_field->name, "ROWID");
 }
 

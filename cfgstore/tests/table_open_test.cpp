@@ -15,6 +15,9 @@ TEST_F(TableTest, MissingTableWithoutCreateFailsAndIsReported) {
 }
 
 TEST_F(TableTest, CreatedTableHasCharacterColumnsAndIsRegistered) {
+    // A new catalogue: the sample's lists the sample's own tables.
+    std::filesystem::remove(app_ / "sys_file.cdb");
+    std::filesystem::remove(app_ / "sys_file.mdx");
     ASSERT_EQ(cdb_open(dir(), points_, 1), 0);
     EXPECT_TRUE(g_shown_messages.empty());
     EXPECT_TRUE(std::filesystem::exists(app_ / "pointlist.mdx"));

@@ -119,7 +119,15 @@ int32_t cdb_seek_selection(QVCFG_CDB* table, int32_t direction) {
     files->position = rc == dbase::r4after ? 0 : rc;
     if (direction >= 0) {
         if (rc == 0) return accept_row(table, direction, used_sequence);
-        if (rc == dbase::r4after) skip_deleted(table, 1);
+        // The key-only fields and the sequence value take part in the search but not in the
+        // selection: landing after the key on a row of the selection starts there, at the
+        // first row at or after those values.
+        if (rc == dbase::r4after && skip_deleted(table, 1) >= 0 && files->position == 0 &&
+            cdb_row_matches(table, 1) == 1 &&
+            (!used_sequence || column_sequence(table) >= table->seq_field->value)) {
+            table->engine_error = 0;
+            return 0;
+        }
         return not_found(table, dbase::r4eof);
     }
     if (rc == 0 && cdb_row_matches(table, 1) == 1) return accept_row(table, direction, used_sequence);

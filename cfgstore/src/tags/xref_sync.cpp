@@ -3,6 +3,8 @@
 #include "tags/xref_sync.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "dbase/dbase.h"
 #include "format_checked.h"
@@ -71,6 +73,7 @@ int32_t xref_sync_row(QVCFG_CDB* table, int32_t add, const char* recno) {
     const std::string select = first != nullptr && first->saved_value != nullptr ? trimmed(first->saved_value) : "";
     std::string domain;
     bool domain_settled = false;
+    std::vector<std::pair<std::string, const char*>> added;
     for (const QVCFG_FLD* fld = table->first_field; fld != nullptr; fld = fld->next) {
         const std::string value = trimmed(fld->value);
         if (value.empty() || !tag_column(fld, value)) continue;
@@ -79,11 +82,18 @@ int32_t xref_sync_row(QVCFG_CDB* table, int32_t add, const char* recno) {
             domain_settled = true;
         }
         if (add) {
-            if (xref_add(xref, value.c_str(), fld->name, table_name.c_str(), select.c_str(),
-                         recno != nullptr ? recno : "", "", task.c_str(), domain.c_str()) != 0) {
+            const char* number = recno != nullptr ? recno : "";
+            if (xref_add(xref, value.c_str(), fld->name, table_name.c_str(), select.c_str(), number,
+                         "", task.c_str(), domain.c_str()) != 0) {
                 cdb_report_error(xref);
+                // The row's references come all or none, so that a caller that gives the row
+                // up leaves no reference to it behind.
+                for (const auto& [made, column] : added)
+                    xref_remove(xref, made.c_str(), column, table_name.c_str(), select.c_str(),
+                                number, "", domain.c_str());
                 return -1;
             }
+            added.emplace_back(value, fld->name);
             continue;
         }
         dbase::Data4* data = tagdb::data_of(table);
