@@ -4,12 +4,15 @@
 
 #include "recordset_state.h"
 #include "statement_run.h"
+#include "text_codec.h"
 
 namespace ado {
 
 using detail::kCommandSource;
 
-Command::Command(const Connection& connection, std::string text) : connection_(connection), text_(std::move(text)) {}
+// The engine reads statements as UTF-8.
+Command::Command(const Connection& connection, std::string text)
+    : connection_(connection), text_(detail::Utf8FromWindows1252(text)) {}
 
 Command& Command::Append(com::Variant value) {
     parameters_.push_back(std::move(value));

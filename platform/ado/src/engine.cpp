@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <thread>
 
+#include "text_codec.h"
+
 namespace ado::detail {
 namespace {
 
@@ -23,10 +25,11 @@ std::string engine_name(const std::string& native) {
     return "./" + native;
 }
 
+// The engine's message (UTF-8) as the system's texts are, and the file it concerns.
 EngineStatus status(int code, std::string_view message, const std::string& path) {
     EngineStatus s;
     s.code = code;
-    s.message = std::string(message) + " (" + path + ")";
+    s.message = Windows1252FromUtf8(message) + " (" + path + ")";
     return s;
 }
 

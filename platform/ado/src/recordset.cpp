@@ -77,7 +77,7 @@ void Recordset::Open(const std::string& text, const Connection& connection, Curs
     std::shared_ptr<Session> session = open_session(state_, connection.session_);
     // A query's rows are read-only; any cursor but forward-only holds them as a static one.
     const CursorTypeEnum kept = cursor == adOpenForwardOnly ? adOpenForwardOnly : adOpenStatic;
-    state_ = load(session, text, kept, adLockReadOnly, {}, parameters);
+    state_ = load(session, detail::Utf8FromWindows1252(text), kept, adLockReadOnly, {}, parameters);
 }
 
 void Recordset::OpenTable(const std::string& table, const Connection& connection, CursorTypeEnum cursor,

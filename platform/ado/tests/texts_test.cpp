@@ -45,6 +45,20 @@ TEST_F(Texts, ACharacterOutsideTheCodePageReadsAsQuestionMark) {
     EXPECT_EQ(StoredName("B1"), "x?\x95y");
 }
 
+TEST_F(Texts, StatementTextsAndTheEnginesMessagesAreInTheCodePage) {
+    fixture::Run(db, "CREATE TABLE \"Caf\xE9\" (\"N\xBA\" TEXT UNIQUE)");
+    fixture::Run(db, "INSERT INTO \"Caf\xE9\" VALUES ('cr\xE8me')");
+    EXPECT_EQ(fixture::Sqlite3(path, "SELECT * FROM \"Caf\xC3\xA9\""), "cr\xC3\xA8me\n");
+    ado::Recordset rs;
+    rs.OpenTable("Caf\xE9", db, ado::adOpenKeyset, ado::adLockOptimistic);
+    EXPECT_EQ(rs.Fields().Item(0).Name(), "N\xBA");
+    rs.AddNew();
+    rs.Fields().Item("N\xBA").SetValue("cr\xE8me");
+    const com::Error error = fixture::ErrorOf([&] { rs.Update(); });
+    EXPECT_NE(error.description().find("Caf\xE9.N\xBA"), std::string::npos) << error.description();
+    rs.CancelUpdate();
+}
+
 TEST_F(Texts, NoCaseFoldsAsciiLettersOnly) {
     fixture::Run(db, "INSERT INTO Fruit (ID, Name) VALUES (?, ?)", {"B1", "\xC9t\xE9"});
     EXPECT_EQ(Rows(db, "SELECT ID FROM Fruit WHERE Name = ?", {"\xC9T\xE9"}), std::vector<std::string>{"B1"});

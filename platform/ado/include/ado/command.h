@@ -30,7 +30,7 @@ public:
 
 private:
     Connection connection_;
-    std::string text_;
+    std::string text_;  // UTF-8
     std::vector<com::Variant> parameters_;
 };
 
