@@ -35,7 +35,7 @@ class Both final : public com::Object<Both, IFirst> {
   struct Second final : com::Facet<ISecond> {
     using Facet::Facet;
     int32_t get_Item(int32_t index) override { return index * 2; }
-  } second_{*this};
+  } second_{*unknown()};
   bool &destroyed_;
 };
 

@@ -7,7 +7,7 @@
 //    public:
 //     com::IUnknown *find_interface(const com::Guid &wanted) { return wanted == IVariables::iid ? &shared_ : nullptr; }
 //    private:
-//     struct Shared final : com::Facet<IVariables> { using Facet::Facet; ... } shared_{*this};
+//     struct Shared final : com::Facet<IVariables> { using Facet::Facet; ... } shared_{*unknown()};
 //   };
 #pragma once
 
