@@ -4,13 +4,14 @@
 #include <cstdlib>
 
 #include "settings_text.h"
+#include "settings_values.h"
 
 namespace settings {
 namespace {
 
 // Collects the values of key_path from the file's lines; false for a malformed line.
 bool parse_key(std::string_view contents, std::string_view key_path, bool &found,
-               std::vector<std::pair<std::string, std::string>> &values) {
+               std::vector<Key::Stored> &values) {
   bool in_section = false;
   bool in_key = false;
   while (!contents.empty()) {
@@ -29,20 +30,33 @@ bool parse_key(std::string_view contents, std::string_view key_path, bool &found
     if (!in_section || equals == std::string_view::npos || trimmed(line.substr(0, equals)).empty()) return false;
     if (!in_key) continue;
     std::string_view value = trimmed(line.substr(equals + 1));
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
-    values.emplace_back(std::string(trimmed(line.substr(0, equals))), std::string(value));
+    bool quoted = value.size() >= 2 && value.front() == '"' && value.back() == '"';
+    if (quoted) value = value.substr(1, value.size() - 2);
+    values.push_back(Key::Stored{std::string(trimmed(line.substr(0, equals))), std::string(value), quoted});
   }
   return true;
 }
 
 }  // namespace
 
-std::optional<std::string> Key::value(std::string_view name) const {
-  for (const auto &[value_name, value] : values_) {
-    if (same_text(value_name, name)) return value;
+const Key::Stored *Key::find(std::string_view name) const {
+  for (const Stored &stored : values_) {
+    if (same_text(stored.name, name)) return &stored;
   }
-  return std::nullopt;
+  return nullptr;
 }
+
+std::optional<std::string> Key::value(std::string_view name) const {
+  const Stored *stored = find(name);
+  return stored != nullptr ? std::optional<std::string>(stored->text) : std::nullopt;
+}
+
+std::optional<Value> Key::typed_value(std::string_view name) const {
+  const Stored *stored = find(name);
+  return stored != nullptr ? std::optional<Value>(decode_value(stored->text, stored->quoted)) : std::nullopt;
+}
+
+bool Key::has_value(std::string_view name) const { return find(name) != nullptr; }
 
 std::string scope_file(Scope scope) {
   std::string directory;
@@ -71,7 +85,7 @@ Status open_key(Scope scope, std::string_view key_path, Key &key) {
   std::string contents;
   if (Status read = read_scope_file(scope, contents); read != Status::ok) return read;
   bool found = false;
-  std::vector<std::pair<std::string, std::string>> values;
+  std::vector<Key::Stored> values;
   if (!parse_key(contents, key_path, found, values)) return Status::unreadable;
   if (!found) return Status::missing;
   key.values_ = std::move(values);

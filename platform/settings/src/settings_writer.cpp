@@ -10,6 +10,7 @@
 
 #include "settings/settings.h"
 #include "settings_text.h"
+#include "settings_values.h"
 
 namespace settings {
 namespace {
@@ -75,10 +76,12 @@ bool valid_name(std::string_view name) {
   return valid(name) && name.find('=') == std::string_view::npos && name[0] != '#' && name[0] != ';';
 }
 
-// A value keeps blanks at its ends, and quotes that would be taken for the quoting, in quotes.
-std::string value_line(std::string_view name, std::string_view value) {
-  bool quote = !value.empty() && (trimmed(value) != value || (value.size() >= 2 && value.front() == '"' &&
-                                                               value.back() == '"'));
+// A string keeps blanks at its ends, quotes that would be taken for the quoting, and a text
+// that would read as a typed value, in quotes.
+std::string value_line(std::string_view name, std::string_view value, bool typed) {
+  bool quote = !typed && !value.empty() &&
+               (trimmed(value) != value || (value.size() >= 2 && value.front() == '"' && value.back() == '"') ||
+                reads_as_typed(value));
   return std::string(name) + "=" + (quote ? "\"" + std::string(value) + "\"" : std::string(value));
 }
 
@@ -97,20 +100,29 @@ Section &section_for(Document &document, std::string_view key) {
   return document.sections.back();
 }
 
-void set_value(Document &document, std::string_view key, std::string_view name, std::string_view value) {
+void set_value(Document &document, std::string_view key, std::string_view name, std::string_view value,
+               bool typed) {
   Section &section = section_for(document, key);
   for (size_t i = 1; i < section.lines.size(); ++i) {
     std::string_view existing = value_name(section.lines[i]);
     if (same_text(existing, name)) {
       // The name keeps the case it was first written in, as a registry value's does.
-      section.lines[i] = value_line(std::string(existing), value);
+      section.lines[i] = value_line(std::string(existing), value, typed);
       return;
     }
   }
   // After the section's last value, before the blank lines that part it from the next key.
   size_t at = section.lines.size();
   while (at > 1 && trimmed(section.lines[at - 1]).empty()) --at;
-  section.lines.insert(section.lines.begin() + static_cast<std::ptrdiff_t>(at), value_line(name, value));
+  section.lines.insert(section.lines.begin() + static_cast<std::ptrdiff_t>(at), value_line(name, value, typed));
+}
+
+void delete_value(Document &document, std::string_view key, std::string_view name) {
+  Section *section = find_section(document, key);
+  if (section == nullptr) return;
+  std::erase_if(section->lines, [&](const std::string &line) {
+    return &line != &section->lines.front() && same_text(value_name(line), name);
+  });
 }
 
 bool within(std::string_view name, std::string_view key) {
@@ -177,21 +189,34 @@ class FileLock {
 }  // namespace
 
 void Changes::set_value(std::string_view key_path, std::string_view name, std::string_view value) {
-  changes_.push_back(Change{Change::Kind::set_value, std::string(key_path), std::string(name), std::string(value)});
+  changes_.push_back(Change{Change::Kind::set_value, std::string(key_path), std::string(name), std::string(value), false});
+}
+
+void Changes::set_dword(std::string_view key_path, std::string_view name, uint32_t value) {
+  changes_.push_back(Change{Change::Kind::set_value, std::string(key_path), std::string(name), dword_text(value), true});
+}
+
+void Changes::set_binary(std::string_view key_path, std::string_view name, const std::vector<uint8_t> &value) {
+  changes_.push_back(Change{Change::Kind::set_value, std::string(key_path), std::string(name), binary_text(value), true});
+}
+
+void Changes::delete_value(std::string_view key_path, std::string_view name) {
+  changes_.push_back(Change{Change::Kind::delete_value, std::string(key_path), std::string(name), {}, false});
 }
 
 void Changes::create_key(std::string_view key_path) {
-  changes_.push_back(Change{Change::Kind::create_key, std::string(key_path), {}, {}});
+  changes_.push_back(Change{Change::Kind::create_key, std::string(key_path), {}, {}, false});
 }
 
 void Changes::remove_key(std::string_view key_path) {
-  changes_.push_back(Change{Change::Kind::remove_key, std::string(key_path), {}, {}});
+  changes_.push_back(Change{Change::Kind::remove_key, std::string(key_path), {}, {}, false});
 }
 
 Status apply(Scope scope, const Changes &changes) {
   for (const Changes::Change &change : changes.changes_) {
     if (!valid(change.key)) return Status::invalid;
-    if (change.kind == Changes::Change::Kind::set_value && (!valid_name(change.name) || !fits_line(change.value))) {
+    bool named = change.kind == Changes::Change::Kind::set_value || change.kind == Changes::Change::Kind::delete_value;
+    if (named && (!valid_name(change.name) || !fits_line(change.value))) {
       return Status::invalid;
     }
   }
@@ -208,7 +233,10 @@ Status apply(Scope scope, const Changes &changes) {
   if (!parse(contents, document)) return Status::unreadable;
   for (const Changes::Change &change : changes.changes_) {
     switch (change.kind) {
-      case Changes::Change::Kind::set_value: set_value(document, change.key, change.name, change.value); break;
+      case Changes::Change::Kind::set_value:
+        set_value(document, change.key, change.name, change.value, change.typed);
+        break;
+      case Changes::Change::Kind::delete_value: delete_value(document, change.key, change.name); break;
       case Changes::Change::Kind::create_key: section_for(document, change.key); break;
       case Changes::Change::Kind::remove_key: remove_key(document, change.key); break;
     }

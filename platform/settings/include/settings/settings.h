@@ -9,8 +9,12 @@
 //
 // Key paths and value names compare without regard to letter case, as in the registry; a value
 // may be put in double quotes to keep white space at its ends. Lines end in LF or CRLF.
+//
+// Values are typed as in the registry: a 32-bit number is written dword:0000001e (eight hex
+// digits), bytes hex:01,ff; any other text, and any text in double quotes, is a string.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,15 +34,35 @@ enum class Status {
                // around a key or name, "=" in a name)
 };
 
+enum class ValueType { string, dword, binary };
+
+struct Value {
+  ValueType type = ValueType::string;
+  std::string text;            // as the file holds it (without quotes); a string's contents
+  uint32_t number = 0;         // of a dword
+  std::vector<uint8_t> bytes;  // of a binary value
+};
+
 // The values of one key.
 class Key {
  public:
-  // The value called name, or nothing.
+  // The text of the value called name as the file holds it, or nothing.
   std::optional<std::string> value(std::string_view name) const;
+  // The value called name with its type, or nothing.
+  std::optional<Value> typed_value(std::string_view name) const;
+  // Whether the key has a value called name, whatever its type or data.
+  bool has_value(std::string_view name) const;
+
+  // One value as the file holds it.
+  struct Stored {
+    std::string name, text;
+    bool quoted = false;
+  };
 
  private:
   friend Status open_key(Scope scope, std::string_view key_path, Key &key);
-  std::vector<std::pair<std::string, std::string>> values_;
+  const Stored *find(std::string_view name) const;
+  std::vector<Stored> values_;
 };
 
 // Changes to the keys of one scope, written together by apply. The value name "@" stands for a
@@ -47,6 +71,11 @@ class Changes {
  public:
   // Sets a string value, creating the key.
   void set_value(std::string_view key_path, std::string_view name, std::string_view value);
+  // Sets a 32-bit number or a binary value, creating the key.
+  void set_dword(std::string_view key_path, std::string_view name, uint32_t value);
+  void set_binary(std::string_view key_path, std::string_view name, const std::vector<uint8_t> &value);
+  // Removes one value of a key; nothing happens when it is not there.
+  void delete_value(std::string_view key_path, std::string_view name);
   // Creates the key (with no values) when it is not there.
   void create_key(std::string_view key_path);
   // Removes the key with all its subkeys.
@@ -55,8 +84,9 @@ class Changes {
  private:
   friend Status apply(Scope scope, const Changes &changes);
   struct Change {
-    enum class Kind { set_value, create_key, remove_key } kind;
+    enum class Kind { set_value, create_key, remove_key, delete_value } kind;
     std::string key, name, value;
+    bool typed = false;  // value is a dword or hex text, written as it stands
   };
   std::vector<Change> changes_;
 };
@@ -78,5 +108,17 @@ std::string scope_file(Scope scope);
 
 // Reads the key key_path (e.g. "Control Panel\\International") of a scope into key.
 Status open_key(Scope scope, std::string_view key_path, Key &key);
+
+// ---- Per-user settings of programs, by application, section and key ----
+// Each application and section is one key of the user scope (user_settings_key).
+
+std::string user_settings_key(std::string_view application, std::string_view section);
+// The setting's text, or default_value when it (or the settings file) is missing or unreadable.
+std::string get_setting(std::string_view application, std::string_view section, std::string_view key,
+                        std::string_view default_value = {});
+Status save_setting(std::string_view application, std::string_view section, std::string_view key,
+                    std::string_view value);
+// Removes one setting, or with an empty key the whole section.
+Status delete_setting(std::string_view application, std::string_view section, std::string_view key = {});
 
 }  // namespace settings
