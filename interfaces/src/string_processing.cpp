@@ -1,0 +1,30 @@
+#include "interfaces/string_processing.h"
+
+namespace qv {
+
+QV_COM_TABLE(IStringProcessing,
+             QV_COM_METHOD(IStringProcessing, Split, 0x60030000, com::required(1)),
+             QV_COM_METHOD(IStringProcessing, Join, 0x60030001, com::required(1)),
+             QV_COM_METHOD(IStringProcessing, ArrayContains, 0x60030002),
+             QV_COM_METHOD(IStringProcessing, RemoveTrailingDelimiter, 0x60030003, com::required(1)),
+             QV_COM_METHOD(IStringProcessing, ReplaceAll, 0x60030004),
+             QV_COM_METHOD(IStringProcessing, Smallest, 0x60030005),
+             QV_COM_METHOD(IStringProcessing, Largest, 0x60030006),
+             QV_COM_METHOD(IStringProcessing, BuildItems, 0x60030007),
+             QV_COM_METHOD(IStringProcessing, ItemsToArray, 0x60030008),
+             QV_COM_METHOD(IStringProcessing, ArrayToItems, 0x60030009),
+             QV_COM_METHOD(IStringProcessing, LookupValue, 0x6003000A),
+             QV_COM_METHOD(IStringProcessing, FindInRow, 0x6003000B),
+             QV_COM_METHOD(IStringProcessing, Escape, 0x6003000C, com::required(1)),
+             QV_COM_METHOD(IStringProcessing, Unescape, 0x6003000D),
+             QV_COM_METHOD(IStringProcessing, ToText, 0x6003000E),
+             QV_COM_METHOD(IStringProcessing, CleanPath, 0x6003000F))
+
+QV_COM_TABLE(IFileRoutines,
+             QV_COM_METHOD(IFileRoutines, FileExists, 0x60030000),
+             QV_COM_METHOD(IFileRoutines, BaseName, 0x60030001),
+             QV_COM_METHOD(IFileRoutines, DirectoryName, 0x60030002))
+
+QV_COM_TABLE(IGuidLib, QV_COM_METHOD(IGuidLib, NewGuid, 0x60030000))
+
+}  // namespace qv

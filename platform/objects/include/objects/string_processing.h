@@ -1,0 +1,47 @@
+// The text helpers behind the string-processing object: lists of items separated by a delimiter,
+// name=value item texts, and the escape that keeps separators out of names and values.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace objects {
+
+// The characters that a record path's names and values may not hold as they are, and those of a
+// filter; an attribute or error text escapes ",=".
+inline constexpr std::string_view path_item_specials = "\\/!=@,";
+inline constexpr std::string_view path_filter_specials = "\\/";
+inline constexpr std::string_view item_specials = ",=";
+
+// Writes each character of specials as "%" and two upper-case hex digits. A "%" is itself
+// written "%25" only where it would read as an escape (before two hex digits), so a text that
+// holds neither keeps its bytes.
+std::string escape(std::string_view text, std::string_view specials);
+// Reads every "%" and two hex digits (either case) back as its byte; other text stays.
+std::string unescape(std::string_view text);
+
+// The items of text between delimiters, empty ones kept ("a,,b," gives four); "" gives none.
+std::vector<std::string> split(std::string_view text, std::string_view delimiter = ",");
+std::string join(const std::vector<std::string> &items, std::string_view delimiter = ",");
+// text without one trailing delimiter, when it ends in one.
+std::string remove_trailing(std::string_view text, std::string_view delimiter = ",");
+// Replaces every occurrence of find, scanning on after each replacement; an empty find changes
+// nothing.
+std::string replace_all(std::string_view text, std::string_view find, std::string_view replacement);
+
+using NameValue = std::pair<std::string, std::string>;
+// Items name "=" value joined by ",", names and values escaped over ",=".
+std::string items_text(const std::vector<NameValue> &items);
+// The items of such a text, unescaped; an item without "=" has an empty value. Blanks around
+// names and values are not part of them.
+std::vector<NameValue> parse_items(std::string_view text);
+// The value of the first item called name (exact), or "".
+std::string lookup(const std::vector<NameValue> &items, std::string_view name);
+
+// ASCII letter case, as names in paths and attribute texts are compared.
+bool same_text(std::string_view a, std::string_view b);
+std::string upper(std::string_view text);
+
+}  // namespace objects

@@ -1,0 +1,4 @@
+#include "com/library.h"
+#include "library_classes.h"
+
+QV_COM_LIBRARY(&objects::string_processing_class, &objects::file_routines_class, &objects::guid_lib_class)

@@ -1,0 +1,15 @@
+// The classes of libQorvLibrary.so.
+#pragma once
+
+#include "com/class_factory.h"
+
+namespace objects {
+
+extern const com::ClassInfo string_processing_class;
+extern const com::ClassInfo file_routines_class;
+extern const com::ClassInfo guid_lib_class;
+
+// The type library all three belong to.
+inline constexpr com::Guid library_typelib = com::Guid::of("{FAB81E59-D672-4227-8329-1A5A4C2C68B6}");
+
+}  // namespace objects
