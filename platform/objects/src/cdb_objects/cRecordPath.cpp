@@ -117,7 +117,7 @@ const com::ClassInfo record_path_class{
     {.clsid = com::Guid::of("{8BCBAA87-8DE4-4DEC-B038-57DBF07B1720}"),
      .description = "cRecordPath Class",
      .progid = "QorvCDBObjects.cRecordPath",
-     .typelib = com::Guid::of("{5CE90F41-1D28-4BBE-A8D5-3F6E844ED85E}")},
+     .typelib = cdb_objects_typelib},
     &com::create_object<cRecordPath>};
 
 }  // namespace objects

@@ -1,4 +1,5 @@
 #include "cdb_classes.h"
 #include "com/library.h"
 
-QV_COM_LIBRARY(&objects::record_path_class)
+QV_COM_LIBRARY(&objects::record_path_class, &objects::fields_class, &objects::tag_attributes_class,
+               &objects::record_class, &objects::table_data_class)

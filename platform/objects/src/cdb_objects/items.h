@@ -1,0 +1,34 @@
+// The item lookups the collections of this library share: by 1-based position or by a text key
+// compared in any case, and For Each in their order.
+#pragma once
+
+#include <vector>
+
+#include "com/basic.h"
+#include "com/enumerator.h"
+#include "objects/string_processing.h"
+
+namespace objects {
+
+// The item index names: 9 (from source) for a position outside 1 to the count, 5 for a key no
+// item has; key_of gives an item's key.
+template <class I, class KeyOf>
+com::Ptr<I> item_at(const std::vector<com::Ptr<I>> &items, const com::Variant &index, const char *source, KeyOf key_of) {
+  com::Variant wanted = index.deref();
+  if (wanted.type() == com::VarType::String) {
+    for (const com::Ptr<I> &item : items) {
+      if (same_text(key_of(item), wanted.str())) return item;
+    }
+    throw com::Error(com::err::invalid_call, source);
+  }
+  int32_t position = com::CLng(wanted);
+  if (position < 1 || static_cast<size_t>(position) > items.size()) throw com::Error(com::err::subscript, source);
+  return items[static_cast<size_t>(position) - 1];
+}
+
+template <class I>
+com::Ptr<com::IEnumVariant> enumerate_items(const std::vector<com::Ptr<I>> &items) {
+  return com::enumerate(std::vector<com::Variant>(items.begin(), items.end()));
+}
+
+}  // namespace objects
