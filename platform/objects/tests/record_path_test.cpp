@@ -104,6 +104,9 @@ TEST(RecordPathText, TheApplicationIsTheDirectoryThatHoldsItsMarkerFile) {
   EXPECT_EQ(path.domain, "SHARED");
   // Without the marker the same text is all application.
   EXPECT_EQ(parsed(root / "other/CALC/DOM/T").task, "");
+  // A marker file written in upper case counts too.
+  root.write("upper/QVAPP.ID", "id\n");
+  EXPECT_EQ(parsed(root / "upper/CALC/DOM/T").application, root / "upper");
 }
 
 TEST(RecordPathText, OptionsChooseWhatTheTextCarries) {
