@@ -107,6 +107,27 @@ std::string RecordPath::level_text(int32_t i) const {
   return found == nullptr ? std::string() : write_level(*found, kind_file, false);
 }
 
+std::vector<std::string> RecordPath::state() const {
+  std::vector<std::string> texts{application, task, domain};
+  for (const PathLevel &entry : levels) texts.push_back(write_level(entry, kind_file, false));
+  return texts;
+}
+
+bool RecordPath::set_state(const std::vector<std::string> &state) {
+  if (state.size() < 3) return false;
+  RecordPath copy;
+  copy.application = state[0];
+  copy.task = state[1];
+  copy.domain = state[2];
+  for (size_t i = 3; i < state.size(); ++i) {
+    PathLevel entry;
+    if (!parse_level(state[i], entry)) return false;
+    copy.levels.push_back(std::move(entry));
+  }
+  *this = std::move(copy);
+  return true;
+}
+
 const PathLevel *RecordPath::level(int32_t i) const {
   if (levels.empty() || i < 0 || static_cast<size_t>(i) > levels.size()) return nullptr;
   return &levels[i == 0 ? levels.size() - 1 : static_cast<size_t>(i) - 1];

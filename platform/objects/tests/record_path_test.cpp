@@ -136,6 +136,22 @@ TEST(RecordPathText, RejectedTextsKeepThePath) {
   EXPECT_EQ(path.text(copy_text), "/apps/p/AL/SHARED/T!$ROW=1");
 }
 
+TEST(RecordPathText, TheStateCopiesWhatTheTextWouldNotReadBack) {
+  RecordPath path;
+  path.application = "/nowhere/app";  // neither a marker file nor a domain component
+  path.task = "AL/1";
+  path.domain = "DOM";
+  path.levels.push_back(PathLevel{"T", {{std::string(row_item), "5"}, {"K", "a,b"}}, "F = \"x\""});
+  RecordPath copy;
+  ASSERT_TRUE(copy.set_state(path.state()));
+  EXPECT_EQ(copy.state(), path.state());
+  EXPECT_EQ(copy.task, "AL/1");
+  EXPECT_EQ(copy.levels[0].items, path.levels[0].items);
+  EXPECT_FALSE(copy.set_state({"a", "b"}));
+  EXPECT_FALSE(copy.set_state({"a", "b", "c", "!x"}));
+  EXPECT_EQ(copy.task, "AL/1");
+}
+
 TEST(RecordPathText, SettingTheRowReplacesItInPlace) {
   RecordPath path = parsed("/apps/p/AL/SHARED/T!$ROW=1,G=A");
   path.level(0)->set_item(row_item, "9");

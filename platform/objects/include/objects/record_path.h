@@ -66,6 +66,12 @@ class RecordPath {
   const PathLevel *level(int32_t i) const;
   PathLevel *level(int32_t i);
 
+  // The whole content as texts, to copy a path whatever its text would read as: application,
+  // task and domain, then each level as level_text writes it. set_state refuses (keeping the
+  // path) a list of fewer than three texts or a level that does not read.
+  std::vector<std::string> state() const;
+  bool set_state(const std::vector<std::string> &state);
+
   // 4 for a file path (the last level names a file), else 1.
   int32_t kind() const;
   std::string file_name() const;
