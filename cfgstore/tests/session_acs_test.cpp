@@ -1,12 +1,30 @@
 // The ACs of a session: the map's ACs in map order followed by the reserved ones, with their
 // tasks, titles and file names read without parsing.
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "model/acmap.h"
 #include "table/cdb_selection.h"
+#include "session/session.h"
 #include "session_fixture.h"
 #include "table/table_layer.h"
+
+namespace {
+
+// The files under dir that this process holds open.
+std::vector<std::string> open_files_under(const std::string& dir) {
+    std::vector<std::string> open;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code failed;
+        const std::string target = std::filesystem::read_symlink(entry.path(), failed).string();
+        if (!failed && target.rfind(dir + "/", 0) == 0) open.push_back(target);
+    }
+    return open;
+}
+
+}  // namespace
 
 using SessionAcsTest = SessionTest;
 
@@ -90,4 +108,26 @@ TEST_F(SessionAcsTest, ClosingAnAcEndsItsSelectionsAndClosesItsTables) {
     }
     EXPECT_EQ(selected->flags & (CDB_SELECTING | CDB_POSITIONED), 0u);
     EXPECT_EQ(qvCfgCDB_select_end(selected), QVCFG_E_NOSELBGN);
+}
+
+// Tables found by name through the map belong to ACs that no caller was handed, so
+// qvCfgAC_close_cdbs refuses them; closing the session closes them all the same, the one
+// inside a selection too, and the process keeps none of the application's files open.
+TEST_F(SessionAcsTest, ClosingTheSessionClosesTablesOpenedThroughTheMapByName) {
+    ASSERT_EQ(open(), QVCFG_E_GOOD);
+    QVCFG_CDB* groups = acmap_find_table(sess_->ac_map, "almgrp");
+    QVCFG_CDB* alarms = acmap_find_table(sess_->ac_map, "ALMDEF");
+    ASSERT_NE(groups, nullptr);
+    ASSERT_NE(alarms, nullptr);
+    ASSERT_EQ(groups->acdef->map_entry->session, nullptr);
+    for (QVCFG_CDB* cdb : {groups, groups, alarms}) ASSERT_EQ(cdb_open(app().c_str(), cdb, 1), 0);
+    ASSERT_EQ(cdb_lock_table(alarms), 0);
+    alarms->flags |= CDB_SELECTING | CDB_POSITIONED;
+    ASSERT_EQ(qvCfgAC_close_cdbs(groups->acdef->map_entry), QVCFG_E_ACLOAD);
+    const std::vector<std::string> before = open_files_under(app());
+    for (const char* file : {"/almgrp.cdb", "/almgrp.mdx", "/almdef.cdb", "/almdef.mdx"})
+        EXPECT_NE(std::find(before.begin(), before.end(), app() + file), before.end()) << file;
+
+    ASSERT_EQ(qvCfgSess_close(&sess_), QVCFG_E_GOOD);
+    EXPECT_EQ(open_files_under(app()), std::vector<std::string>{});
 }

@@ -13,6 +13,7 @@
 #include "model/reserved.h"
 #include "session/reserved_bind.h"
 #include "session/session_dirs.h"
+#include "table/table_layer.h"
 
 namespace {
 
@@ -38,6 +39,20 @@ bool read_release_major(const char* directory, const char* name, int32_t* major)
     return true;
 }
 
+// Tables can be open in ACs that qvCfgAC_close_cdbs refuses: ACs never handed out, whose
+// tables were found by name through the map. Every table still open is closed here, its
+// selection ended first, so that no engine handle outlives the session.
+void close_open_tables(QVCFG_ACMAP* map) {
+    for (QVCFG_AC* ac = map->first; ac != nullptr; ac = ac->next) {
+        if (ac->definition == nullptr) continue;
+        for (QVCFG_CDB* cdb = ac->definition->first_cdb; cdb != nullptr; cdb = cdb->next) {
+            if (cdb->dbfile == nullptr) continue;
+            qvCfgCDB_select_end(cdb);
+            cdb_close_fully(cdb);
+        }
+    }
+}
+
 // Closes what an opening or a session holds (steps of closing); the record itself is freed.
 void close_session(QVCFG_SESS* sess) {
     if (sess->ac_map != nullptr) reserved_unlink(sess->ac_map);
@@ -45,6 +60,7 @@ void close_session(QVCFG_SESS* sess) {
     reserved_free();
     if (QVCFG_ACMAP* map = sess->ac_map) {
         for (QVCFG_AC* ac = map->first; ac != nullptr; ac = ac->next) qvCfgAC_close_cdbs(ac);
+        close_open_tables(map);
         acmap_free(map);
     }
     std::free(sess->install_dir);

@@ -227,3 +227,12 @@ int32_t cdb_close(QVCFG_CDB* table) {
     if (table->open_count > 0 && --table->open_count == 0) cdb_close_files(table);
     return 0;
 }
+
+int32_t cdb_close_fully(QVCFG_CDB* table) {
+    table->open_count = 0;
+    // Each pass counts one user off; a failed close keeps its count, so the loop ends.
+    while (table->dbfile != nullptr) {
+        if (cdb_close_files(table) != 0) return -1;
+    }
+    return 0;
+}

@@ -54,6 +54,9 @@ int32_t cdb_exists(QVCFG_CDB* table, const char* directory);
 int32_t cdb_open_files(QVCFG_CDB* table, const char* directory, int32_t create);
 // Counts one user of the files off; at zero closes them and frees the buffers. 0 or -1.
 int32_t cdb_close_files(QVCFG_CDB* table);
+// Counts every open and every user of the files off, so that the files close; 0, or -1 when
+// the engine cannot close them.
+int32_t cdb_close_fully(QVCFG_CDB* table);
 
 // ---- Positioning ----
 
