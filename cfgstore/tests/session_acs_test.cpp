@@ -41,6 +41,7 @@ TEST_F(SessionAcsTest, ListsTheMapsAcsThenTheReservedOnes) {
         {"alarm.ac", "ALARM", "Alarms"},
         {"logging.ac", "LOGGING", "Data Logging"},
         {"scaling.ac", "SCALING", "Scaling and Deadband"},
+        {"mathlogic.ac", "MATHLOGIC", "Math and Logic"},
         {"xref.ac", "XREF", "Cross References"},
         {"type.ac", "TYPE", "Tag Types"},
         {"object.ac", "OBJECT", "Tags"},
@@ -76,7 +77,7 @@ TEST_F(SessionAcsTest, IndexOutsideTheListAnswersNotFoundWithNoAc) {
 TEST_F(SessionAcsTest, ReservedTablesCloseOnlyWithTheSession) {
     ASSERT_EQ(open(), QVCFG_E_GOOD);
     QVCFG_AC* ac = nullptr;
-    ASSERT_EQ(qvCfgSess_nth_ac(sess_, 5, &ac), QVCFG_E_GOOD);
+    ASSERT_EQ(qvCfgSess_nth_ac(sess_, 6, &ac), QVCFG_E_GOOD);
     ASSERT_STREQ(qvCfgAC_get_filename(ac), "object.ac");
     EXPECT_EQ(qvCfgAC_close_cdbs(ac), QVCFG_E_RSVDTBL);
     ASSERT_EQ(qvCfgSess_nth_ac(sess_, 0, &ac), QVCFG_E_GOOD);

@@ -13,8 +13,9 @@ if ! out=$(env -i PATH=/usr/bin:/bin HOME="$work" QORV="$work/install" QVAPP="$w
     printf 'the example failed:\n%s\n' "$out"
     exit 1
 fi
-for expected in "Tasks of the application: 7$" "ALARM +alarm.ac +Alarms$" \
+for expected in "Tasks of the application: 8$" "ALARM +alarm.ac +Alarms$" \
     "LOGGING +logging.ac +Data Logging$" "SCALING +scaling.ac +Scaling and Deadband$" \
+    "MATHLOGIC +mathlogic.ac +Math and Logic$" \
     "XREF +xref.ac +Cross References$" "TYPE +type.ac +Tag Types$" "OBJECT +object.ac +Tags$" \
     "DOMAIN +domain.ac +Domains$"; do
     if ! grep -Eq "$expected" <<<"$out"; then
