@@ -473,11 +473,80 @@ QVCFG_API int32_t qvCfgTag_set_attrval(QVCFG_TAG* tag, int32_t attr, const char*
 /* The object table of the session (object.ac, table object) into *cdb (null first); 0, -9
  * when the session has no such AC or table, -2 for null arguments. */
 QVCFG_API int32_t qvCfgObj_get_cdb(QVCFG_SESS* sess, QVCFG_CDB** cdb);
+/* Begins a selection of every tag in name order; the result of qvCfgCDB_select_begin, -1
+ * without a select field. Every qvCfgObj_ function but the expression pair answers -2 for a
+ * table that is not the object table. */
+QVCFG_API int32_t qvCfgObj_select_begin(QVCFG_CDB* cdb);
+/* Ends the selection; the result of qvCfgCDB_select_end. */
+QVCFG_API int32_t qvCfgObj_select_end(QVCFG_CDB* cdb);
+/* The qvCfgCDB_select_ moves of the same names; on success the record (when not null) holds
+ * the tag of the row reached. */
+QVCFG_API int32_t qvCfgObj_select_first(QVCFG_CDB* cdb, QVCFG_TAG* tag);
+QVCFG_API int32_t qvCfgObj_select_last(QVCFG_CDB* cdb, QVCFG_TAG* tag);
+QVCFG_API int32_t qvCfgObj_select_next(QVCFG_CDB* cdb, QVCFG_TAG* tag);
+QVCFG_API int32_t qvCfgObj_select_previous(QVCFG_CDB* cdb, QVCFG_TAG* tag);
+QVCFG_API int32_t qvCfgObj_select_current(QVCFG_CDB* cdb, QVCFG_TAG* tag);
+/* Positions on the tag of that name: 0 with the record filled; -9 with the record holding the
+ * tag that follows the name; -8 when none follows; -19 without a selection; -2. Later next
+ * and previous walk every tag from there. */
+QVCFG_API int32_t qvCfgObj_select_name(QVCFG_CDB* cdb, const char* name, QVCFG_TAG* tag);
+/* qvCfgCDB_select_skip; -1 without a select field. */
+QVCFG_API int32_t qvCfgObj_select_skip(QVCFG_CDB* cdb, int32_t count);
+/* The filter, expression and count functions of qvCfgCDB_ on the object table. */
+QVCFG_API int32_t qvCfgObj_set_filter(QVCFG_CDB* cdb, const char* expression);
+QVCFG_API int32_t qvCfgObj_reset_filter(QVCFG_CDB* cdb);
+QVCFG_API int32_t qvCfgObj_create_expr(QVCFG_CDB* cdb, const char* text, QVCFG_EXPR** expr);
+QVCFG_API int32_t qvCfgObj_count(QVCFG_CDB* cdb, int32_t* count);
+/* qvCfgCDB_evaluate_expr and qvCfgCDB_destroy_expr, for any table: the same entry points as
+ * qvCfgXREF_evaluate_expr and qvCfgXREF_destroy_expr. */
+QVCFG_API int32_t qvCfgObj_evaluate_expr(QVCFG_EXPR* expr);
+QVCFG_API int32_t qvCfgObj_destroy_expr(QVCFG_EXPR** expr);
+/* Checks a tag record: the row validation of the object table with the record's attributes,
+ * then a name that is a tag reference, a dimension list that parses into a valid element
+ * count, a type of the type table and, for a member (a name with an extension), a structure
+ * of the same domain and dimensions. 0; -17 with the error record filled; -16 when the tables
+ * cannot be locked; -2. */
+QVCFG_API int32_t qvCfgObj_validate(QVCFG_CDB* cdb, QVCFG_TAG* tag, QVCFG_VALERR* err);
+/* Adds the tag after qvCfgObj_validate; a member's structure gets the flag S, the member M.
+ * 0; -2; -18 during a selection; -16 (the lock registry's text shown) ; -17; -23 when the tag
+ * exists; -15 when the table refuses the row (the error record holds the engine's text). */
+QVCFG_API int32_t qvCfgObj_add(QVCFG_CDB* cdb, QVCFG_TAG* tag, QVCFG_VALERR* err);
+/* Deletes the tag of the current row, with the members of a structure, when no cross
+ * reference names it (or one of its members); 0; -2, -19, -16, -23 while it is referenced
+ * (nothing deleted), -15, or the error of reading the current row. */
+QVCFG_API int32_t qvCfgObj_select_delete(QVCFG_CDB* cdb);
+/* Changes the tag of the current row into the record, with every configuration row and cross
+ * reference that names it (a tag edit, which runs the tasks' tag-edit programs and shows its
+ * messages). The selection is ended and begun again, on the same record number. 0; -2; -16
+ * while another process writes (the registry's text shown); -17; -3; -24 when the tag edit
+ * failed or was canceled; or the error of reading the current row. */
+QVCFG_API int32_t qvCfgObj_select_update(QVCFG_CDB* cdb, QVCFG_TAG* tag, QVCFG_VALERR* err);
 
 /* ---- The cross-reference table ---- */
 
 /* The cross-reference table of the session (xref.ac, table xref) into *cdb; as qvCfgObj_get_cdb. */
 QVCFG_API int32_t qvCfgXREF_get_cdb(QVCFG_SESS* sess, QVCFG_CDB** cdb);
+/* The selection of every cross reference in key order (name, table, subscripts, select value,
+ * record number), as the qvCfgObj_ functions of the same names; -2 for a table that is not
+ * the cross-reference table. */
+QVCFG_API int32_t qvCfgXREF_select_begin(QVCFG_CDB* cdb);
+QVCFG_API int32_t qvCfgXREF_select_end(QVCFG_CDB* cdb);
+QVCFG_API int32_t qvCfgXREF_select_first(QVCFG_CDB* cdb, QVCFG_XREF* xref);
+QVCFG_API int32_t qvCfgXREF_select_last(QVCFG_CDB* cdb, QVCFG_XREF* xref);
+QVCFG_API int32_t qvCfgXREF_select_next(QVCFG_CDB* cdb, QVCFG_XREF* xref);
+QVCFG_API int32_t qvCfgXREF_select_previous(QVCFG_CDB* cdb, QVCFG_XREF* xref);
+QVCFG_API int32_t qvCfgXREF_select_current(QVCFG_CDB* cdb, QVCFG_XREF* xref);
+/* Positions on the first cross reference of the tag name: 0 on it, -9 with the record holding
+ * the row that follows the name, -8 when none follows, -19 without a selection, -2. */
+QVCFG_API int32_t qvCfgXREF_select_name(QVCFG_CDB* cdb, const char* name, QVCFG_XREF* xref);
+QVCFG_API int32_t qvCfgXREF_select_skip(QVCFG_CDB* cdb, int32_t count);
+QVCFG_API int32_t qvCfgXREF_set_filter(QVCFG_CDB* cdb, const char* expression);
+QVCFG_API int32_t qvCfgXREF_reset_filter(QVCFG_CDB* cdb);
+QVCFG_API int32_t qvCfgXREF_create_expr(QVCFG_CDB* cdb, const char* text, QVCFG_EXPR** expr);
+QVCFG_API int32_t qvCfgXREF_count(QVCFG_CDB* cdb, int32_t* count);
+/* The same entry points as qvCfgObj_evaluate_expr and qvCfgObj_destroy_expr. */
+QVCFG_API int32_t qvCfgXREF_evaluate_expr(QVCFG_EXPR* expr);
+QVCFG_API int32_t qvCfgXREF_destroy_expr(QVCFG_EXPR** expr);
 
 /* ---- Cross-reference records (read only: the library writes cross references) ---- */
 
