@@ -9,27 +9,20 @@
 
 #include "cmlock_peer.h"
 #include "qvcfg.h"
-#include "session_fixture.h"
+#include "tag_session_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Names = std::vector<std::string>;
 
 // The sample's tags edited through the API on a copy of the sample, with the stand-in of the
 // tag-edit program lgtgedit (named by the logging definitions) in the installation's bin/.
-class TagEdit : public SessionTest {
+class TagEdit : public TagSessionTest {
 protected:
     void SetUp() override {
-        SessionTest::SetUp();
+        TagSessionTest::SetUp();
         fs::create_directories(dir_ / "install/bin");
         fs::copy_file(QV_TGEDIT_STANDIN, dir_ / "install/bin/lgtgedit");
-        ASSERT_EQ(open(), 0);
-        ASSERT_EQ(qvCfgObj_get_cdb(sess_, &object_), 0);
-        ASSERT_EQ(qvCfgXREF_get_cdb(sess_, &xref_), 0);
-        ASSERT_EQ(qvCfgTag_create(&tag_), 0);
-        ASSERT_EQ(qvCfgXREF_create(&ref_), 0);
-        ASSERT_EQ(qvCfgValErr_create(&valerr_), 0);
         for (int32_t i = 0; i < qvCfgSess_num_ac(sess_); ++i) {
             QVCFG_AC* ac = nullptr;
             qvCfgSess_nth_ac(sess_, i, &ac);
@@ -42,12 +35,6 @@ protected:
                 keep(table);
             }
         }
-    }
-    void TearDown() override {
-        qvCfgTag_destroy(&tag_);
-        qvCfgXREF_destroy(&ref_);
-        qvCfgValErr_destroy(&valerr_);
-        SessionTest::TearDown();
     }
 
     // A table and its related tables by name.
@@ -97,20 +84,6 @@ protected:
         qvCfgXREF_select_end(xref_);
         return names;
     }
-    // A logging row that names the tag, inserted through the row API.
-    void log_row(const char* tag) {
-        QVCFG_CDB* logdef = tables_["LOGDEF"];
-        QVCFG_DOMFLD* domain = nullptr;
-        QVCFG_SEQFLD* seq = nullptr;
-        QVCFG_FLD* column = nullptr;
-        qvCfgCDB_get_domfld(logdef, &domain);
-        qvCfgCDB_get_seqfld(logdef, &seq);
-        qvCfgDom_set_value(domain, "SHARED");
-        qvCfgSeq_set_value(seq, 0);
-        ASSERT_EQ(qvCfgCDB_find_fld(logdef, "TAGNAME", &column), 0);
-        qvCfgFld_set_value(column, tag);
-        ASSERT_EQ(qvCfgCDB_row_insert(logdef, valerr_), 0) << qvCfgValErr_get_valmsg(valerr_);
-    }
     void steer(const std::string& lines) { dir_.write("install/bin/lgtgedit.steer", lines); }
     Names recorded(const std::string& prefix) const {
         Names out;
@@ -120,11 +93,6 @@ protected:
         return out;
     }
 
-    QVCFG_CDB* object_ = nullptr;
-    QVCFG_CDB* xref_ = nullptr;
-    QVCFG_TAG* tag_ = nullptr;
-    QVCFG_XREF* ref_ = nullptr;
-    QVCFG_VALERR* valerr_ = nullptr;
     std::map<std::string, QVCFG_CDB*> tables_;
 };
 
