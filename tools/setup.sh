@@ -9,6 +9,7 @@ QV_PACKAGES=(
   libsqlite3-dev sqlite3
   clang libclang-rt-14-dev
   python3 python3-dbf libdbd-xbase-perl
+  qt6-base-dev qt6-qpa-plugins xvfb xauth
 )
 
 qv_missing_packages() {

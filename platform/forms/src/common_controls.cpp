@@ -1,0 +1,135 @@
+// The toolbar, status bar, progress bar and up-down control.
+#include "forms/common_controls.h"
+
+#include <algorithm>
+
+#include "com/basic.h"
+#include "com/error.h"
+#include "forms/image_list.h"
+
+namespace forms {
+namespace {
+
+constexpr int32_t invalid_property_value = 380;
+
+// The element of items by key (a String) or position (from 1); 35601 when there is none.
+template <class T>
+T &keyed(std::vector<std::unique_ptr<T>> &items, const com::Variant &key_or_index) {
+  if (key_or_index.type() == com::VarType::String) {
+    for (auto &item : items) {
+      if (item->Key == key_or_index.str()) return *item;
+    }
+    raise_element_not_found();
+  }
+  int32_t index = com::CLng(key_or_index);
+  if (index < 1 || static_cast<size_t>(index) > items.size()) raise_element_not_found();
+  return *items[static_cast<size_t>(index - 1)];
+}
+
+}  // namespace
+
+Button &Toolbar::add_button(int32_t index, const std::string &key, const std::string &tool_tip,
+                            const com::Variant &image, int16_t style) {
+  if (index < 0 || index > button_count() + 1) com::raise(com::err::invalid_call);
+  if (!key.empty() && std::any_of(buttons_.begin(), buttons_.end(), [&](auto &b) { return b->Key == key; })) {
+    raise_key_not_unique();
+  }
+  if (image_list_ != nullptr && !image.is_empty()) image_list_->get_ListImages().Item(image);
+  auto button = std::make_unique<Button>();
+  button->Key = key, button->ToolTipText = tool_tip, button->Image = image, button->Style = style;
+  Button &made = *button;
+  buttons_.insert(index == 0 ? buttons_.end() : buttons_.begin() + (index - 1), std::move(button));
+  int32_t position = 0;
+  for (auto &each : buttons_) each->Index = ++position;
+  changed();
+  return made;
+}
+
+Button &Toolbar::Buttons(const com::Variant &key_or_index) { return keyed(buttons_, key_or_index); }
+
+void Toolbar::user_click_button(const com::Variant &key_or_index) {
+  Button &button = Buttons(key_or_index);
+  if (!get_Enabled() || !button.Enabled || !button.Visible || button.Style == tbr_separator) return;
+  if (ButtonClick) ButtonClick(button);
+}
+
+StatusBar::StatusBar(Container &parent, std::string name, int16_t index) : Control(parent, std::move(name), index) {
+  // Not through add_panel, which would load the form being made.
+  panels_.push_back(std::make_unique<Panel>());
+}
+
+Panel &StatusBar::add_panel(const std::string &key, const std::string &text) {
+  if (!key.empty() && std::any_of(panels_.begin(), panels_.end(), [&](auto &p) { return p->Key == key; })) {
+    raise_key_not_unique();
+  }
+  auto panel = std::make_unique<Panel>();
+  panel->Key = key, panel->Text = text;
+  panels_.push_back(std::move(panel));
+  changed();
+  return *panels_.back();
+}
+
+Panel &StatusBar::Panels(const com::Variant &key_or_index) { return keyed(panels_, key_or_index); }
+
+void StatusBar::put_panel_text(const com::Variant &key_or_index, std::string text) {
+  Panels(key_or_index).Text = std::move(text);
+  changed();
+}
+
+std::string StatusBar::shown(const Panel &panel) const {
+  switch (panel.Style) {
+    case sbr_caps: return "CAPS";
+    case sbr_num: return "NUM";
+    case sbr_scroll: return "SCRL";
+    default: return panel.Text;
+  }
+}
+
+void ProgressBar::put_Min(float value) {
+  if (value >= max_) com::raise(invalid_property_value);
+  min_ = value;
+  value_ = std::max(value_, min_);
+  changed();
+}
+
+void ProgressBar::put_Max(float value) {
+  if (value <= min_) com::raise(invalid_property_value);
+  max_ = value;
+  value_ = std::min(value_, max_);
+  changed();
+}
+
+void ProgressBar::put_Value(float value) {
+  if (!(value >= min_ && value <= max_)) com::raise(invalid_property_value);
+  value_ = value;
+  changed();
+}
+
+void ProgressBar::keep_design() {
+  Control::keep_design();
+  design_min_ = min_, design_max_ = max_, design_value_ = value_;
+}
+
+void ProgressBar::restore_design() {
+  Control::restore_design();
+  min_ = design_min_, max_ = design_max_, value_ = design_value_;
+}
+
+void UpDown::put_Value(int32_t value) {
+  int32_t low = std::min(Min, Max), high = std::max(Min, Max);
+  int32_t kept = std::clamp(value, low, high);
+  if (kept == value_) return;
+  value_ = kept;
+  changed();
+  fire(Change);
+}
+
+void UpDown::user_spin(int32_t direction) {
+  if (!get_Enabled()) return;
+  int32_t delta = direction * Increment * (Max < Min ? -1 : 1);
+  bool refuse = false;
+  if (delta_notification) delta_notification(delta, refuse);
+  if (!refuse) put_Value(value_ + delta);
+}
+
+}  // namespace forms

@@ -1,0 +1,406 @@
+// The widgets of the controls. Each refresh puts the model on the widget with its signals held
+// back, so that only the user's own actions reach the model's user_ actions.
+#include "control_widgets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <cmath>
+
+#include "forms/application.h"
+#include "forms/common_controls.h"
+#include "forms/flex_grid.h"
+#include "forms/image_list.h"
+#include "forms/intrinsic.h"
+#include "forms/tree_view.h"
+#include "text_1252.h"
+
+namespace forms::qt {
+namespace {
+
+int pixels_x(int32_t twips) { return static_cast<int>(twips / Screen::TwipsPerPixelX()); }
+int pixels_y(int32_t twips) { return static_cast<int>(twips / Screen::TwipsPerPixelY()); }
+
+QIcon icon_of(ImageList *images, const com::Variant &image) {
+  if (images == nullptr || image.is_empty() || image.is_missing()) return {};
+  ListImages &list = images->get_ListImages();
+  if (image.type() == com::VarType::String && list.find(image.str()) == nullptr) return {};
+  return QIcon(picture_pixmap(list.Item(image).picture().bytes));
+}
+
+class CaptionWidget : public ControlWidget {
+ public:
+  CaptionWidget(CaptionedControl &control, QWidget *widget) : ControlWidget(control, widget), captioned_(control) {}
+
+ protected:
+  void refresh_own() override {
+    QString caption = from_1252(captioned_.get_Caption());
+    if (auto *label = qobject_cast<QLabel *>(widget())) label->setText(caption);
+    else if (auto *button = qobject_cast<QAbstractButton *>(widget())) button->setText(caption);
+    else if (auto *box = qobject_cast<QGroupBox *>(widget())) box->setTitle(caption);
+    if (auto *check = qobject_cast<QCheckBox *>(widget())) {
+      int16_t value = static_cast<CheckBox &>(captioned_).get_Value();
+      check->setCheckState(value == vb_checked ? Qt::Checked : value == vb_grayed ? Qt::PartiallyChecked : Qt::Unchecked);
+    } else if (auto *option = qobject_cast<QRadioButton *>(widget())) {
+      option->setChecked(static_cast<OptionButton &>(captioned_).get_Value());
+    }
+  }
+
+ private:
+  CaptionedControl &captioned_;
+};
+
+std::unique_ptr<ControlWidget> make_captioned(CaptionedControl &control, QWidget *parent) {
+  if (dynamic_cast<Label *>(&control) != nullptr) {
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return std::make_unique<CaptionWidget>(control, label);
+  }
+  if (auto *check = dynamic_cast<CheckBox *>(&control)) {
+    auto *box = new QCheckBox(parent);
+    QObject::connect(box, &QCheckBox::clicked, [check] { check->user_click(); });
+    return std::make_unique<CaptionWidget>(control, box);
+  }
+  if (auto *option = dynamic_cast<OptionButton *>(&control)) {
+    auto *button = new QRadioButton(parent);
+    button->setAutoExclusive(false);
+    QObject::connect(button, &QRadioButton::clicked, [option] { option->user_click(); });
+    return std::make_unique<CaptionWidget>(control, button);
+  }
+  if (dynamic_cast<Frame *>(&control) != nullptr) return std::make_unique<CaptionWidget>(control, new QGroupBox(parent));
+  if (dynamic_cast<CommandButton *>(&control) != nullptr) {
+    auto *button = new QPushButton(parent);
+    QObject::connect(button, &QPushButton::clicked, [&control] { control.user_click(); });
+    return std::make_unique<CaptionWidget>(control, button);
+  }
+  return nullptr;
+}
+
+class TextWidget : public ControlWidget {
+ public:
+  TextWidget(TextBox &box, QWidget *parent) : ControlWidget(box, make(box, parent)), box_(box) {}
+
+ protected:
+  void refresh_own() override {
+    QString text = from_1252(box_.get_Text());
+    if (auto *line = qobject_cast<QLineEdit *>(widget())) {
+      if (line->text() != text) line->setText(text);
+      line->setReadOnly(box_.Locked);
+      line->setMaxLength(box_.MaxLength > 0 ? box_.MaxLength : 32767);
+    } else if (auto *edit = qobject_cast<QPlainTextEdit *>(widget())) {
+      if (edit->toPlainText() != text) edit->setPlainText(text);
+      edit->setReadOnly(box_.Locked);
+    }
+  }
+
+ private:
+  static QWidget *make(TextBox &box, QWidget *parent) {
+    if (box.MultiLine) {
+      auto *edit = new QPlainTextEdit(parent);
+      QObject::connect(edit, &QPlainTextEdit::textChanged, [&box, edit] { box.user_type(to_1252(edit->toPlainText())); });
+      return edit;
+    }
+    auto *line = new QLineEdit(parent);
+    QObject::connect(line, &QLineEdit::textEdited, [&box](const QString &text) { box.user_type(to_1252(text)); });
+    return line;
+  }
+  TextBox &box_;
+};
+
+class ListWidget : public ControlWidget {
+ public:
+  ListWidget(ListBox &list, QWidget *parent) : ControlWidget(list, new QListWidget(parent)), list_(list) {
+    auto *shown = static_cast<QListWidget *>(widget());
+    QObject::connect(shown, &QListWidget::currentRowChanged, [this](int row) { list_.user_choose(row); });
+    QObject::connect(shown, &QListWidget::itemDoubleClicked, [this] { list_.user_double_click(); });
+  }
+
+ protected:
+  void refresh_own() override {
+    auto *shown = static_cast<QListWidget *>(widget());
+    shown->clear();
+    for (int32_t index = 0; index < list_.ListCount(); ++index) shown->addItem(from_1252(list_.List(index)));
+    shown->setCurrentRow(list_.get_ListIndex());
+  }
+
+ private:
+  ListBox &list_;
+};
+
+class ComboWidget : public ControlWidget {
+ public:
+  ComboWidget(ComboBox &combo, QWidget *parent) : ControlWidget(combo, new QComboBox(parent)), combo_(combo) {
+    auto *shown = static_cast<QComboBox *>(widget());
+    shown->setEditable(combo.Style != combo_dropdown_list);
+    QObject::connect(shown, &QComboBox::activated, [this](int index) { combo_.user_choose(index); });
+    QObject::connect(shown, &QComboBox::editTextChanged, [this](const QString &text) { combo_.user_type(to_1252(text)); });
+  }
+
+ protected:
+  void refresh_own() override {
+    auto *shown = static_cast<QComboBox *>(widget());
+    shown->clear();
+    for (int32_t index = 0; index < combo_.ListCount(); ++index) shown->addItem(from_1252(combo_.List(index)));
+    shown->setCurrentIndex(combo_.get_ListIndex());
+    if (shown->isEditable()) shown->setEditText(from_1252(combo_.get_Text()));
+  }
+
+ private:
+  ComboBox &combo_;
+};
+
+constexpr int node_role = Qt::UserRole + 1;
+
+Node *node_of(QTreeWidgetItem *item) {
+  return item == nullptr ? nullptr : reinterpret_cast<Node *>(item->data(0, node_role).value<quintptr>());
+}
+
+class TreeWidget : public ControlWidget {
+ public:
+  TreeWidget(TreeView &tree, QWidget *parent) : ControlWidget(tree, new QTreeWidget(parent)), tree_(tree) {
+    auto *shown = static_cast<QTreeWidget *>(widget());
+    shown->setHeaderHidden(true);
+    QObject::connect(shown, &QTreeWidget::itemClicked, [this](QTreeWidgetItem *item) {
+      if (Node *node = node_of(item)) tree_.user_click_node(*node);
+    });
+    QObject::connect(shown, &QTreeWidget::itemDoubleClicked, [this](QTreeWidgetItem *item) {
+      if (Node *node = node_of(item)) tree_.user_double_click_node(*node);
+    });
+    QObject::connect(shown, &QTreeWidget::itemChanged, [this](QTreeWidgetItem *item) {
+      Node *node = node_of(item);
+      if (node != nullptr && (item->checkState(0) == Qt::Checked) != node->get_Checked()) tree_.user_click_check(*node);
+    });
+    QObject::connect(shown, &QTreeWidget::itemExpanded, [this](QTreeWidgetItem *item) { toggled(item, true); });
+    QObject::connect(shown, &QTreeWidget::itemCollapsed, [this](QTreeWidgetItem *item) { toggled(item, false); });
+  }
+
+ protected:
+  void refresh_own() override {
+    auto *shown = static_cast<QTreeWidget *>(widget());
+    shown->clear();
+    shown->setIndentation(pixels_x(tree_.Indentation));
+    add_siblings(shown->invisibleRootItem(), tree_.get_Nodes().first_root());
+  }
+
+ private:
+  void toggled(QTreeWidgetItem *item, bool expanded) {
+    Node *node = node_of(item);
+    if (node != nullptr && node->get_Expanded() != expanded) tree_.user_toggle(*node);
+  }
+
+  void add_siblings(QTreeWidgetItem *parent, Node *first) {
+    for (Node *node = first; node != nullptr; node = node->Next()) {
+      auto *item = new QTreeWidgetItem(parent, QStringList(from_1252(node->get_Text())));
+      item->setData(0, node_role, QVariant::fromValue(reinterpret_cast<quintptr>(node)));
+      const com::Variant &image =
+          node->get_Expanded() && !node->get_ExpandedImage().is_empty() ? node->get_ExpandedImage() : node->get_Image();
+      item->setIcon(0, icon_of(tree_.get_ImageList(), image));
+      if (tree_.Checkboxes) item->setCheckState(0, node->get_Checked() ? Qt::Checked : Qt::Unchecked);
+      add_siblings(item, node->Child());
+      item->setExpanded(node->get_Expanded());
+      if (node == tree_.get_SelectedItem()) item->setSelected(true);
+    }
+  }
+
+  TreeView &tree_;
+};
+
+class ToolbarWidget : public ControlWidget {
+ public:
+  ToolbarWidget(Toolbar &bar, QWidget *parent) : ControlWidget(bar, new QToolBar(parent)), bar_(bar) {}
+
+ protected:
+  void refresh_own() override {
+    auto *shown = static_cast<QToolBar *>(widget());
+    shown->clear();
+    for (int32_t index = 1; index <= bar_.button_count(); ++index) {
+      Button &button = bar_.Buttons(index);
+      if (button.Style == tbr_separator) {
+        shown->addSeparator()->setVisible(button.Visible);
+        continue;
+      }
+      QAction *action = shown->addAction(icon_of(bar_.get_ImageList(), button.Image), from_1252(button.Caption));
+      action->setToolTip(from_1252(button.ToolTipText));
+      action->setEnabled(button.Enabled);
+      action->setVisible(button.Visible);
+      QObject::connect(action, &QAction::triggered, [this, index] { bar_.user_click_button(index); });
+    }
+  }
+
+ private:
+  Toolbar &bar_;
+};
+
+class StatusWidget : public ControlWidget {
+ public:
+  StatusWidget(StatusBar &bar, QWidget *parent) : ControlWidget(bar, new QStatusBar(parent)), bar_(bar) {
+    static_cast<QStatusBar *>(widget())->setSizeGripEnabled(false);
+  }
+
+ protected:
+  void refresh_own() override {
+    auto *shown = static_cast<QStatusBar *>(widget());
+    for (QLabel *label : labels_) shown->removeWidget(label), delete label;
+    labels_.clear();
+    for (int32_t index = 1; index <= bar_.panel_count(); ++index) {
+      Panel &panel = bar_.Panels(index);
+      auto *label = new QLabel(from_1252(bar_.shown(panel)));
+      label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+      label->setMinimumWidth(pixels_x(panel.Width));
+      shown->addPermanentWidget(label, panel.AutoSize == sbr_spring ? 1 : 0);
+      labels_.push_back(label);
+    }
+  }
+
+ private:
+  StatusBar &bar_;
+  std::vector<QLabel *> labels_;
+};
+
+// The bar counts in thousandths, so that Single values between whole numbers show.
+class ProgressWidget : public ControlWidget {
+ public:
+  ProgressWidget(ProgressBar &bar, QWidget *parent) : ControlWidget(bar, new QProgressBar(parent)), bar_(bar) {
+    static_cast<QProgressBar *>(widget())->setTextVisible(false);
+  }
+
+ protected:
+  void refresh_own() override {
+    auto *shown = static_cast<QProgressBar *>(widget());
+    shown->setRange(static_cast<int>(std::lround(bar_.get_Min() * 1000)), static_cast<int>(std::lround(bar_.get_Max() * 1000)));
+    shown->setValue(static_cast<int>(std::lround(bar_.get_Value() * 1000)));
+  }
+
+ private:
+  ProgressBar &bar_;
+};
+
+class SpinWidget : public ControlWidget {
+ public:
+  SpinWidget(UpDown &spin, QWidget *parent) : ControlWidget(spin, new QSpinBox(parent)), spin_(spin) {
+    auto *shown = static_cast<QSpinBox *>(widget());
+    QObject::connect(shown, &QSpinBox::valueChanged, [this](int value) {
+      if (value != spin_.get_Value()) spin_.user_spin(value > spin_.get_Value() ? 1 : -1);
+      refresh();  // a refused step puts the old value back
+    });
+  }
+
+ protected:
+  void refresh_own() override {
+    auto *shown = static_cast<QSpinBox *>(widget());
+    shown->setRange(std::min(spin_.Min, spin_.Max), std::max(spin_.Min, spin_.Max));
+    shown->setSingleStep(spin_.Increment);
+    shown->setValue(spin_.get_Value());
+  }
+
+ private:
+  UpDown &spin_;
+};
+
+class GridWidget : public ControlWidget {
+ public:
+  GridWidget(FlexGrid &grid, QWidget *parent) : ControlWidget(grid, new QTableWidget(parent)), grid_(grid) {
+    auto *shown = static_cast<QTableWidget *>(widget());
+    shown->horizontalHeader()->hide();
+    shown->verticalHeader()->hide();
+    shown->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QObject::connect(shown, &QTableWidget::cellClicked, [this](int row, int col) { grid_.user_click_cell(row, col); });
+  }
+
+ protected:
+  void refresh_own() override {
+    auto *shown = static_cast<QTableWidget *>(widget());
+    shown->setRowCount(grid_.get_Rows());
+    shown->setColumnCount(grid_.get_Cols());
+    QPalette palette = shown->palette();
+    for (int32_t col = 0; col < grid_.get_Cols(); ++col) shown->setColumnWidth(col, pixels_x(grid_.get_ColWidth(col)));
+    for (int32_t row = 0; row < grid_.get_Rows(); ++row) {
+      shown->setRowHeight(row, 16);
+      for (int32_t col = 0; col < grid_.get_Cols(); ++col) {
+        auto *item = new QTableWidgetItem(from_1252(grid_.TextMatrix(row, col)));
+        if (row < grid_.get_FixedRows() || col < grid_.get_FixedCols()) item->setBackground(palette.button());
+        shown->setItem(row, col, item);
+      }
+    }
+  }
+
+ private:
+  FlexGrid &grid_;
+};
+
+}  // namespace
+
+ControlWidget::ControlWidget(Control &control, QWidget *widget) : control_(control), widget_(widget) {
+  control_.attach(this);
+}
+
+ControlWidget::~ControlWidget() {
+  if (!gone_ && control_.view() == this) control_.attach(nullptr);
+}
+
+void ControlWidget::refresh() {
+  if (pending_) return;
+  pending_ = true;
+  std::weak_ptr<ControlWidget *> self = self_;
+  QMetaObject::invokeMethod(
+      widget_,
+      [self] {
+        if (auto alive = self.lock()) (*alive)->apply();
+      },
+      Qt::QueuedConnection);
+}
+
+void ControlWidget::apply() {
+  pending_ = false;
+  if (gone_) return;
+  QSignalBlocker hold(widget_);
+  widget_->setGeometry(pixels_x(control_.get_Left()), pixels_y(control_.get_Top()), pixels_x(control_.get_Width()),
+                       pixels_y(control_.get_Height()));
+  widget_->setVisible(control_.get_Visible());
+  widget_->setEnabled(control_.get_Enabled());
+  widget_->setToolTip(from_1252(control_.get_ToolTipText()));
+  if (control_.get_MousePointer() == pointer_default) widget_->unsetCursor();
+  else widget_->setCursor(control_.get_MousePointer() == pointer_hourglass ? Qt::WaitCursor : Qt::ArrowCursor);
+  refresh_own();
+}
+
+QPixmap picture_pixmap(const std::string &bytes) {
+  QPixmap pixmap;
+  pixmap.loadFromData(reinterpret_cast<const uchar *>(bytes.data()), static_cast<uint>(bytes.size()));
+  return pixmap;
+}
+
+std::unique_ptr<ControlWidget> make_control_widget(Control &control, QWidget *parent) {
+  if (auto *captioned = dynamic_cast<CaptionedControl *>(&control)) {
+    if (dynamic_cast<Menu *>(&control) != nullptr) return nullptr;
+    return make_captioned(*captioned, parent);
+  }
+  if (auto *text = dynamic_cast<TextBox *>(&control)) return std::make_unique<TextWidget>(*text, parent);
+  if (auto *list = dynamic_cast<ListBox *>(&control)) return std::make_unique<ListWidget>(*list, parent);
+  if (auto *combo = dynamic_cast<ComboBox *>(&control)) return std::make_unique<ComboWidget>(*combo, parent);
+  if (auto *tree = dynamic_cast<TreeView *>(&control)) return std::make_unique<TreeWidget>(*tree, parent);
+  if (auto *bar = dynamic_cast<Toolbar *>(&control)) return std::make_unique<ToolbarWidget>(*bar, parent);
+  if (auto *status = dynamic_cast<StatusBar *>(&control)) return std::make_unique<StatusWidget>(*status, parent);
+  if (auto *progress = dynamic_cast<ProgressBar *>(&control)) return std::make_unique<ProgressWidget>(*progress, parent);
+  if (auto *spin = dynamic_cast<UpDown *>(&control)) return std::make_unique<SpinWidget>(*spin, parent);
+  if (auto *grid = dynamic_cast<FlexGrid *>(&control)) return std::make_unique<GridWidget>(*grid, parent);
+  return nullptr;
+}
+
+}  // namespace forms::qt

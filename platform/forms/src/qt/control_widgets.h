@@ -1,0 +1,48 @@
+// The widget of each kind of control, each a View of its model.
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+#include <memory>
+#include <string>
+
+#include "forms/control.h"
+
+namespace forms::qt {
+
+class ControlWidget : public View {
+ public:
+  ControlWidget(Control &control, QWidget *widget);
+  ~ControlWidget() override;
+  ControlWidget(const ControlWidget &) = delete;
+  ControlWidget &operator=(const ControlWidget &) = delete;
+
+  QWidget *widget() const { return widget_; }
+  Control &control() const { return control_; }
+  // The model changed: the widget follows in the next pass of the event loop, once however
+  // many changes came (a tree of thousands of nodes is rebuilt once).
+  void refresh() final;
+  // Puts the common members (geometry, visibility, enabling, tool tip, pointer) and then the
+  // control's own on the widget now; widgets' signals are held back meanwhile.
+  void apply();
+  void forget() final { gone_ = true; }
+
+ protected:
+  virtual void refresh_own() {}
+
+ private:
+  Control &control_;
+  QWidget *widget_;
+  bool pending_ = false, gone_ = false;
+  // A refresh queued for after this object is gone finds it expired.
+  std::shared_ptr<ControlWidget *> self_ = std::make_shared<ControlWidget *>(this);
+};
+
+// The widget for control under parent, or nullptr for a control that shows nothing (image
+// lists, common dialogs, menus).
+std::unique_ptr<ControlWidget> make_control_widget(Control &control, QWidget *parent);
+
+// A picture as a Qt image: empty when the bytes are no picture.
+QPixmap picture_pixmap(const std::string &bytes);
+
+}  // namespace forms::qt

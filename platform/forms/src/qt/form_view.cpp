@@ -1,0 +1,176 @@
+// The windows of forms, and the hooks through which the models reach them.
+#include "form_view.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+
+#include "control_widgets.h"
+#include "forms/application.h"
+#include "forms/form.h"
+#include "text_1252.h"
+#include "view_hooks.h"
+
+namespace forms {
+namespace {
+
+int pixels_x(int32_t twips) { return static_cast<int>(twips / Screen::TwipsPerPixelX()); }
+int pixels_y(int32_t twips) { return static_cast<int>(twips / Screen::TwipsPerPixelY()); }
+
+Qt::WindowFlags flags_of(const Form &form) {
+  Qt::WindowFlags flags = form.BorderStyle == border_fixed_dialog ? Qt::Dialog : Qt::Window;
+  if (form.BorderStyle == border_none) flags |= Qt::FramelessWindowHint;
+  flags |= Qt::WindowTitleHint | Qt::CustomizeWindowHint;
+  if (form.ControlBox) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (form.ControlBox && form.MinButton && form.BorderStyle == border_sizable) flags |= Qt::WindowMinimizeButtonHint;
+  if (form.ControlBox && form.MaxButton && form.BorderStyle == border_sizable) flags |= Qt::WindowMaximizeButtonHint;
+  if (form.TopMost) flags |= Qt::WindowStaysOnTopHint;
+  if (!form.ShowInTaskbar) flags |= Qt::Tool;
+  return flags;
+}
+
+}  // namespace
+
+FormView::FormView(Form &form) : QWidget(nullptr, flags_of(form)), form_(form) {
+  form_.attach(this);
+  make_widgets(form_, this);
+  for (auto &widget : widgets_) widget->apply();
+  refresh_form();
+  if (form_.StartUpPosition == start_centre_screen || form_.StartUpPosition == start_centre_owner) {
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+      QRect area = screen->availableGeometry();
+      move(area.center() - rect().center());
+    }
+  }
+}
+
+FormView::~FormView() {
+  end_modal();
+  release();
+}
+
+void FormView::release() {
+  widgets_.clear();
+  if (!released_ && form_.view() == this) form_.attach(nullptr);
+  released_ = true;
+}
+
+void FormView::make_widgets(const Container &container, QWidget *parent) {
+  for (Control *control : container.controls()) {
+    std::unique_ptr<qt::ControlWidget> made = qt::make_control_widget(*control, parent);
+    QWidget *shown = made ? made->widget() : nullptr;
+    if (made) {
+      control->set_native_handle(static_cast<int32_t>(shown->winId()));
+      widgets_.push_back(std::move(made));
+    }
+    if (auto *inner = dynamic_cast<const Container *>(control)) make_widgets(*inner, shown != nullptr ? shown : parent);
+  }
+}
+
+QWidget *FormView::widget_of(const Control &control) const {
+  for (const auto &widget : widgets_) {
+    if (&widget->control() == &control) return widget->widget();
+  }
+  return nullptr;
+}
+
+void FormView::refresh_form() {
+  refreshing_ = true;
+  setWindowTitle(qt::from_1252(form_.caption_));
+  setGeometry(pixels_x(form_.left_), pixels_y(form_.top_), pixels_x(form_.get_ScaleWidth()),
+              pixels_y(form_.get_ScaleHeight()));
+  setEnabled(form_.enabled_);
+  refreshing_ = false;
+}
+
+void FormView::run_modal() {
+  setWindowModality(Qt::ApplicationModal);
+  show();
+  QEventLoop loop;
+  loops_.push_back(&loop);
+  loop.exec();
+  std::erase(loops_, &loop);
+  setWindowModality(Qt::NonModal);
+}
+
+void FormView::end_modal() {
+  for (QEventLoop *loop : loops_) loop->quit();
+}
+
+void FormView::closeEvent(QCloseEvent *event) {
+  // The form decides: Form_QueryUnload may keep it open; an unload drops this window.
+  event->ignore();
+  if (!released_) form_.user_close();
+}
+
+void FormView::resizeEvent(QResizeEvent *event) {
+  QWidget::resizeEvent(event);
+  if (refreshing_ || released_) return;
+  constexpr int32_t frame_width = 2 * 4 * 15, frame_height = (2 * 4 + 19) * 15;
+  form_.user_resize(width() * Screen::TwipsPerPixelX() + frame_width, height() * Screen::TwipsPerPixelY() + frame_height);
+}
+
+void FormView::keyPressEvent(QKeyEvent *event) {
+  if (released_) return QWidget::keyPressEvent(event);
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) form_.user_key_enter();
+  else if (event->key() == Qt::Key_Escape) form_.user_key_escape();
+  else QWidget::keyPressEvent(event);
+}
+
+namespace views {
+
+std::vector<Form *> &modal_forms() {
+  static std::vector<Form *> running;
+  return running;
+}
+
+void show(Form &form) {
+  if (!ensure_application()) return;
+  FormView *view = form.view() != nullptr ? form.view() : new FormView(form);
+  view->show();
+  view->raise();
+}
+
+void hide(Form &form) {
+  if (FormView *view = form.view()) {
+    view->end_modal();
+    view->hide();
+  }
+}
+
+void drop(Form &form) {
+  if (FormView *view = form.view()) {
+    view->end_modal();
+    view->hide();
+    view->release();
+    // Later: the unload may come from a handler of one of the window's own widgets.
+    view->deleteLater();
+  }
+}
+
+void destroy(Form &form) { delete form.view(); }
+
+void form_changed(Form &form) {
+  if (FormView *view = form.view()) view->refresh_form();
+}
+
+void run_modal(Form &form) {
+  if (!ensure_application()) return;
+  FormView *view = form.view() != nullptr ? form.view() : new FormView(form);
+  view->run_modal();
+}
+
+}  // namespace views
+}  // namespace forms
+
+namespace forms {
+
+bool save_picture(Form &form, const std::string &png_path) {
+  DoEvents();
+  FormView *view = form.view();
+  if (view == nullptr || !view->isVisible()) return false;
+  return view->grab().save(QString::fromLocal8Bit(png_path.c_str()), "PNG");
+}
+
+}  // namespace forms

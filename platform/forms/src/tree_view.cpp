@@ -1,0 +1,290 @@
+// The tree view and its nodes.
+#include "forms/tree_view.h"
+
+#include <algorithm>
+
+#include "com/basic.h"
+#include "com/error.h"
+#include "forms/image_list.h"
+
+namespace forms {
+
+void Node::put_Key(std::string key) {
+  if (key == key_) return;
+  auto &by_key = tree_->nodes_.by_key_;
+  if (!key.empty() && by_key.count(key) != 0) raise_key_not_unique();
+  if (!key_.empty()) by_key.erase(key_);
+  key_ = std::move(key);
+  if (!key_.empty()) by_key[key_] = this;
+}
+
+void Node::put_Text(std::string text) {
+  text_ = std::move(text);
+  tree_->node_changed();
+}
+
+void Node::put_Image(const com::Variant &image) {
+  tree_->check_image(image);
+  image_ = image;
+  tree_->node_changed();
+}
+
+void Node::put_ExpandedImage(const com::Variant &image) {
+  tree_->check_image(image);
+  expanded_image_ = image;
+  tree_->node_changed();
+}
+
+Node *Node::FirstSibling() {
+  Node *node = this;
+  while (node->previous_ != nullptr) node = node->previous_;
+  return node;
+}
+
+Node *Node::LastSibling() {
+  Node *node = this;
+  while (node->next_ != nullptr) node = node->next_;
+  return node;
+}
+
+void Node::put_Expanded(bool expanded) {
+  if (expanded == expanded_) return;
+  expanded_ = expanded;
+  tree_->node_changed();
+  auto &event = expanded ? tree_->Expand : tree_->Collapse;
+  if (event) event(*this);
+}
+
+void Node::put_Checked(bool checked) {
+  checked_ = checked;
+  tree_->node_changed();
+}
+
+bool Node::get_Selected() const { return tree_->get_SelectedItem() == this; }
+
+void Node::put_Selected(bool selected) {
+  if (selected) tree_->put_SelectedItem(this);
+  else if (get_Selected()) tree_->put_SelectedItem(nullptr);
+}
+
+void Node::EnsureVisible() {
+  for (Node *ancestor = parent_; ancestor != nullptr; ancestor = ancestor->parent_) ancestor->put_Expanded(true);
+}
+
+std::string Node::FullPath() const {
+  std::string path = text_;
+  for (Node *ancestor = parent_; ancestor != nullptr; ancestor = ancestor->parent_) {
+    path = ancestor->text_ + tree_->PathSeparator + path;
+  }
+  return path;
+}
+
+Node &Nodes::Add(const com::Variant &relative, int16_t relationship, const std::string &key, const std::string &text,
+                 const com::Variant &image, const com::Variant &expanded_image) {
+  if (relationship < tvw_first || relationship > tvw_child) com::raise(com::err::invalid_call);
+  Node *beside = relative.is_missing() || relative.is_empty() ? nullptr : &Item(relative);
+  if (!key.empty() && by_key_.count(key) != 0) raise_key_not_unique();
+  if (!image.is_missing()) tree_.check_image(image);
+  if (!expanded_image.is_missing()) tree_.check_image(expanded_image);
+  auto node = std::make_unique<Node>();
+  node->tree_ = &tree_;
+  node->key_ = key;
+  node->text_ = text;
+  if (!image.is_missing()) node->image_ = image;
+  if (!expanded_image.is_missing()) node->expanded_image_ = expanded_image;
+  Node &made = *node;
+  nodes_.push_back(std::move(node));
+  made.index_ = Count();
+  if (!key.empty()) by_key_.emplace(key, &made);
+  link(made, beside, relationship);
+  tree_.node_changed();
+  return made;
+}
+
+void Nodes::link(Node &node, Node *relative, int16_t relationship) {
+  Node *parent = nullptr, *after = nullptr;  // after nullptr: the first among the siblings
+  if (relative == nullptr) {
+    after = first_root_ == nullptr ? nullptr : first_root_->LastSibling();
+    if (relationship == tvw_first) after = nullptr;
+  } else if (relationship == tvw_child) {
+    parent = relative;
+    after = relative->first_child_ == nullptr ? nullptr : relative->first_child_->LastSibling();
+  } else {
+    parent = relative->parent_;
+    if (relationship == tvw_last) after = relative->LastSibling();
+    else if (relationship == tvw_next) after = relative;
+    else if (relationship == tvw_previous) after = relative->previous_;
+  }
+  Node *&head = parent == nullptr ? first_root_ : parent->first_child_;
+  node.parent_ = parent;
+  node.previous_ = after;
+  node.next_ = after == nullptr ? head : after->next_;
+  if (node.next_ != nullptr) node.next_->previous_ = &node;
+  if (after == nullptr) head = &node;
+  else after->next_ = &node;
+  if (parent != nullptr) ++parent->children_;
+}
+
+void Nodes::unlink(Node &node) {
+  Node *&head = node.parent_ == nullptr ? first_root_ : node.parent_->first_child_;
+  if (node.previous_ != nullptr) node.previous_->next_ = node.next_;
+  else head = node.next_;
+  if (node.next_ != nullptr) node.next_->previous_ = node.previous_;
+  if (node.parent_ != nullptr) --node.parent_->children_;
+  node.previous_ = node.next_ = nullptr;
+}
+
+Node *Nodes::find(const std::string &key) const {
+  auto found = by_key_.find(key);
+  return found == by_key_.end() ? nullptr : found->second;
+}
+
+Node &Nodes::Item(const com::Variant &key_or_index) const {
+  if (key_or_index.type() == com::VarType::String) {
+    Node *found = find(key_or_index.str());
+    if (found == nullptr) raise_element_not_found();
+    return *found;
+  }
+  int32_t index = com::CLng(key_or_index);
+  if (index < 1 || index > Count()) raise_element_not_found();
+  return *nodes_[static_cast<size_t>(index - 1)];
+}
+
+void Nodes::drop(Node &node) {
+  for (Node *child = node.first_child_; child != nullptr; child = child->next_) drop(*child);
+  if (!node.key_.empty()) by_key_.erase(node.key_);
+  if (tree_.selected_ == &node) tree_.selected_ = nullptr;
+  if (tree_.drop_highlight_ == &node) tree_.drop_highlight_ = nullptr;
+  node.tree_ = nullptr;
+}
+
+void Nodes::Remove(const com::Variant &key_or_index) {
+  Node &node = Item(key_or_index);
+  unlink(node);
+  drop(node);
+  std::erase_if(nodes_, [](const std::unique_ptr<Node> &kept) { return kept->tree_ == nullptr; });
+  renumber();
+  tree_.node_changed();
+}
+
+void Nodes::Clear() {
+  nodes_.clear();
+  by_key_.clear();
+  first_root_ = nullptr;
+  tree_.selected_ = tree_.drop_highlight_ = nullptr;
+  tree_.node_changed();
+}
+
+void Nodes::renumber() {
+  int32_t index = 0;
+  for (auto &node : nodes_) node->index_ = ++index;
+}
+
+TreeView::TreeView(Container &parent, std::string name, int16_t index)
+    : Control(parent, std::move(name), index), nodes_(*this) {}
+
+void TreeView::put_SelectedItem(Node *node) {
+  selected_ = node;
+  changed();
+}
+
+void TreeView::put_DropHighlight(Node *node) {
+  drop_highlight_ = node;
+  changed();
+}
+
+void TreeView::check_image(const com::Variant &image) const {
+  if (image.is_missing() || image.is_empty() || image_list_ == nullptr) return;
+  image_list_->get_ListImages().Item(image);
+}
+
+std::vector<Node *> TreeView::shown_nodes() const {
+  std::vector<Node *> shown;
+  auto walk = [&](auto &self, Node *first) -> void {
+    for (Node *node = first; node != nullptr; node = node->Next()) {
+      shown.push_back(node);
+      if (node->get_Expanded()) self(self, node->Child());
+    }
+  };
+  walk(walk, nodes_.first_root());
+  return shown;
+}
+
+Node *TreeView::HitTest(int32_t /*x*/, int32_t y) const {
+  if (y < 0) return nullptr;
+  std::vector<Node *> shown = shown_nodes();
+  size_t row = static_cast<size_t>(y / row_height());
+  return row < shown.size() ? shown[row] : nullptr;
+}
+
+void TreeView::StartLabelEdit() {
+  if (selected_ == nullptr) return;
+  int16_t cancel = 0;
+  if (BeforeLabelEdit) BeforeLabelEdit(cancel);
+  editing_ = cancel == 0;
+  changed();
+}
+
+void TreeView::user_end_label_edit(std::string text) {
+  if (!editing_ || selected_ == nullptr) return;
+  editing_ = false;
+  int16_t cancel = 0;
+  if (AfterLabelEdit) AfterLabelEdit(cancel, text);
+  if (cancel == 0 && selected_ != nullptr) selected_->put_Text(std::move(text));
+  changed();
+}
+
+void TreeView::OLEDrag() {
+  DataObject data;
+  int32_t allowed = drop_copy | drop_move;
+  if (OLEStartDrag) OLEStartDrag(data, allowed);
+  int32_t effect = drop_none;
+  if (OLECompleteDrag) OLECompleteDrag(effect);
+}
+
+void TreeView::user_click_node(Node &node) {
+  if (!get_Enabled()) return;
+  put_SelectedItem(&node);
+  if (NodeClick) NodeClick(node);
+  fire(Click);
+}
+
+void TreeView::user_double_click_node(Node &node) {
+  if (!get_Enabled() || !user_message(wm_lbuttondblclk)) return;
+  put_SelectedItem(&node);
+  fire(DblClick);
+  if (node.Child() != nullptr) node.put_Expanded(!node.get_Expanded());
+}
+
+void TreeView::user_click_check(Node &node) {
+  if (!get_Enabled() || !Checkboxes) return;
+  // The box shows the new state before NodeCheck runs.
+  node.put_Checked(!node.get_Checked());
+  if (NodeCheck) NodeCheck(node);
+}
+
+void TreeView::user_toggle(Node &node) {
+  if (get_Enabled()) node.put_Expanded(!node.get_Expanded());
+}
+
+void TreeView::user_key_down(int16_t key_code, int16_t shift) {
+  if (KeyDown) KeyDown(key_code, shift);
+}
+
+void TreeView::user_mouse(int kind, int16_t button, int16_t shift, int32_t x, int32_t y) {
+  auto &event = kind == 0 ? MouseDown : kind == 1 ? MouseMove : MouseUp;
+  if (event) event(button, shift, x, y);
+}
+
+int32_t TreeView::user_drop(DataObject &data, int32_t effect, int32_t x, int32_t y) {
+  if (OLEDragOver) OLEDragOver(data, effect, button_left, 0, x, y, 0);
+  if (OLEDragDrop) OLEDragDrop(data, effect, button_left, 0, x, y);
+  return effect;
+}
+
+bool TreeView::user_message(int32_t message) {
+  if (message_hook) message_hook(message);
+  return message != 0;
+}
+
+}  // namespace forms
