@@ -1,0 +1,203 @@
+// The views offscreen, with the display's dialogs forced to answer.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "com/error.h"
+#include "com/prompt.h"
+#include "com/testing/com_environment.h"
+#include "demo_form.h"
+#include "forms/application.h"
+#include "forms/clipboard.h"
+#include "forms/intrinsic.h"
+#include "qt/form_view.h"
+
+namespace forms {
+namespace {
+
+class Question final : public Form {
+ public:
+  Question() : Form("frmQuestion") {
+    cmdAnswer.Click = [this] {
+      ButtonPushed = 1;
+      Hide();
+    };
+  }
+  Label lblPrompt{*this, "lblPrompt"};
+  TextBox txtValue{*this, "txtValue"};
+  CommandButton cmdAnswer{*this, "cmdAnswer"};
+  int ButtonPushed = 0;
+  int loads = 0;
+  std::vector<int16_t> query_reasons;
+
+ protected:
+  void design() override { lblPrompt.put_Caption("Name:"); }
+  void Form_Load() override { ++loads; }
+  void Form_QueryUnload(int16_t &, int16_t reason) override { query_reasons.push_back(reason); }
+};
+
+class ViewsTest : public com::testing::ComTest {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    force_dialogs(true);
+  }
+  template <class W>
+  static W *widget(Form &form, Control &control) {
+    DoEvents();
+    return form.view() == nullptr ? nullptr : qobject_cast<W *>(form.view()->widget_of(control));
+  }
+  // Without a script the display's dialogs answer.
+  void SetUp() override { unsetenv("QV_PROMPT_SCRIPT"); }
+  // Runs action from the loop of the dialog that opens next.
+  static void when_shown(std::function<void()> action) { QTimer::singleShot(0, std::move(action)); }
+};
+
+TEST_F(ViewsTest, TheDemoFormShowsItsControlsAtTheirPlaces) {
+  formsdemo::DemoForm form(QV_FORMS_DEMO_ICONS);
+  form.Show();
+  ASSERT_TRUE(application_made());
+  EXPECT_EQ(15, Screen::TwipsPerPixelX());
+  QWidget *alarms = widget<QWidget>(form, form.chkAlarms);
+  ASSERT_NE(nullptr, alarms);
+  EXPECT_EQ(QPoint(8, 16), alarms->pos());
+  EXPECT_TRUE(alarms->isVisible());
+}
+
+TEST_F(ViewsTest, TheDemoProgramWritesAPictureOfTheShownForm) {
+  std::string png = environment_.runtime_dir() + "/demo.png";
+  const char *argv[] = {FORMSDEMO, "--screenshot", png.c_str(), nullptr};
+  pid_t child = 0;
+  ASSERT_EQ(0, posix_spawn(&child, FORMSDEMO, nullptr, nullptr, const_cast<char **>(argv), environ));
+  int status = 0;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  QImage picture(QString::fromStdString(png));
+  ASSERT_FALSE(picture.isNull());
+  std::set<QRgb> colours;
+  for (int y = 0; y < picture.height(); y += 4) {
+    for (int x = 0; x < picture.width(); x += 4) colours.insert(picture.pixel(x, y));
+  }
+  EXPECT_GT(colours.size(), 1u);
+}
+
+TEST_F(ViewsTest, AModalFormEndsWhenAButtonHidesIt) {
+  Question form;
+  when_shown([&] {
+    if (auto *button = widget<QPushButton>(form, form.cmdAnswer)) button->click();
+  });
+  form.Show(vb_modal);
+  EXPECT_EQ(1, form.ButtonPushed);
+  EXPECT_FALSE(form.get_Visible());
+  EXPECT_NE(std::string::npos, environment_.log().find("(dialog)")) << environment_.log();
+}
+
+TEST_F(ViewsTest, TheCloseBoxAsksWithReasonZeroAndTheNextUseLoadsTheFormAgain) {
+  Question form;
+  form.Show();
+  form.cmdAnswer.user_click();
+  form.Show();
+  form.lblPrompt.put_Caption("Changed");
+  DoEvents();
+  ASSERT_NE(nullptr, form.view());
+  form.view()->close();
+  EXPECT_EQ((std::vector<int16_t>{unload_close_box}), form.query_reasons);
+  EXPECT_FALSE(form.loaded());
+  EXPECT_EQ(1, form.ButtonPushed);
+  form.Show();
+  EXPECT_EQ(2, form.loads);
+  EXPECT_EQ("Name:", form.lblPrompt.get_Caption());
+  auto *label = widget<QLabel>(form, form.lblPrompt);
+  ASSERT_NE(nullptr, label);
+  EXPECT_EQ("Name:", label->text());
+}
+
+TEST_F(ViewsTest, ScriptedAnswersComeBeforeTheDialogs) {
+  setenv("QV_PROMPT_SCRIPT", environment_.prompt_script().c_str(), 1);
+  environment_.write_script({"form frmQuestion 1 txtValue=Pump", "msgbox 7", "form frmOther 1"});
+  Question form;
+  form.Show(vb_modal);
+  EXPECT_EQ(1, form.ButtonPushed);
+  EXPECT_EQ("Pump", form.txtValue.get_Text());
+  EXPECT_EQ(com::prompt::no, com::prompt::msgbox("Save?", 36));
+  // A modeless form takes no line naming another form: it shows.
+  Question modeless;
+  modeless.Show();
+  EXPECT_EQ(0, modeless.ButtonPushed);
+  EXPECT_NE(nullptr, modeless.view());
+}
+
+TEST_F(ViewsTest, AQuestionBoxOfferingYesAndNoAnswersAsPressed) {
+  for (auto [pressed, answer] : {std::pair{QMessageBox::Yes, com::prompt::yes}, {QMessageBox::No, com::prompt::no}}) {
+    ensure_application();
+    QMessageBox::StandardButtons offered;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    std::function<void()> press = [&] {
+      auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+      if (box == nullptr) return QTimer::singleShot(10, press);
+      offered = box->standardButtons();
+      icon = box->icon();
+      box->button(pressed)->click();
+    };
+    when_shown(press);
+    EXPECT_EQ(answer, com::prompt::msgbox("Save the changes?", com::prompt::yes_no | com::prompt::icon_question));
+    EXPECT_EQ(QMessageBox::Yes | QMessageBox::No, offered);
+    EXPECT_EQ(QMessageBox::Question, icon);
+  }
+}
+
+TEST_F(ViewsTest, Windows1252TextShowsAsUnicodeAndReadsBackAsTheSameBytes) {
+  Question form;
+  const std::string size = "Gr\xf6\xdf" "e";
+  form.txtValue.put_Text(size);
+  form.Show();
+  auto *line = widget<QLineEdit>(form, form.txtValue);
+  ASSERT_NE(nullptr, line);
+  EXPECT_EQ(QString::fromUtf8("Größe"), line->text());
+  line->setText(QString::fromUtf8("Größe €"));
+  emit line->textEdited(line->text());
+  EXPECT_EQ(size + " \x80", form.txtValue.get_Text());
+}
+
+TEST_F(ViewsTest, TheClipboardKeepsTextAndNamedFormats) {
+  ensure_application();
+  Clipboard::Clear();
+  Clipboard::SetText("Gr\xf6\xdf" "e");
+  int16_t node = RegisterClipboardFormat("Quorvane Node");
+  Clipboard::SetData(node, "n1");
+  EXPECT_EQ("Gr\xf6\xdf" "e", Clipboard::GetText());
+  EXPECT_EQ("n1", Clipboard::GetData(node));
+  std::vector<int16_t> formats = Clipboard::formats();
+  EXPECT_NE(formats.end(), std::find(formats.begin(), formats.end(), node));
+}
+
+TEST_F(ViewsTest, AShowFromAnotherThreadThanTheUisRaises5) {
+  ensure_application();
+  Question form;
+  int32_t raised = 0;
+  std::thread other([&] {
+    try {
+      form.Show();
+    } catch (const com::Error &error) {
+      raised = error.number();
+    }
+  });
+  other.join();
+  EXPECT_EQ(5, raised);
+}
+
+}  // namespace
+}  // namespace forms
