@@ -41,11 +41,7 @@ Node *Node::FirstSibling() {
   return node;
 }
 
-Node *Node::LastSibling() {
-  Node *node = this;
-  while (node->next_ != nullptr) node = node->next_;
-  return node;
-}
+Node *Node::LastSibling() { return parent_ != nullptr ? parent_->last_child_ : tree_->nodes_.last_root_; }
 
 void Node::put_Expanded(bool expanded) {
   if (expanded == expanded_) return;
@@ -102,24 +98,20 @@ Node &Nodes::Add(const com::Variant &relative, int16_t relationship, const std::
 }
 
 void Nodes::link(Node &node, Node *relative, int16_t relationship) {
-  Node *parent = nullptr, *after = nullptr;  // after nullptr: the first among the siblings
-  if (relative == nullptr) {
-    after = first_root_ == nullptr ? nullptr : first_root_->LastSibling();
-    if (relationship == tvw_first) after = nullptr;
-  } else if (relationship == tvw_child) {
-    parent = relative;
-    after = relative->first_child_ == nullptr ? nullptr : relative->first_child_->LastSibling();
-  } else {
-    parent = relative->parent_;
-    if (relationship == tvw_last) after = relative->LastSibling();
-    else if (relationship == tvw_next) after = relative;
-    else if (relationship == tvw_previous) after = relative->previous_;
-  }
+  // The last of each run of siblings is kept, so that adding at the end costs the same however
+  // many siblings there are.
+  Node *parent = relative == nullptr || relationship == tvw_child ? relative : relative->parent_;
   Node *&head = parent == nullptr ? first_root_ : parent->first_child_;
+  Node *&tail = parent == nullptr ? last_root_ : parent->last_child_;
+  Node *after = tail;  // nullptr: the first among the siblings
+  if (relationship == tvw_first) after = nullptr;
+  else if (relative != nullptr && relationship == tvw_next) after = relative;
+  else if (relative != nullptr && relationship == tvw_previous) after = relative->previous_;
   node.parent_ = parent;
   node.previous_ = after;
   node.next_ = after == nullptr ? head : after->next_;
   if (node.next_ != nullptr) node.next_->previous_ = &node;
+  else tail = &node;
   if (after == nullptr) head = &node;
   else after->next_ = &node;
   if (parent != nullptr) ++parent->children_;
@@ -127,9 +119,11 @@ void Nodes::link(Node &node, Node *relative, int16_t relationship) {
 
 void Nodes::unlink(Node &node) {
   Node *&head = node.parent_ == nullptr ? first_root_ : node.parent_->first_child_;
+  Node *&tail = node.parent_ == nullptr ? last_root_ : node.parent_->last_child_;
   if (node.previous_ != nullptr) node.previous_->next_ = node.next_;
   else head = node.next_;
   if (node.next_ != nullptr) node.next_->previous_ = node.previous_;
+  else tail = node.previous_;
   if (node.parent_ != nullptr) --node.parent_->children_;
   node.previous_ = node.next_ = nullptr;
 }
@@ -170,7 +164,7 @@ void Nodes::Remove(const com::Variant &key_or_index) {
 void Nodes::Clear() {
   nodes_.clear();
   by_key_.clear();
-  first_root_ = nullptr;
+  first_root_ = last_root_ = nullptr;
   tree_.selected_ = tree_.drop_highlight_ = nullptr;
   tree_.node_changed();
 }

@@ -67,7 +67,7 @@ class Node {
   int32_t index_ = 0;
   std::string key_, text_, tag_;
   com::Variant image_, expanded_image_;
-  Node *parent_ = nullptr, *first_child_ = nullptr, *next_ = nullptr, *previous_ = nullptr;
+  Node *parent_ = nullptr, *first_child_ = nullptr, *last_child_ = nullptr, *next_ = nullptr, *previous_ = nullptr;
   int32_t children_ = 0;
   bool expanded_ = false, checked_ = false;
 };
@@ -99,7 +99,7 @@ class Nodes {
   TreeView &tree_;
   std::vector<std::unique_ptr<Node>> nodes_;
   std::unordered_map<std::string, Node *> by_key_;
-  Node *first_root_ = nullptr;
+  Node *first_root_ = nullptr, *last_root_ = nullptr;
 };
 
 // Window messages the tree passes to its message hook, which may swallow one by setting it to 0.
