@@ -1,8 +1,9 @@
 // Reports what the configuration tool set finds of an installation (QORV) and an application
 // (QVAPP): the installed language, a few catalogue texts and the directories and marker files;
-// then it opens a session on the two and lists the application's tasks.
+// then it opens a session on the two and lists the application's tasks and its tags.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "build_id.h"
@@ -42,6 +43,52 @@ int32_t report_build(const char* label, const char* name) {
     return major;
 }
 
+// The number of cross references of exactly that name.
+int32_t references_of(QVCFG_CDB* xref, QVCFG_XREF* record, const char* name) {
+    int32_t count = 0;
+    char found[33];
+    for (int32_t rc = qvCfgXREF_select_name(xref, name, record); rc == QVCFG_E_GOOD;
+         rc = qvCfgXREF_select_next(xref, record)) {
+        qvCfgXREF_get_attrval(record, QVCFGXREF_ATTR_NAME, found, sizeof found);
+        if (std::strcmp(found, name) != 0) break;
+        ++count;
+    }
+    return count;
+}
+
+// Lists every tag with its type, domain, flags and number of references.
+void list_tags(QVCFG_SESS* sess) {
+    QVCFG_CDB* object = nullptr;
+    QVCFG_CDB* xref = nullptr;
+    QVCFG_TAG* tag = nullptr;
+    QVCFG_XREF* record = nullptr;
+    if (qvCfgObj_get_cdb(sess, &object) != QVCFG_E_GOOD || qvCfgXREF_get_cdb(sess, &xref) != QVCFG_E_GOOD ||
+        qvCfgTag_create(&tag) != QVCFG_E_GOOD || qvCfgXREF_create(&record) != QVCFG_E_GOOD ||
+        qvCfgObj_select_begin(object) != QVCFG_E_GOOD) {
+        qvCfgTag_destroy(&tag);
+        qvCfgXREF_destroy(&record);
+        return;
+    }
+    qvCfgXREF_select_begin(xref);
+    std::printf("\n%s:\n", msg_text("QV_TAGS"));
+    for (int32_t rc = qvCfgObj_select_first(object, tag); rc == QVCFG_E_GOOD; rc = qvCfgObj_select_next(object, tag)) {
+        const char* name = nullptr;
+        const char* type = nullptr;
+        const char* domain = nullptr;
+        const char* flags = nullptr;
+        qvCfgTag_get_attrvalp(tag, QVCFGTAG_ATTR_NAME, &name);
+        qvCfgTag_get_attrvalp(tag, QVCFGTAG_ATTR_TYPE, &type);
+        qvCfgTag_get_attrvalp(tag, QVCFGTAG_ATTR_DOMAIN, &domain);
+        qvCfgTag_get_attrvalp(tag, QVCFGTAG_ATTR_FLAGS, &flags);
+        std::printf("  %-12s %-8s %-8s %-4s %d\n", name, type, domain, flags[0] != '\0' ? flags : "-",
+                    static_cast<int>(references_of(xref, record, name)));
+    }
+    qvCfgXREF_select_end(xref);
+    qvCfgObj_select_end(object);
+    qvCfgTag_destroy(&tag);
+    qvCfgXREF_destroy(&record);
+}
+
 // Opens the session and lists each task (AC) with its .ac file and title; the opening's status.
 int32_t list_tasks(const char* qorv, const char* qvapp) {
     QVCFG_SESS* sess = nullptr;
@@ -60,6 +107,7 @@ int32_t list_tasks(const char* qorv, const char* qvapp) {
         std::printf("  %-10s %-12s %s\n", qvCfgAC_get_task(ac), qvCfgAC_get_filename(ac),
                     qvCfgAC_get_title(ac));
     }
+    list_tags(sess);
     qvCfgSess_close(&sess);
     return status == QVCFG_E_NOTCOMP ? QVCFG_E_GOOD : status;
 }
