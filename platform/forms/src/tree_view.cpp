@@ -261,8 +261,9 @@ void TreeView::user_toggle(Node &node) {
   if (get_Enabled()) node.put_Expanded(!node.get_Expanded());
 }
 
-void TreeView::user_key_down(int16_t key_code, int16_t shift) {
+bool TreeView::user_key_down(int16_t key_code, int16_t shift) {
   if (KeyDown) KeyDown(key_code, shift);
+  return key_code != 0;
 }
 
 void TreeView::user_mouse(int kind, int16_t button, int16_t shift, int32_t x, int32_t y) {

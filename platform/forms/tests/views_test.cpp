@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
+#include <QTreeWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -23,6 +25,7 @@
 #include "forms/application.h"
 #include "forms/clipboard.h"
 #include "forms/intrinsic.h"
+#include "forms/qt_host.h"
 #include "qt/form_view.h"
 
 namespace forms {
@@ -182,6 +185,53 @@ TEST_F(ViewsTest, TheClipboardKeepsTextAndNamedFormats) {
   EXPECT_EQ("n1", Clipboard::GetData(node));
   std::vector<int16_t> formats = Clipboard::formats();
   EXPECT_NE(formats.end(), std::find(formats.begin(), formats.end(), node));
+}
+
+class Hosting final : public Form {
+ public:
+  Hosting() : Form("frmHosting") {}
+  UserControl surface{*this, "ctlGrid"};
+  HostedControl cells{surface, "cells", "test-cells"};
+};
+
+TEST_F(ViewsTest, HostedControlsGetTheWidgetTheirFactoryMakesInsideTheirUserControl) {
+  qt_host::register_factory("test-cells", [](HostedControl &, QWidget *parent) { return new QLabel("cells", parent); });
+  Hosting form;
+  std::vector<std::string> events;
+  form.surface.Show = [&] { events.push_back("Show"); };
+  form.surface.Hide = [&] { events.push_back("Hide"); };
+  form.surface.Move(300, 150, 3000, 1500);
+  form.cells.Move(150, 75, 1500, 750);
+  form.Show();
+  auto *cells = widget<QLabel>(form, form.cells);
+  ASSERT_NE(nullptr, cells);
+  EXPECT_EQ(QRect(10, 5, 100, 50), cells->geometry());
+  EXPECT_EQ(form.view()->widget_of(form.surface), cells->parentWidget());
+  form.Hide();
+  EXPECT_EQ((std::vector<std::string>{"Show", "Hide"}), events);
+}
+
+TEST_F(ViewsTest, KeysReachTheTreeAsWindowsCodesAndACodeSetToZeroIsSwallowed) {
+  formsdemo::DemoForm form(QV_FORMS_DEMO_ICONS);
+  form.Show();
+  std::vector<std::pair<int16_t, int16_t>> seen;
+  form.tvwPlant.KeyDown = [&](int16_t &code, int16_t shift) {
+    seen.emplace_back(code, shift);
+    if (code == 46) code = 0;
+  };
+  auto *tree = widget<QTreeWidget>(form, form.tvwPlant);
+  ASSERT_NE(nullptr, tree);
+  struct Press {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  };
+  for (Press press : {Press{Qt::Key_F2, Qt::ShiftModifier}, Press{Qt::Key_A, Qt::ControlModifier},
+                      Press{Qt::Key_Delete, Qt::NoModifier}}) {
+    QKeyEvent event(QEvent::KeyPress, press.key, press.modifiers);
+    event.setAccepted(false);
+    QApplication::sendEvent(tree, &event);
+  }
+  EXPECT_EQ((std::vector<std::pair<int16_t, int16_t>>{{113, 1}, {65, 2}, {46, 0}}), seen);
 }
 
 TEST_F(ViewsTest, AShowFromAnotherThreadThanTheUisRaises5) {

@@ -157,7 +157,8 @@ class TreeView : public Control {
   void user_toggle(Node &node);
   // Ends a label edit with the text typed: AfterLabelEdit may cancel it or change the text.
   void user_end_label_edit(std::string text);
-  void user_key_down(int16_t key_code, int16_t shift);
+  // A key pressed on the tree: false when KeyDown swallowed it (set the code to 0).
+  bool user_key_down(int16_t key_code, int16_t shift);
   void user_mouse(int kind, int16_t button, int16_t shift, int32_t x, int32_t y);
   // A drop of data at (x, y): OLEDragDrop gets it; the effect it leaves is answered.
   int32_t user_drop(DataObject &data, int32_t effect, int32_t x, int32_t y);

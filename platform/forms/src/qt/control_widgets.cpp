@@ -28,6 +28,9 @@
 #include "forms/image_list.h"
 #include "forms/intrinsic.h"
 #include "forms/tree_view.h"
+#include "forms/user_control.h"
+#include "hosted_widgets.h"
+#include "key_codes.h"
 #include "text_1252.h"
 
 namespace forms::qt {
@@ -171,11 +174,29 @@ Node *node_of(QTreeWidgetItem *item) {
   return item == nullptr ? nullptr : reinterpret_cast<Node *>(item->data(0, node_role).value<quintptr>());
 }
 
+// Keys reach the tree's KeyDown as Windows key codes before the tree handles them.
+class TreeKeys final : public QObject {
+ public:
+  explicit TreeKeys(TreeView &tree, QObject *parent) : QObject(parent), tree_(tree) {}
+
+ protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    int16_t code = windows_key_code(key->key());
+    return code != 0 && !tree_.user_key_down(code, shift_state(key->modifiers()));
+  }
+
+ private:
+  TreeView &tree_;
+};
+
 class TreeWidget : public ControlWidget {
  public:
   TreeWidget(TreeView &tree, QWidget *parent) : ControlWidget(tree, new QTreeWidget(parent)), tree_(tree) {
     auto *shown = static_cast<QTreeWidget *>(widget());
     shown->setHeaderHidden(true);
+    shown->installEventFilter(new TreeKeys(tree, shown));
     QObject::connect(shown, &QTreeWidget::itemClicked, [this](QTreeWidgetItem *item) {
       if (Node *node = node_of(item)) tree_.user_click_node(*node);
     });
@@ -344,6 +365,19 @@ class GridWidget : public ControlWidget {
   FlexGrid &grid_;
 };
 
+// A user control's surface tells it when it is shown and hidden.
+class Surface final : public QWidget {
+ public:
+  Surface(UserControl &control, QWidget *parent) : QWidget(parent), control_(control) {}
+
+ protected:
+  void showEvent(QShowEvent *) override { control_.user_shown(true); }
+  void hideEvent(QHideEvent *) override { control_.user_shown(false); }
+
+ private:
+  UserControl &control_;
+};
+
 }  // namespace
 
 ControlWidget::ControlWidget(Control &control, QWidget *widget) : control_(control), widget_(widget) {
@@ -390,6 +424,12 @@ std::unique_ptr<ControlWidget> make_control_widget(Control &control, QWidget *pa
   if (auto *captioned = dynamic_cast<CaptionedControl *>(&control)) {
     if (dynamic_cast<Menu *>(&control) != nullptr) return nullptr;
     return make_captioned(*captioned, parent);
+  }
+  if (auto *surface = dynamic_cast<UserControl *>(&control)) {
+    return std::make_unique<ControlWidget>(control, new Surface(*surface, parent));
+  }
+  if (auto *hosted = dynamic_cast<HostedControl *>(&control)) {
+    return std::make_unique<ControlWidget>(control, make_hosted_widget(*hosted, parent));
   }
   if (auto *text = dynamic_cast<TextBox *>(&control)) return std::make_unique<TextWidget>(*text, parent);
   if (auto *list = dynamic_cast<ListBox *>(&control)) return std::make_unique<ListWidget>(*list, parent);

@@ -1,0 +1,31 @@
+// The factories of hosted controls' widgets.
+#include "forms/qt_host.h"
+
+#include <map>
+
+#include "qt/hosted_widgets.h"
+
+namespace forms::qt_host {
+namespace {
+
+std::map<std::string, WidgetFactory> &factories() {
+  static std::map<std::string, WidgetFactory> registered;
+  return registered;
+}
+
+}  // namespace
+
+void register_factory(const std::string &kind, WidgetFactory factory) { factories()[kind] = std::move(factory); }
+
+}  // namespace forms::qt_host
+
+namespace forms::qt {
+
+QWidget *make_hosted_widget(HostedControl &control, QWidget *parent) {
+  auto &registered = qt_host::factories();
+  auto found = registered.find(control.kind());
+  QWidget *made = found == registered.end() ? nullptr : found->second(control, parent);
+  return made != nullptr ? made : new QWidget(parent);
+}
+
+}  // namespace forms::qt
