@@ -231,14 +231,28 @@ struct Thunk<F> {
   template <size_t... N>
   static Variant call_with(I *self, [[maybe_unused]] std::span<Variant> args, std::index_sequence<N...>) {
     std::tuple<Slot<P>...> slots{args[N]...};
-    if constexpr (std::is_void_v<R>) {
-      (self->*F)(std::get<N>(slots).get()...);
-      (std::get<N>(slots).finish(), ...);
-      return Variant();
-    } else {
-      Variant result = result_of((self->*F)(std::get<N>(slots).get()...));
-      (std::get<N>(slots).finish(), ...);
-      return result;
+    // What the method wrote to a by-reference parameter reaches the caller even when it raises,
+    // as a write through the caller's variable would.
+    try {
+      if constexpr (std::is_void_v<R>) {
+        (self->*F)(std::get<N>(slots).get()...);
+        (std::get<N>(slots).finish(), ...);
+        return Variant();
+      } else {
+        Variant result = result_of((self->*F)(std::get<N>(slots).get()...));
+        (std::get<N>(slots).finish(), ...);
+        return result;
+      }
+    } catch (const Error &) {
+      // The method's own error is the one to pass on, not one of writing a value back.
+      [[maybe_unused]] auto finish_quietly = [](auto &slot) {
+        try {
+          slot.finish();
+        } catch (const Error &) {
+        }
+      };
+      (finish_quietly(std::get<N>(slots)), ...);
+      throw;
     }
   }
 };
