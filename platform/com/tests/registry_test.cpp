@@ -80,8 +80,7 @@ TEST_F(Registry, UnknownClassesAndLibrariesThatDoNotLoadCannotBeCreated) {
   std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::current_path(directory);
   for (const char *name : {"Test.Missing", "Test.Relative", "Test.NotALibrary", "Test.OtherClass", "Test.BadClsid",
-                           "No.Such.Class", "{00000000-0000-0000-0000-0000000000A5}", "{junk}", "",
-                           "ComTestServer.Holder"}) {
+                           "No.Such.Class", "{00000000-0000-0000-0000-0000000000A5}", "{junk}", ""}) {
     try {
       com::CreateObject(name);
       ADD_FAILURE() << name << " was created";

@@ -1,0 +1,194 @@
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include "com/apartment.h"
+#include "com/array.h"
+#include "com/basic.h"
+#include "com/error.h"
+#include "com/late_binding.h"
+#include "error_expect.h"
+#include "com/local_server.h"
+#include "remote_fixture.h"
+
+using com::Instancing;
+using com::Variant;
+using namespace comtest;
+
+namespace {
+
+class RemoteServers : public com::testing::ComTest {};
+class RemoteCalls : public com::testing::ComTest {};
+
+class StatusLog final : public com::Object<StatusLog, IStatusTest> {
+ public:
+  void BlockStatusBegin(int32_t rows) override { log += "begin " + std::to_string(rows) + ";"; }
+  void BlockStatus(int32_t row) override { log += std::to_string(row) + ";"; }
+  void BlockStatusEnd() override { log += "end;"; }
+  std::string log;
+};
+
+TEST_F(RemoteServers, EachSingleUseCreateRunsInAProcessOfItsOwnThatEndsWithItsLastReference) {
+  Variant first = com::CreateObject(remote_test);
+  Variant second = com::CreateObject(remote_test);
+  pid_t a = pid_of(first), b = pid_of(second);
+  EXPECT_NE(a, b);
+  EXPECT_NE(::getpid(), a);
+  Variant copy = first;
+  first = Variant();
+  EXPECT_EQ(a, pid_of(copy));
+  copy = Variant();
+  EXPECT_TRUE(ends(a));
+  EXPECT_EQ(b, pid_of(second));
+
+  // A class of the in-process test library, served by the program as a local server.
+  Variant holder = com::CreateObject("ComTestServer.Holder");
+  EXPECT_EQ(6, com::CLng(com::call(holder, "Sum", 1, 2, 3)));
+}
+
+TEST_F(RemoteServers, MultiUseCreatesFromTwoClientsShareOneProcess) {
+  Variant first = com::CreateObject(hub_test);
+  Variant second = com::CreateObject(hub_test);
+  pid_t pid = pid_of(first);
+  EXPECT_EQ(pid, pid_of(second));
+  first = Variant();
+  second = Variant();
+  EXPECT_TRUE(ends(pid));
+  // The next creator starts a fresh server.
+  Variant again = com::CreateObject(hub_test);
+  EXPECT_NE(pid, pid_of(again));
+}
+
+TEST_F(RemoteServers, CreationFailures) {
+  ::setenv("COMTEST_SERVER_MODE", "exit", 1);
+  EXPECT_COM_ERROR(com::err::cannot_create, com::CreateObject(remote_test));
+  EXPECT_COM_ERROR(com::err::cannot_create, com::CreateObject(hub_test));
+  ::unsetenv("COMTEST_SERVER_MODE");
+  EXPECT_COM_ERROR(com::err::cannot_create,
+                   com::create_local_object("comtestserver", single_use_clsid, Instancing::single_use, "Relative"));
+  try {
+    com::CreateObject("ComTestServer.Failing");
+    ADD_FAILURE() << "the creation succeeded";
+  } catch (const com::Error &error) {
+    EXPECT_EQ(517, error.number());
+    EXPECT_EQ("cqorv6:OpenAC||Return Value = 0,FldName=ACFile,FldValue=X,ValFldName=ACFile,ValFldValue=X",
+              error.source());
+    EXPECT_EQ("The table definition could not be opened", error.description());
+  }
+}
+
+TEST_F(RemoteCalls, ErrorsCrossUnchanged) {
+  Variant server = com::CreateObject(remote_test);
+  struct Case {
+    int32_t number;
+    std::string source;
+    std::string description;
+  } cases[] = {
+      {517, "cqorv6:OpenAC||Return Value = 0,FldName=ACFile,FldValue=X,ValFldName=ACFile,ValFldValue=X", "no AC"},
+      {com::E_FAIL, "Other", "failed"},
+      {9, "Basic", std::string("nul\0inside", 10)},
+  };
+  for (const Case &c : cases) {
+    try {
+      com::call(server, "Fail", c.number, c.source, c.description);
+      ADD_FAILURE() << c.number << " raised nothing";
+    } catch (const com::Error &error) {
+      EXPECT_EQ(c.number, error.number());
+      EXPECT_EQ(c.source, error.source());
+      EXPECT_EQ(c.description, error.description());
+    }
+  }
+  EXPECT_EQ(-2147467259, com::E_FAIL);
+}
+
+TEST_F(RemoteCalls, ByReferenceValuesComeBackWithEveryReply) {
+  Variant server = com::CreateObject(remote_test);
+  com::Array array(com::VarType::Variant, {{0, 999}, {1, 10}});
+  for (int32_t row = 0; row <= 999; ++row) {
+    for (int32_t column = 1; column <= 10; ++column) {
+      Variant value = column == 3 ? Variant() : column == 7 ? Variant::missing() : Variant("r" + std::to_string(row));
+      array.set({row, column}, value);
+    }
+  }
+  Variant values(std::move(array));
+  com::call(server, "Touch", Variant::ref(values));
+  const com::Array &changed = values.array();
+  EXPECT_EQ(999, changed.ubound(1));
+  EXPECT_EQ(10, changed.ubound(2));
+  EXPECT_EQ("r5!", com::CStr(changed.get({5, 1})));
+  EXPECT_EQ("(empty)", com::CStr(changed.get({999, 3})));
+  EXPECT_EQ("(missing)", com::CStr(changed.get({0, 7})));
+
+  int32_t number = 41;
+  com::call(server, "BumpThenFail", Variant::ref(number), 0);
+  EXPECT_EQ(42, number);
+  EXPECT_COM_ERROR(1001, com::call(server, "BumpThenFail", Variant::ref(number), 1001));
+  EXPECT_EQ(43, number);
+}
+
+TEST_F(RemoteCalls, TheServerCallsTheClientsProgressObjectDuringTheCall) {
+  Variant server = com::CreateObject(remote_test);
+  com::Ptr<StatusLog> status = com::make<StatusLog>();
+  int waits_in_call = 0;
+  com::set_wait_hook([&](int fd, bool in_call) {
+    if (in_call) ++waits_in_call;
+    pollfd ready{fd, POLLIN, 0};
+    ::poll(&ready, 1, -1);
+  });
+  com::call(server, "Report", Variant(status->dispatch()), 3);
+  com::set_wait_hook(nullptr);
+  EXPECT_EQ("begin 3;1;2;3;end;", status->log);
+  EXPECT_GT(waits_in_call, 0);
+}
+
+TEST_F(RemoteCalls, ACycleThroughAHubReachesSinksInTwoClients) {
+  Variant server = com::CreateObject(remote_test);
+  Variant other_client = com::CreateObject(remote_test);
+  Variant hub = com::CreateObject(hub_test);
+  com::Ptr<RecordingSink> mine = com::make<RecordingSink>("A");
+  com::call(hub, "Advise", Variant(mine->dispatch()));
+  Variant theirs = com::call(other_client, "MakeSink", "B");
+  com::call(hub, "Advise", theirs);
+
+  com::call(server, "CallHub", hub, "sync");
+  EXPECT_EQ("sync;", mine->get_Log());
+  EXPECT_EQ("sync;", com::CStr(com::get(theirs, "Log")));
+
+  // Queued: the hub returns first and delivers from its loop, in order.
+  com::call(server, "FireQueued", hub, "q", 3);
+  com::run_until([&] { return mine->get_Log().size() >= std::string("sync;q1;q2;q3;").size(); });
+  EXPECT_EQ("sync;q1;q2;q3;", mine->get_Log());
+
+  // By reference through both sinks in connection order; the server reads the last answer.
+  EXPECT_EQ("start+A+B", com::CStr(com::call(server, "Ask", hub, "start")));
+}
+
+TEST_F(RemoteCalls, AKilledServerFailsTheNextCallAndTheCallUnderWayWith462) {
+  Variant server = com::CreateObject(remote_test);
+  pid_t pid = pid_of(server);
+  std::thread killer([pid] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ::kill(pid, SIGKILL);
+  });
+  EXPECT_COM_ERROR(com::err::server_unavailable, com::call(server, "Hang"));
+  killer.join();
+  EXPECT_COM_ERROR(com::err::server_unavailable, com::call(server, "Nothing"));
+
+  Variant second = com::CreateObject(remote_test);
+  ::kill(pid_of(second), SIGKILL);
+  EXPECT_COM_ERROR(com::err::server_unavailable, com::call(second, "Nothing"));
+}
+
+TEST_F(RemoteServers, AKilledClientEndsItsServer) {
+  // The client is itself a server process, which holds a single-use object of its own.
+  Variant client = com::CreateObject(remote_test);
+  pid_t client_pid = pid_of(client);
+  pid_t server_pid = static_cast<pid_t>(com::CLng(com::call(client, "StartOwnServer")));
+  ASSERT_NE(client_pid, server_pid);
+  ::kill(client_pid, SIGKILL);
+  EXPECT_TRUE(ends(server_pid));
+}
+
+}  // namespace

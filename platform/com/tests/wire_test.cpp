@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "com/array.h"
+#include "com/basic.h"
+#include "remote/socket.h"
+#include "remote/variant_codec.h"
+
+using com::Variant;
+using com::VarType;
+using namespace com::remote;
+
+namespace {
+
+// Objects travel as a bare marker here; the connection's own codec is tested across processes.
+class NoObjects final : public ObjectCodec {
+ public:
+  void write_object(FrameWriter &out, const com::Ptr<com::IDispatch> &) override { out.u8(0); }
+  com::Ptr<com::IDispatch> read_object(FrameReader &in) override {
+    if (in.u8() != 0) throw WireError("object");
+    return nullptr;
+  }
+};
+
+std::string payload_of(FrameWriter &out) {
+  const std::vector<uint8_t> &frame = out.finish();
+  return std::string(frame.begin() + 4, frame.end());
+}
+
+Variant round_trip(const Variant &value) {
+  NoObjects objects;
+  FrameWriter out;
+  write_variant(out, value, objects);
+  std::string payload = payload_of(out);
+  FrameReader in(payload);
+  Variant back = read_variant(in, objects);
+  in.end();
+  return back;
+}
+
+TEST(WireValues, EveryKindKeepsItsTypeAndValue) {
+  std::string with_nul("a\0b", 3);
+  struct Case {
+    Variant value;
+    uint16_t vartype;
+    std::string text;  // CStr of the value, where it has one
+  } cases[] = {
+      {Variant(), 0, ""},
+      {Variant(int16_t{-7}), 2, "-7"},
+      {Variant(int32_t{-2147467259}), 3, "-2147467259"},
+      {Variant(1.5f), 4, "1.5"},
+      {Variant(0.1), 5, "0.1"},
+      {Variant::date(45000.5), 7, ""},
+      {Variant(with_nul), 8, with_nul},
+      {Variant::boolean(1), 11, ""},
+      {Variant(uint8_t{200}), 17, "200"},
+  };
+  for (const Case &c : cases) {
+    Variant back = round_trip(c.value);
+    EXPECT_EQ(c.vartype, back.vartype());
+    if (!c.text.empty()) {
+      EXPECT_EQ(c.text, com::CStr(back));
+    }
+  }
+  EXPECT_TRUE(round_trip(Variant::null()).is_null());
+  EXPECT_TRUE(round_trip(Variant::missing()).is_missing());
+  EXPECT_EQ(1, round_trip(Variant::boolean(1)).raw_boolean());
+  EXPECT_DOUBLE_EQ(45000.5, round_trip(Variant::date(45000.5)).number());
+  EXPECT_TRUE(round_trip(Variant::nothing()).is_nothing());
+}
+
+TEST(WireValues, ArraysKeepBoundsElementTypesAndNesting) {
+  com::Array inner = com::Array::of(VarType::Long, {1, 2, 3});
+  com::Array outer(VarType::Variant, {{-1, 0}, {5, 6}});
+  outer.set({-1, 5}, Variant(inner));
+  outer.set({0, 6}, Variant::missing());
+  outer.set({0, 5}, "x");
+  Variant back = round_trip(Variant(outer));
+  const com::Array &array = back.array();
+  ASSERT_EQ(2, array.dimensions());
+  EXPECT_EQ(-1, array.lbound(1));
+  EXPECT_EQ(6, array.ubound(2));
+  Variant nested = array.get({-1, 5});
+  EXPECT_EQ(com::vartype_array | static_cast<uint16_t>(VarType::Long), nested.vartype());
+  EXPECT_EQ(3, com::CLng(nested.array().get({2})));
+  EXPECT_TRUE(array.get({0, 6}).is_missing());
+  EXPECT_TRUE(array.get({-1, 6}).is_empty());
+
+  Variant strings = round_trip(Variant(com::Array::of_strings({"", std::string("\0", 1)})));
+  EXPECT_EQ(com::vartype_array | static_cast<uint16_t>(VarType::String), strings.vartype());
+  EXPECT_EQ(std::string("\0", 1), strings.array().strings()[1]);
+}
+
+// A frame of a peer that lies about its sizes is refused before anything is allocated.
+TEST(WireValues, MalformedPeerInputIsRefused) {
+  NoObjects objects;
+  auto frame = [](auto fill) {
+    FrameWriter out;
+    fill(out);
+    return payload_of(out);
+  };
+  std::vector<std::string> bad = {
+      frame([](FrameWriter &out) { out.u16(8); out.u32(1000); out.u8('x'); }),       // text past the end
+      frame([](FrameWriter &out) { out.u16(99); }),                                  // no such type
+      frame([](FrameWriter &out) { out.u16(12); }),                                  // a bare Variant type
+      frame([](FrameWriter &out) { out.u16(0x2008); out.u8(1); out.i32(0); out.i32(2000000000); }),
+      frame([](FrameWriter &out) { out.u16(0x2003); out.u8(0); }),                   // no dimension
+      frame([](FrameWriter &out) { out.u16(0x2003); out.u8(1); out.i32(5); out.i32(3); }),
+      frame([](FrameWriter &out) { out.u16(0x2009); out.u8(1); out.i32(0); out.i32(0); out.u8(7); }),
+      frame([](FrameWriter &out) {
+        for (int i = 0; i < 40; ++i) {
+          out.u16(0x200C);
+          out.u8(1);
+          out.i32(0);
+          out.i32(0);
+        }
+      }),
+  };
+  for (const std::string &payload : bad) {
+    FrameReader in(payload);
+    EXPECT_THROW(read_variant(in, objects), WireError);
+  }
+}
+
+TEST(WireFrames, ALengthAboveTheLimitIsRefused) {
+  auto [a, b] = socket_pair();
+  uint8_t header[4] = {0xff, 0xff, 0xff, 0x7f};
+  ASSERT_TRUE(write_all(a.get(), std::vector<uint8_t>(header, header + 4), nullptr));
+  FrameBuffer buffer;
+  ASSERT_TRUE(buffer.fill(b.get()));
+  EXPECT_THROW(buffer.next(), WireError);
+}
+
+}  // namespace
