@@ -191,4 +191,39 @@ TEST_F(RemoteServers, AKilledClientEndsItsServer) {
   EXPECT_TRUE(ends(server_pid));
 }
 
+TEST_F(RemoteCalls, QueryInterfaceGivesATypedProxyOrNothing) {
+  Variant server = com::CreateObject(remote_test);
+  com::Ptr<IRemoteTest> typed = com::query<IRemoteTest>(server.object());
+  ASSERT_TRUE(typed);
+  EXPECT_TRUE(com::same_object(typed, server.object()));
+  EXPECT_EQ(pid_of(server), typed->ProcessId());
+  int32_t number = 1;
+  typed->BumpThenFail(number, 0);
+  EXPECT_EQ(2, number);
+  EXPECT_COM_ERROR(1001, typed->BumpThenFail(number, 1001));
+  EXPECT_EQ(3, number);
+  // An interface with a typed proxy that the object does not carry, and one without a proxy.
+  EXPECT_FALSE(com::query<IStatusTest>(server.object()));
+  EXPECT_FALSE(com::query<ISinkTest>(server.object()));
+}
+
+TEST_F(RemoteCalls, OneObjectReachedTwiceIsOneProxyAndOwnObjectsComeBackAsThemselves) {
+  Variant hub = com::CreateObject(hub_test);
+  Variant server = com::CreateObject(remote_test);
+  com::Ptr<RecordingSink> mine = com::make<RecordingSink>("A");
+  com::let(hub, "Kept", Variant(mine->dispatch()));
+  EXPECT_EQ(mine->dispatch().get(), com::get(hub, "Kept").object().get());
+
+  // The server's sink, handed on to the hub: the hub's calls pass through this process.
+  Variant sink = com::call(server, "MakeSink", "S");
+  com::let(hub, "Kept", sink);
+  Variant first = com::get(hub, "Kept");
+  Variant second = com::get(hub, "Kept");
+  EXPECT_EQ(sink.object().get(), first.object().get());
+  EXPECT_EQ(first.object().get(), second.object().get());
+  com::call(hub, "Advise", sink);
+  com::call(hub, "FireSync", "e");
+  EXPECT_EQ("e;", com::CStr(com::get(sink, "Log")));
+}
+
 }  // namespace

@@ -1,4 +1,11 @@
+#include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+
+#include <cstring>
+#include <filesystem>
 
 #include <atomic>
 #include <thread>
@@ -8,6 +15,7 @@
 #include "com/late_binding.h"
 #include "error_expect.h"
 #include "remote_fixture.h"
+#include "remote/connection.h"
 #include "remote/socket.h"
 #include "remote/wire.h"
 
@@ -89,6 +97,65 @@ TEST_F(RemoteThreads, AMalformedFrameClosesOnlyItsOwnConnection) {
     EXPECT_EQ(11u, received.size());
     EXPECT_NE(0, com::CLng(com::call(hub, "ProcessId")));
   }
+}
+
+TEST_F(RemoteThreads, TheMultithreadedServerTakesConcurrentCallsAndItsWorkerFiresToAnotherProcess) {
+  ::setenv("COMTEST_SERVER_MODE", "mta", 1);
+  std::thread client([] {
+    com::ApartmentScope apartment(com::ApartmentKind::multi);
+    Variant server = com::CreateObject(remote_test);
+    bool met[2] = {false, false};
+    std::thread first([&] { met[0] = com::CBool(com::call(server, "Meet", 2)); });
+    std::thread second([&] { met[1] = com::CBool(com::call(server, "Meet", 2)); });
+    first.join();
+    second.join();
+    EXPECT_TRUE(met[0]);
+    EXPECT_TRUE(met[1]);
+    com::Ptr<RecordingSink> sink = com::make<RecordingSink>("M");
+    com::call(server, "FireFromWorker", Variant(sink->dispatch()), "from worker");
+    EXPECT_EQ("from worker;", sink->get_Log());
+  });
+  client.join();
+  ::unsetenv("COMTEST_SERVER_MODE");
+}
+
+// Run as root, a child turned nobody reaches a socket in a directory anyone may enter: the peer
+// check alone refuses it, before the layer answers anything.
+TEST_F(RemoteThreads, APeerOfAnotherUserIsRefusedByThePeerCheck) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to start a child as another user";
+  char dir[] = "/tmp/qvcom-peer-XXXXXX";
+  ASSERT_NE(nullptr, ::mkdtemp(dir));
+  ::chmod(dir, 0777);
+  std::string path = std::string(dir) + "/peer.sock";
+  com::remote::Fd listener = com::remote::listen_at(path);
+  ASSERT_TRUE(listener);
+  ::chmod(path.c_str(), 0777);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Only system calls here: the child of a threaded process.
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) != 0) ::_exit(3);
+    const unsigned char hello[] = {7, 0, 0, 0, 1, 1, 0, 1, 0, 0, 0};
+    if (::write(fd, hello, sizeof(hello)) != static_cast<ssize_t>(sizeof(hello))) ::_exit(4);
+    // Refused unanswered: the connection ends (or is reset, the greeting unread) with no byte.
+    char byte;
+    ::_exit(::read(fd, &byte, 1) <= 0 ? 0 : 5);
+  }
+  pollfd ready{listener.get(), POLLIN, 0};
+  ASSERT_EQ(1, ::poll(&ready, 1, 5000));
+  com::remote::Fd peer = com::remote::accept_from(listener.get());
+  ASSERT_TRUE(peer);
+  EXPECT_EQ(nullptr, com::remote::Connection::open(std::move(peer), com::remote::Connection::Side::served));
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(0, WEXITSTATUS(status));
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -15,12 +15,13 @@
 #include "com/basic.h"
 #include "com/error.h"
 #include "remote/remote_object.h"
+#include "remote/typed_proxies.h"
 
 namespace com::remote {
 namespace {
 
 enum Message : uint8_t { msg_hello = 1, msg_call = 2, msg_reply = 3, msg_release = 4 };
-enum Operation : uint8_t { op_create = 1, op_invoke = 2, op_id_of_name = 3, op_query = 4 };
+enum Operation : uint8_t { op_create = 1, op_invoke = 2, op_id_of_name = 3, op_query = 4, op_invoke_typed = 5 };
 // How an argument was passed: by value, as a reference to a Variant variable, or as a reference
 // to a variable of its type.
 enum RefMode : uint8_t { by_value = 0, ref_variant = 1, ref_typed = 2 };
@@ -80,6 +81,17 @@ struct RefCell {
 RefMode mode_of(const Variant &arg) {
   if (!arg.is_ref()) return by_value;
   return arg.ref_variable() != nullptr ? ref_variant : ref_typed;
+}
+
+// A call through a typed proxy: the member of the interface's own table, on the object's
+// pointer for that interface; late-bound when this process has no table for it.
+Variant invoke_typed(const Ptr<IDispatch> &object, const Guid &iid, DispId member, uint16_t kind,
+                     std::span<Variant> args) {
+  const TypedInterface *typed = typed_interface(iid);
+  if (typed == nullptr) return object->Invoke(member, kind, args);
+  Ptr<IUnknown> carried = Ptr<IUnknown>::adopt(object->QueryInterface(iid));
+  if (!carried) raise(err::no_interface);
+  return typed->table->invoke(carried.get(), member, kind, args, default_source());
 }
 
 }  // namespace
@@ -207,11 +219,12 @@ std::optional<Ptr<IDispatch>> Connection::create(const Guid &clsid, Clock::time_
   return result.object();
 }
 
-Variant Connection::invoke(uint64_t object, DispId member, uint16_t kind, std::span<Variant> args) {
-  if (!apartment_.is_home()) return call_at_home(apartment_, [&] { return invoke(object, member, kind, args); });
+Variant Connection::invoke(uint64_t object, DispId member, uint16_t kind, std::span<Variant> args, const Guid *iid) {
+  if (!apartment_.is_home()) return call_at_home(apartment_, [&] { return invoke(object, member, kind, args, iid); });
   uint32_t id;
-  FrameWriter out = request(op_invoke, id);
+  FrameWriter out = request(iid != nullptr ? op_invoke_typed : op_invoke, id);
   out.u64(object);
+  if (iid != nullptr) out.guid(*iid);
   out.i32(member);
   out.u16(kind);
   out.u32(static_cast<uint32_t>(args.size()));
@@ -425,8 +438,10 @@ void Connection::serve_call(FrameReader &in, uint32_t id) {
   uint16_t kind = 0;
   switch (op) {
     case op_create: guid = in.guid(); break;
-    case op_invoke: {
+    case op_invoke:
+    case op_invoke_typed: {
       object = exported_object(in.u64());
+      if (op == op_invoke_typed) guid = in.guid();
       member = in.i32();
       kind = in.u16();
       uint32_t count = in.u32();
@@ -473,6 +488,7 @@ void Connection::serve_call(FrameReader &in, uint32_t id) {
         break;
       }
       case op_invoke: result = object->Invoke(member, kind, args); break;
+      case op_invoke_typed: result = invoke_typed(object, guid, member, kind, args); break;
       case op_id_of_name: result = Variant(object->GetIDOfName(name)); break;
       case op_query: {
         Ptr<IUnknown> carried = Ptr<IUnknown>::adopt(object->QueryInterface(guid));

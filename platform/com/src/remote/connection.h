@@ -43,9 +43,10 @@ class Connection : public std::enable_shared_from_this<Connection>, private Obje
   // Asks the peer's class factory for an object. Nothing when the peer is silent till the
   // deadline; 462 when it closed first; the factory's error unchanged.
   std::optional<Ptr<IDispatch>> create(const Guid &clsid, Clock::time_point deadline);
-  // Late-bound calls on the peer's object id; by-reference arguments get their final values back
-  // with every reply, an error reply too.
-  Variant invoke(uint64_t id, DispId member, uint16_t kind, std::span<Variant> args);
+  // Late-bound calls on the peer's object id (through its interface iid when given, with that
+  // interface's dispatch ids); by-reference arguments get their final values back with every
+  // reply, an error reply too.
+  Variant invoke(uint64_t id, DispId member, uint16_t kind, std::span<Variant> args, const Guid *iid = nullptr);
   DispId id_of_name(uint64_t id, std::string_view name);
   // Whether the peer's object carries interface iid.
   bool query(uint64_t id, const Guid &iid);

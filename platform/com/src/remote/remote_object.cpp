@@ -14,9 +14,9 @@ IUnknown *RemoteObject::QueryInterface(const Guid &wanted) {
     AddRef();
     return this;
   }
-  const TypedProxyMaker *make = typed_proxy_maker(wanted);
-  if (make == nullptr || !connection_->query(id_, wanted)) return nullptr;
-  return (*make)(Ptr<IDispatch>(this));
+  const TypedInterface *typed = typed_interface(wanted);
+  if (typed == nullptr || !connection_->query(id_, wanted)) return nullptr;
+  return typed->make(Ptr<IDispatch>(this));
 }
 
 uint32_t RemoteObject::Release() {

@@ -1,33 +1,48 @@
-// The makers of typed proxies, added as their interfaces' libraries load.
+// Typed proxies: the interfaces that have them, and their calls.
 #include "remote/typed_proxies.h"
 
 #include <map>
 #include <mutex>
 
-namespace com::remote {
+#include "remote/connection.h"
+#include "remote/remote_object.h"
+
+namespace com {
+namespace remote {
 namespace {
 
-struct Makers {
+struct Interfaces {
   std::mutex mutex;
-  std::map<Guid, TypedProxyMaker> by_iid;
+  std::map<Guid, TypedInterface> by_iid;
 };
 
-Makers &makers() {
-  static Makers instance;
+Interfaces &interfaces() {
+  static Interfaces instance;
   return instance;
 }
 
 }  // namespace
 
-void add_typed_proxy_maker(const Guid &iid, TypedProxyMaker make) {
-  std::lock_guard lock(makers().mutex);
-  makers().by_iid[iid] = std::move(make);
+const TypedInterface *typed_interface(const Guid &iid) {
+  std::lock_guard lock(interfaces().mutex);
+  auto found = interfaces().by_iid.find(iid);
+  return found == interfaces().by_iid.end() ? nullptr : &found->second;
 }
 
-const TypedProxyMaker *typed_proxy_maker(const Guid &iid) {
-  std::lock_guard lock(makers().mutex);
-  auto found = makers().by_iid.find(iid);
-  return found == makers().by_iid.end() ? nullptr : &found->second;
+}  // namespace remote
+
+namespace detail {
+
+void add_typed_proxy(const InterfaceTable &table, MakeTypedProxy make) {
+  std::lock_guard lock(remote::interfaces().mutex);
+  remote::interfaces().by_iid[table.iid()] = remote::TypedInterface{&table, make};
 }
 
-}  // namespace com::remote
+Variant call_member(IDispatch *remote, const Guid &iid, const Member &member, std::span<Variant> args) {
+  remote::RemoteObject *proxy = remote::remote_of(remote);
+  if (proxy == nullptr) return remote->Invoke(member.dispid, member.kind, args);
+  return proxy->connection()->invoke(proxy->id(), member.dispid, member.kind, args, &iid);
+}
+
+}  // namespace detail
+}  // namespace com

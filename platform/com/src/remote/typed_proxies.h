@@ -1,17 +1,17 @@
-// The makers of typed proxies, one per interface, each wrapping a late-bound proxy.
+// The interfaces that have typed proxies in this process: their member tables, which also serve
+// the calls made through such proxies, and the makers of the proxies.
 #pragma once
 
-#include <functional>
-
-#include "com/dispatch.h"
+#include "com/typed_proxy.h"
 
 namespace com::remote {
 
-// Answers the typed proxy's pointer for the interface, with one reference.
-using TypedProxyMaker = std::function<IUnknown *(Ptr<IDispatch> remote)>;
+struct TypedInterface {
+  const InterfaceTable *table;
+  detail::MakeTypedProxy make;
+};
 
-void add_typed_proxy_maker(const Guid &iid, TypedProxyMaker make);
-// The maker for an interface, or nullptr when none was added.
-const TypedProxyMaker *typed_proxy_maker(const Guid &iid);
+// The interface of iid, or nullptr when it has no typed proxy here.
+const TypedInterface *typed_interface(const Guid &iid);
 
 }  // namespace com::remote

@@ -22,6 +22,8 @@ class IRemoteTest : public com::IDispatch {
  public:
   QV_COM_INTERFACE("{8E0C33E6-1B76-4F2B-A0F4-7C1D2E3F4A01}")
   virtual void Nothing() = 0;
+  // Leaves the caller's values as they are (they travel to the server and back).
+  virtual void Pass(Variant &values) = 0;
   virtual int32_t ProcessId() = 0;
   // Every element of the caller's array changes: "x" becomes "x!", Empty "(empty)", Missing
   // "(missing)".
@@ -43,6 +45,11 @@ class IRemoteTest : public com::IDispatch {
   virtual Ptr<com::IDispatch> MakeSink(const std::string &tag) = 0;
   // Creates a single-use object of this class for this process to hold; answers its process.
   virtual int32_t StartOwnServer() = 0;
+  // Waits until parties calls are inside Meet at once (at most a few seconds); answers whether
+  // they were.
+  virtual bool Meet(int32_t parties) = 0;
+  // A worker thread of the server calls sink.Event(name); returns when it has.
+  virtual void FireFromWorker(Ptr<com::IDispatch> sink, const std::string &name) = 0;
 };
 
 // The multi-use hub class: sinks in connection order, events fired at once or queued.

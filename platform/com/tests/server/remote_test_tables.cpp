@@ -1,4 +1,5 @@
-// The member tables of the remote test interfaces.
+// The member tables of the remote test interfaces, and the typed proxies of two of them.
+#include "com/typed_proxy.h"
 #include "remote_test_interfaces.h"
 
 namespace comtest {
@@ -15,7 +16,10 @@ QV_COM_TABLE(IRemoteTest,
              QV_COM_METHOD(IRemoteTest, Ask, 9),
              QV_COM_METHOD(IRemoteTest, Hang, 10),
              QV_COM_METHOD(IRemoteTest, MakeSink, 11),
-             QV_COM_METHOD(IRemoteTest, StartOwnServer, 12))
+             QV_COM_METHOD(IRemoteTest, StartOwnServer, 12),
+             QV_COM_METHOD(IRemoteTest, Pass, 13),
+             QV_COM_METHOD(IRemoteTest, Meet, 14),
+             QV_COM_METHOD(IRemoteTest, FireFromWorker, 15))
 
 QV_COM_TABLE(IHubTest,
              QV_COM_METHOD(IHubTest, Advise, 1),
@@ -36,5 +40,44 @@ QV_COM_TABLE(IStatusTest,
              QV_COM_METHOD(IStatusTest, BlockStatusBegin, 1),
              QV_COM_METHOD(IStatusTest, BlockStatus, 2),
              QV_COM_METHOD(IStatusTest, BlockStatusEnd, 3))
+
+class RemoteTestProxy final : public com::TypedProxy<IRemoteTest> {
+ public:
+  using TypedProxy::TypedProxy;
+  void Nothing() override { forward<&IRemoteTest::Nothing>(); }
+  void Pass(Variant &values) override { forward<&IRemoteTest::Pass>(values); }
+  int32_t ProcessId() override { return forward<&IRemoteTest::ProcessId>(); }
+  void Touch(Variant &values) override { forward<&IRemoteTest::Touch>(values); }
+  void BumpThenFail(int32_t &number, int32_t fail_number) override {
+    forward<&IRemoteTest::BumpThenFail>(number, fail_number);
+  }
+  void Fail(int32_t number, const std::string &source, const std::string &description) override {
+    forward<&IRemoteTest::Fail>(number, source, description);
+  }
+  void Report(Ptr<com::IDispatch> status, int32_t rows) override { forward<&IRemoteTest::Report>(status, rows); }
+  void CallHub(const Variant &hub, const std::string &name) override { forward<&IRemoteTest::CallHub>(hub, name); }
+  void FireQueued(const Variant &hub, const std::string &name, int32_t count) override {
+    forward<&IRemoteTest::FireQueued>(hub, name, count);
+  }
+  Variant Ask(const Variant &hub, const Variant &answer) override { return forward<&IRemoteTest::Ask>(hub, answer); }
+  void Hang() override { forward<&IRemoteTest::Hang>(); }
+  Ptr<com::IDispatch> MakeSink(const std::string &tag) override { return forward<&IRemoteTest::MakeSink>(tag); }
+  int32_t StartOwnServer() override { return forward<&IRemoteTest::StartOwnServer>(); }
+  bool Meet(int32_t parties) override { return forward<&IRemoteTest::Meet>(parties); }
+  void FireFromWorker(Ptr<com::IDispatch> sink, const std::string &name) override {
+    forward<&IRemoteTest::FireFromWorker>(sink, name);
+  }
+};
+
+class StatusProxy final : public com::TypedProxy<IStatusTest> {
+ public:
+  using TypedProxy::TypedProxy;
+  void BlockStatusBegin(int32_t rows) override { forward<&IStatusTest::BlockStatusBegin>(rows); }
+  void BlockStatus(int32_t row) override { forward<&IStatusTest::BlockStatus>(row); }
+  void BlockStatusEnd() override { forward<&IStatusTest::BlockStatusEnd>(); }
+};
+
+QV_COM_PROXY(IRemoteTest, RemoteTestProxy)
+QV_COM_PROXY(IStatusTest, StatusProxy)
 
 }  // namespace comtest
