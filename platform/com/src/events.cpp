@@ -68,6 +68,11 @@ Variant ConnectionPoint::fire(DispId id, std::span<Variant> args) {
     try {
       last = sink->Invoke(id, invoke_method, args);
     } catch (const Error &error) {
+      if (error.number() == err::server_unavailable) {
+        // The sink's process is gone: every later event would fail on it too.
+        std::lock_guard lock(mutex_);
+        std::erase_if(connections_, [after](const auto &connection) { return connection.first == after; });
+      }
       if (error.number() != err::no_member) last = Variant::error(error.code());
     } catch (const std::exception &) {
       last = Variant::error(E_FAIL);

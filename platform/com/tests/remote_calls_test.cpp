@@ -8,10 +8,12 @@
 #include "com/array.h"
 #include "com/basic.h"
 #include "com/error.h"
+#include "com/events.h"
 #include "com/late_binding.h"
 #include "error_expect.h"
 #include "com/local_server.h"
 #include "remote_fixture.h"
+#include "test_interfaces.h"
 
 using com::Instancing;
 using com::Variant;
@@ -189,6 +191,45 @@ TEST_F(RemoteServers, AKilledClientEndsItsServer) {
   ASSERT_NE(client_pid, server_pid);
   ::kill(client_pid, SIGKILL);
   EXPECT_TRUE(ends(server_pid));
+}
+
+TEST_F(RemoteCalls, ByValueObjectsTravelAsCopies) {
+  Variant server = com::CreateObject(remote_test);
+  Variant record = com::CreateObject("ComTestLib.Record");
+  com::let(record, "Path", "SHARED/tags");
+  com::call(server, "SetRow", record, 17);
+  EXPECT_EQ(17, com::CLng(com::get(record, "RowId")));
+  EXPECT_EQ("SHARED/tags", com::CStr(com::get(record, "Path")));
+
+  // A record that a server made and handed to the hub outlives that server.
+  Variant hub = com::CreateObject(hub_test);
+  Variant sender = com::CreateObject(remote_test);
+  pid_t sender_pid = pid_of(sender);
+  com::call(sender, "KeepRecord", hub, "USER/logic");
+  sender = Variant();
+  ASSERT_TRUE(ends(sender_pid));
+  Variant kept = com::get(hub, "Kept");
+  EXPECT_EQ("USER/logic", com::CStr(com::get(kept, "Path")));
+  // What came back is this process's own copy.
+  com::let(kept, "Path", "changed here");
+  EXPECT_EQ("USER/logic", com::CStr(com::get(com::get(hub, "Kept"), "Path")));
+}
+
+TEST_F(RemoteCalls, AConnectionPointDropsASinkWhoseProcessIsGone) {
+  Variant notifier = com::CreateObject("ComTestLib.Notifier");
+  Variant server = com::CreateObject(remote_test);
+  Variant sink = com::call(server, "MakeSink", "S");
+  com::advise(notifier, INotifierEvents::iid, sink);
+  com::Ptr<com::IConnectionPoint> point =
+      com::query<com::IConnectionPointContainer>(notifier.object())->FindConnectionPoint(INotifierEvents::iid.text());
+  EXPECT_EQ(1, point->get_Sinks().array().size());
+  pid_t pid = pid_of(server);
+  ::kill(pid, SIGKILL);
+  ASSERT_TRUE(ends(pid));
+  int16_t cancel = com::vb_false;
+  Variant answer;
+  com::call(notifier, "Notify", "x", Variant::ref_boolean(cancel), Variant::ref(answer));
+  EXPECT_EQ(0, point->get_Sinks().array().size());
 }
 
 TEST_F(RemoteCalls, QueryInterfaceGivesATypedProxyOrNothing) {

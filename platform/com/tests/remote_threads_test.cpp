@@ -119,6 +119,19 @@ TEST_F(RemoteThreads, TheMultithreadedServerTakesConcurrentCallsAndItsWorkerFire
   ::unsetenv("COMTEST_SERVER_MODE");
 }
 
+// A UI loop watches the apartment's descriptor and has it serve what arrived.
+TEST_F(RemoteThreads, PostedWorkRunsInOrderFromAnOutsideLoop) {
+  std::vector<int> order;
+  com::post([&] { order.push_back(1); });
+  com::post([&] { order.push_back(2); });
+  for (int turn = 0; turn < 100 && order.size() < 2; ++turn) {
+    pollfd ready{com::apartment_fd(), POLLIN, 0};
+    ::poll(&ready, 1, 100);
+    com::dispatch_ready();
+  }
+  EXPECT_EQ((std::vector<int>{1, 2}), order);
+}
+
 // Run as root, a child turned nobody reaches a socket in a directory anyone may enter: the peer
 // check alone refuses it, before the layer answers anything.
 TEST_F(RemoteThreads, APeerOfAnotherUserIsRefusedByThePeerCheck) {
@@ -141,7 +154,8 @@ TEST_F(RemoteThreads, APeerOfAnotherUserIsRefusedByThePeerCheck) {
     int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) != 0) ::_exit(3);
     const unsigned char hello[] = {7, 0, 0, 0, 1, 1, 0, 1, 0, 0, 0};
-    if (::write(fd, hello, sizeof(hello)) != static_cast<ssize_t>(sizeof(hello))) ::_exit(4);
+    // The greeting may meet a connection already refused.
+    [[maybe_unused]] ssize_t sent = ::send(fd, hello, sizeof(hello), MSG_NOSIGNAL);
     // Refused unanswered: the connection ends (or is reset, the greeting unread) with no byte.
     char byte;
     ::_exit(::read(fd, &byte, 1) <= 0 ? 0 : 5);

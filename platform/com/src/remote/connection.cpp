@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "com/basic.h"
+#include "com/by_value.h"
+#include "com/create.h"
 #include "com/error.h"
 #include "remote/remote_object.h"
 #include "remote/typed_proxies.h"
@@ -92,6 +94,25 @@ Variant invoke_typed(const Ptr<IDispatch> &object, const Guid &iid, DispId membe
   Ptr<IUnknown> carried = Ptr<IUnknown>::adopt(object->QueryInterface(iid));
   if (!carried) raise(err::no_interface);
   return typed->table->invoke(carried.get(), member, kind, args, default_source());
+}
+
+// A local object that travels by value, or null.
+Ptr<IMarshalByValue> travelling_by_value(const Ptr<IDispatch> &object) {
+  if (!object || remote_of(object.get()) != nullptr) return nullptr;
+  return com::query<IMarshalByValue>(object);
+}
+
+// The receiver's own copy, made through the class's in-process server.
+Ptr<IDispatch> copy_by_value(const Guid &clsid, const Variant &state) {
+  try {
+    Variant copy = CreateObject(clsid.text());
+    Ptr<IMarshalByValue> value = com::query<IMarshalByValue>(copy.object());
+    if (!value) throw WireError("a by-value object of a class that does not travel by value");
+    value->load_state(state);
+    return copy.object();
+  } catch (const Error &) {
+    throw WireError("a by-value object of a class this process cannot make");
+  }
 }
 
 }  // namespace
@@ -192,6 +213,16 @@ Variant Connection::read_reply(const std::string &payload, std::span<Variant> ar
       Variant value = read_variant(in, *this);
       if (index >= args.size() || !args[index].is_ref()) throw WireError("a by-reference value for no such argument");
       args[index].assign(value);
+    }
+    count = in.u32();
+    in.expect(count, 6);
+    for (uint32_t i = 0; i < count; ++i) {
+      uint32_t index = in.u32();
+      Variant state = read_variant(in, *this);
+      Ptr<IMarshalByValue> original =
+          index < args.size() && args[index].is_object() ? travelling_by_value(args[index].object()) : nullptr;
+      if (!original) throw WireError("a by-value state for no such argument");
+      original->load_state(state);
     }
     in.end();
   } catch (const WireError &) {
@@ -330,6 +361,8 @@ void Connection::serve_buffered() {
     }
   } catch (const WireError &) {
     close();
+  } catch (const std::exception &) {
+    close();
   }
 }
 
@@ -431,6 +464,7 @@ void Connection::serve_call(FrameReader &in, uint32_t id) {
   std::vector<RefCell> cells;
   std::vector<Variant> args;
   std::vector<uint32_t> by_ref;
+  std::vector<uint32_t> copied;  // arguments that came by value: their final state goes back
   Ptr<IDispatch> object;
   Guid guid;
   std::string name;
@@ -453,6 +487,7 @@ void Connection::serve_call(FrameReader &in, uint32_t id) {
         if (mode > ref_typed) throw WireError("no such argument mode");
         Variant value = read_variant(in, *this);
         if (mode == by_value) {
+          if (value.is_object() && travelling_by_value(value.object())) copied.push_back(i);
           args.push_back(std::move(value));
         } else {
           args.push_back(cells[i].refer(mode, value));
@@ -520,6 +555,11 @@ void Connection::serve_call(FrameReader &in, uint32_t id) {
     out.u32(index);
     write_variant(out, args[index], *this);
   }
+  out.u32(static_cast<uint32_t>(copied.size()));
+  for (uint32_t index : copied) {
+    out.u32(index);
+    write_variant(out, travelling_by_value(args[index].object())->save_state(), *this);
+  }
   if (!send(out.finish())) close();
 }
 
@@ -532,6 +572,12 @@ void Connection::write_object(FrameWriter &out, const Ptr<IDispatch> &object) {
   if (proxy != nullptr && proxy->connection().get() == this) {
     out.u8(2);
     out.u64(proxy->id());
+    return;
+  }
+  if (Ptr<IMarshalByValue> value = travelling_by_value(object)) {
+    out.u8(3);
+    out.guid(value->class_id());
+    write_variant(out, value->save_state(), *this);
     return;
   }
   IUnknown *identity = com::query<IUnknown>(object).get();
@@ -569,6 +615,11 @@ Ptr<IDispatch> Connection::read_object(FrameReader &in) {
       return Ptr<IDispatch>(proxy);
     }
     case 2: return exported_object(in.u64());
+    case 3: {
+      Guid clsid = in.guid();
+      Variant state = read_variant(in, *this);
+      return copy_by_value(clsid, state);
+    }
     default: throw WireError("no such object reference");
   }
 }

@@ -139,9 +139,13 @@ bool LocalServer::embedded() {
 
 bool LocalServer::run() {
   if (!embedded()) return false;
-  Connection::set_factory([this](const Guid &clsid) {
+  std::atomic<bool> created{false};
+  Connection::set_factory([this, &created](const Guid &clsid) {
     for (const ClassInfo *info : classes_) {
-      if (info->registration.clsid == clsid) return info->create();
+      if (info->registration.clsid != clsid) continue;
+      Ptr<IDispatch> object = info->create();
+      created = true;
+      return object;
     }
     throw Error(CLASS_E_CLASSNOTAVAILABLE);
   });
@@ -182,7 +186,12 @@ bool LocalServer::run() {
     return false;
   }
 
-  auto ended = [&] { return connected && Connection::served_open() == 0 && Connection::exported() == 0; };
+  // Once it made an object, the server ends when no peer holds one any more, even while peers
+  // keep their connections for objects of their own that it was given; before that, when its
+  // creators are gone.
+  auto ended = [&] {
+    return connected && Connection::exported() == 0 && (created || Connection::served_open() == 0);
+  };
   for (;;) {
     std::optional<Clock::time_point> deadline;
     if (!connected) deadline = Clock::now() + silence_limit;
@@ -207,6 +216,7 @@ bool LocalServer::run() {
   }
   stop = true;
   if (acceptor.joinable()) acceptor.join();
+  Connection::set_factory(nullptr);
   if (listener && apartment.single()) apartment.remove_listener(listener.get());
   return true;
 }

@@ -66,6 +66,12 @@ class RemoteTest final : public com::Object<RemoteTest, IRemoteTest> {
     for (;;) ::pause();
   }
   Ptr<com::IDispatch> MakeSink(const std::string &tag) override { return com::make<RecordingSink>(tag)->dispatch(); }
+  void SetRow(const Variant &record, int32_t row) override { com::let(record, "RowId", row); }
+  void KeepRecord(const Variant &hub, const std::string &path) override {
+    Variant record = com::CreateObject("ComTestLib.Record");
+    com::let(record, "Path", path);
+    com::let(hub, "Kept", record);
+  }
   bool Meet(int32_t parties) override {
     static std::atomic<int32_t> inside{0};
     ++inside;

@@ -48,6 +48,10 @@ class IRemoteTest : public com::IDispatch {
   // Waits until parties calls are inside Meet at once (at most a few seconds); answers whether
   // they were.
   virtual bool Meet(int32_t parties) = 0;
+  // Sets RowId of the caller's by-value record.
+  virtual void SetRow(const Variant &record, int32_t row) = 0;
+  // Makes a by-value record with path and keeps it in hub.Kept.
+  virtual void KeepRecord(const Variant &hub, const std::string &path) = 0;
   // A worker thread of the server calls sink.Event(name); returns when it has.
   virtual void FireFromWorker(Ptr<com::IDispatch> sink, const std::string &name) = 0;
 };

@@ -19,7 +19,9 @@ QV_COM_TABLE(IRemoteTest,
              QV_COM_METHOD(IRemoteTest, StartOwnServer, 12),
              QV_COM_METHOD(IRemoteTest, Pass, 13),
              QV_COM_METHOD(IRemoteTest, Meet, 14),
-             QV_COM_METHOD(IRemoteTest, FireFromWorker, 15))
+             QV_COM_METHOD(IRemoteTest, FireFromWorker, 15),
+             QV_COM_METHOD(IRemoteTest, SetRow, 16),
+             QV_COM_METHOD(IRemoteTest, KeepRecord, 17))
 
 QV_COM_TABLE(IHubTest,
              QV_COM_METHOD(IHubTest, Advise, 1),
@@ -64,6 +66,10 @@ class RemoteTestProxy final : public com::TypedProxy<IRemoteTest> {
   Ptr<com::IDispatch> MakeSink(const std::string &tag) override { return forward<&IRemoteTest::MakeSink>(tag); }
   int32_t StartOwnServer() override { return forward<&IRemoteTest::StartOwnServer>(); }
   bool Meet(int32_t parties) override { return forward<&IRemoteTest::Meet>(parties); }
+  void SetRow(const Variant &record, int32_t row) override { forward<&IRemoteTest::SetRow>(record, row); }
+  void KeepRecord(const Variant &hub, const std::string &path) override {
+    forward<&IRemoteTest::KeepRecord>(hub, path);
+  }
   void FireFromWorker(Ptr<com::IDispatch> sink, const std::string &name) override {
     forward<&IRemoteTest::FireFromWorker>(sink, name);
   }

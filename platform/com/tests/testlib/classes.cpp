@@ -2,6 +2,7 @@
 #include "com/library.h"
 #include "holder.h"
 #include "notifier.h"
+#include "record.h"
 
 namespace comtest {
 namespace {
@@ -31,7 +32,11 @@ const com::ClassInfo broken_class{
      .version_independent_progid = "ComTestLib.Broken"},
     &com::create_object<Broken>};
 
+const com::ClassInfo record_class{
+    {.clsid = record_clsid, .description = "Record Class", .progid = "ComTestLib.Record"},
+    &com::create_object<Record>};
+
 }  // namespace
 }  // namespace comtest
 
-QV_COM_LIBRARY(&comtest::holder_class, &comtest::notifier_class, &comtest::broken_class)
+QV_COM_LIBRARY(&comtest::holder_class, &comtest::notifier_class, &comtest::broken_class, &comtest::record_class)
