@@ -283,6 +283,35 @@ TEST_F(Tgedit, ProgramsThatCannotRunFailTheCheckPhase) {
                                       "\" -ilgtgedit.tei -wlgtgedit.tew -oxxtgedit.teo");
 }
 
+TEST_F(Tgedit, TheProgramGetsTheLowerCasedNamesOfTheFilesItIsGiven) {
+    reference_motor();
+    char* const saved = logdef_->tagedit;
+    logdef_->tagedit = const_cast<char*>("LgTgEdit");
+    EXPECT_EQ(change("MOTOR", renamed("MOTOR", "PUMP"), TAG_CHG_NAME), 0);
+    logdef_->tagedit = saved;
+    const Names args = recorded("arg ");
+    ASSERT_EQ(args.size(), 13u);
+    EXPECT_EQ(args[0], program_path());
+    EXPECT_EQ(args[3], "-ilgtgedit.tei");
+    EXPECT_EQ(args[4], "-wlgtgedit.tew");
+    EXPECT_EQ(recorded("item ").size(), 2u);  // the program found the file it was named
+}
+
+TEST_F(Tgedit, ACommandLineLongerThanTheProgramsTakeIsNeverCut) {
+    reference_motor();
+    const std::string long_install = install_.path() + "/" + std::string(500, 'd');
+    session_.install_dir = long_install.c_str();
+    EXPECT_EQ(change("MOTOR", renamed("MOTOR", "PUMP"), TAG_CHG_NAME), -1);
+    ASSERT_EQ(shown().size(), 2u);
+    EXPECT_EQ(shown()[0].caption, "The tag-edit program did not run -- Message 1 of 1");
+    // The message file holds the whole line; a box shows its first characters.
+    const std::string line = long_install + "/bin/lgtgedit \"-p" + long_install + "\" \"-a" + app_.path() +
+                             "\" -ilgtgedit.tei -wlgtgedit.tew -oxxtgedit.teo";
+    EXPECT_NE(app_.read("xxtgedit.teo").find(line + "\r\n"), std::string::npos);
+    EXPECT_TRUE(calls().empty());
+    EXPECT_EQ(config_column(almdef_, "TAGNAME"), Names{"MOTOR[2]"});
+}
+
 TEST_F(Tgedit, ARowChangedBehindTheLibrarysBackFailsTheCheckPhase) {
     reference_motor();
     ASSERT_EQ(cdb_open(app_.path().c_str(), almdef_, 0), 0);
