@@ -13,18 +13,13 @@
 #include "dbase/dbase.h"
 #include "table/engine_start.h"
 #include "model/model_build.h"
+#include "engine_points.h"
 #include "ratio_reporter.h"
 #include "table/table_layer.h"
 
 namespace {
 
 constexpr int kRows = 10000;
-
-std::string fresh_dir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qvtblbenchXXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    return pattern;
-}
 
 // The points table: domain, one select field, a key-only NAME, two data columns and ROWID.
 struct PointsTable {
@@ -76,7 +71,7 @@ struct PointsTable {
 
 void BM_TableOpenAppend(benchmark::State& state) {
     for (auto _ : state) {
-        const std::string dir = fresh_dir();
+        const std::string dir = bench_fresh_dir();
         PointsTable points;
         if (cdb_open(dir.c_str(), points.table, 1) != 0) std::abort();
         points.fill();
@@ -88,7 +83,7 @@ void BM_TableOpenAppend(benchmark::State& state) {
 }
 
 void BM_TableSelectionWalk(benchmark::State& state) {
-    const std::string dir = fresh_dir();
+    const std::string dir = bench_fresh_dir();
     PointsTable points;
     if (cdb_open(dir.c_str(), points.table, 1) != 0) std::abort();
     points.fill();
@@ -109,30 +104,13 @@ void BM_TableSelectionWalk(benchmark::State& state) {
 
 // ---- the bare engine ----
 
-const dbase::Field4Info kFields[] = {{"DOMAIN", 'C', 8, 0}, {"GROUP", 'C', 8, 0},
-                                     {"NAME", 'C', 12, 0},  {"DESCR", 'C', 30, 0},
-                                     {"ROWID", 'C', 40, 0}, {nullptr, 0, 0, 0}};
-const dbase::Tag4Info kTags[] = {{"MAIN", "DOMAIN+GROUP+NAME", nullptr, 0, 0},
-                                 {"ROWIDNDX", "ROWID", nullptr, dbase::e4unique, 0},
-                                 {nullptr, nullptr, nullptr, 0, 0}};
 
 dbase::Data4* engine_fill(const std::string& dir) {
-    dbase::Data4* data = dbase::d4create(table_engine_start(), (dir + "/raw.cdb").c_str(), kFields, kTags);
-    if (!data) std::abort();
-    dbase::d4tag_select(data, dbase::d4tag(data, "MAIN"));
+    dbase::Data4* data = engine_points_create(dir);
     dbase::d4lock_file(data);
     dbase::d4lock_index(data);
-    char name[16], rowid[48];
     for (int i = 0; i < kRows; ++i) {
-        std::snprintf(name, sizeof name, "N%06d", i);
-        std::snprintf(rowid, sizeof rowid, "{%036d}", i);
-        dbase::d4append_start(data);
-        dbase::f4assign(dbase::d4field_j(data, 1), "SYS");
-        dbase::f4assign(dbase::d4field_j(data, 2), "G");
-        dbase::f4assign(dbase::d4field_j(data, 3), name);
-        dbase::f4assign(dbase::d4field_j(data, 4), "a point of the bench");
-        dbase::f4assign(dbase::d4field_j(data, 5), rowid);
-        if (dbase::d4append(data) != 0) std::abort();
+        engine_points_append(data, "SYS", i);
     }
     dbase::d4flush(data);
     dbase::d4unlock(data);
@@ -141,7 +119,7 @@ dbase::Data4* engine_fill(const std::string& dir) {
 
 void BM_EngineOpenAppend(benchmark::State& state) {
     for (auto _ : state) {
-        const std::string dir = fresh_dir();
+        const std::string dir = bench_fresh_dir();
         dbase::d4close(engine_fill(dir));
         state.PauseTiming();
         std::filesystem::remove_all(dir);
@@ -150,7 +128,7 @@ void BM_EngineOpenAppend(benchmark::State& state) {
 }
 
 void BM_EngineSelectionWalk(benchmark::State& state) {
-    const std::string dir = fresh_dir();
+    const std::string dir = bench_fresh_dir();
     dbase::Data4* data = engine_fill(dir);
     dbase::Field4* group = dbase::d4field(data, "GROUP");
     dbase::d4lock_file(data);

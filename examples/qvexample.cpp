@@ -1,6 +1,7 @@
 // Reports what the configuration tool set finds of an installation (QORV) and an application
 // (QVAPP): the installed language, a few catalogue texts and the directories and marker files;
-// then it opens a session on the two and lists the application's tasks and its tags.
+// then it opens a session on the two and lists the application's tasks, each with its tables
+// and their row counts, and its tags.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -89,7 +90,51 @@ void list_tags(QVCFG_SESS* sess) {
     qvCfgXREF_destroy(&record);
 }
 
-// Opens the session and lists each task (AC) with its .ac file and title; the opening's status.
+// The number of rows of the whole table: a selection truncated at its first key field; -1 when
+// the table cannot be walked.
+int32_t row_count(QVCFG_CDB* cdb) {
+    QVCFG_DOMFLD* domain = nullptr;
+    QVCFG_SELFLD* first = nullptr;
+    const char* whole = nullptr;
+    if (qvCfgCDB_get_domfld(cdb, &domain) == QVCFG_E_GOOD) whole = qvCfgDom_get_name(domain);
+    else if (qvCfgCDB_nth_selfld(cdb, 0, &first) == QVCFG_E_GOOD) whole = qvCfgSel_get_name(first);
+    int32_t count = -1;
+    if (qvCfgCDB_select_truncate(cdb, whole) != QVCFG_E_GOOD || qvCfgCDB_select_begin(cdb) != QVCFG_E_GOOD)
+        return -1;
+    if (qvCfgCDB_count(cdb, &count) != QVCFG_E_GOOD) count = -1;
+    qvCfgCDB_select_end(cdb);
+    qvCfgCDB_select_truncate(cdb, nullptr);
+    return count;
+}
+
+// Lists a table with its row count, then its child tables below it.
+void list_table(QVCFG_CDB* cdb, int depth) {
+    const int32_t count = row_count(cdb);
+    std::printf("    %*s%-10s %6d  %s\n", 2 * depth, "", qvCfgCDB_get_name(cdb), static_cast<int>(count),
+                qvCfgCDB_get_title(cdb));
+    for (int32_t i = 0; i < qvCfgCDB_num_relatecdb(cdb); ++i) {
+        QVCFG_CDB* child = nullptr;
+        if (qvCfgCDB_nth_relatecdb(cdb, i, &child) == QVCFG_E_GOOD) list_table(child, depth + 1);
+    }
+}
+
+// Lists the tables of an AC with their row counts. The tables of the reserved ACs are open with
+// the session already; those of the others are opened for the listing and closed again.
+void list_tables(QVCFG_AC* ac) {
+    const int32_t opened = qvCfgAC_open_cdbs(ac, 0);
+    if (opened != QVCFG_E_GOOD && opened != QVCFG_E_ISOPEN) {
+        std::printf("    %s %d\n", msg_text("QV_NOTABLES"), static_cast<int>(opened));
+        return;
+    }
+    for (int32_t i = 0; i < qvCfgAC_num_hdrcdb(ac); ++i) {
+        QVCFG_CDB* cdb = nullptr;
+        if (qvCfgAC_nth_hdrcdb(ac, i, &cdb) == QVCFG_E_GOOD) list_table(cdb, 0);
+    }
+    if (opened == QVCFG_E_GOOD) qvCfgAC_close_cdbs(ac);
+}
+
+// Opens the session and lists each task (AC) with its .ac file and title, and its tables with
+// their row counts; the opening's status.
 int32_t list_tasks(const char* qorv, const char* qvapp) {
     QVCFG_SESS* sess = nullptr;
     int32_t status = qvCfgSess_open(qorv, qvapp, &sess);
@@ -106,6 +151,7 @@ int32_t list_tasks(const char* qorv, const char* qvapp) {
         if (qvCfgSess_nth_ac(sess, i, &ac) != QVCFG_E_GOOD) break;
         std::printf("  %-10s %-12s %s\n", qvCfgAC_get_task(ac), qvCfgAC_get_filename(ac),
                     qvCfgAC_get_title(ac));
+        list_tables(ac);
     }
     list_tags(sess);
     qvCfgSess_close(&sess);

@@ -1,0 +1,223 @@
+// The row API against the bare engine on the same table: 10,000 qvCfgCDB_row_insert, a
+// qvCfgCDB_count over 10,000 rows and a first/next walk over them. The engine side does the
+// same file work without the library: one locked and flushed append per row, a seek and
+// single skips that count the rows, and a seek and skips that read every column. The table
+// is a table of a session on a copy of the sample installation and application, so each
+// insert also announces its write in the lock registry and validates its row. Prints the
+// ratio API/engine of each pair after the figures.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "dbase/dbase.h"
+#include "qvcfg.h"
+#include "engine_points.h"
+#include "ratio_reporter.h"
+#include "table/engine_start.h"
+
+namespace {
+
+constexpr int kRows = 10000;
+
+namespace fs = std::filesystem;
+
+// A session on a copy of the sample with one more AC: points of a domain, grouped, named.
+class PointsSession {
+public:
+    PointsSession() : dir_(bench_fresh_dir()) {
+        fs::copy(QV_SAMPLES_DIR "/install", dir_ + "/install", fs::copy_options::recursive);
+        fs::copy(QV_SAMPLES_DIR "/app", dir_ + "/app", fs::copy_options::recursive);
+        std::ofstream(dir_ + "/install/ac/points.ac") << R"(task "POINTS", "Points"
+ct "POINTS", "points", "Points"
+	edit default
+	domain "DOMAIN", 8
+	select "GROUP", 8
+	field "GROUP", "CHARACTER", 8, , , , , , "u"
+	field "NAME", "CHARACTER", 12, , , , , , "u"
+	field "DESCR", "CHARACTER", 30, , , , , , "b"
+	index "MAIN", "DOMAIN+GROUP+NAME", 0
+end
+)";
+        std::ofstream(dir_ + "/install/ac/ac2ct.map", std::ios::app)
+            << "\nAC \"points.ac\"\nBEGIN\n\tTASK \"POINTS\"\n\tTITLE \"Points\"\n\tCT \"POINTS\"\nEND\n";
+        if (qvCfgSess_open((dir_ + "/install").c_str(), (dir_ + "/app").c_str(), &sess_) != QVCFG_E_GOOD) std::abort();
+        for (int32_t i = 0; i < qvCfgSess_num_ac(sess_); ++i) {
+            QVCFG_AC* ac = nullptr;
+            qvCfgSess_nth_ac(sess_, i, &ac);
+            if (std::string(qvCfgAC_get_filename(ac)) != "points.ac") continue;
+            if (qvCfgAC_open_cdbs(ac, 1) != QVCFG_E_GOOD || qvCfgAC_nth_hdrcdb(ac, 0, &points_) != QVCFG_E_GOOD)
+                std::abort();
+        }
+        if (points_ == nullptr || qvCfgValErr_create(&err_) != QVCFG_E_GOOD) std::abort();
+        qvCfgCDB_get_domfld(points_, &domain_);
+        qvCfgCDB_find_selfld(points_, "GROUP", &group_);
+        qvCfgCDB_find_selfld(points_, "NAME", &name_);
+    }
+    ~PointsSession() {
+        qvCfgValErr_destroy(&err_);
+        qvCfgSess_close(&sess_);
+        fs::remove_all(dir_);
+    }
+
+    void set(const char* name, const char* value) {
+        QVCFG_FLD* fld = nullptr;
+        if (qvCfgCDB_find_fld(points_, name, &fld) != QVCFG_E_GOOD || qvCfgFld_set_value(fld, value) != QVCFG_E_GOOD)
+            std::abort();
+    }
+    void fill() {
+        char name[16];
+        char group[] = "G";
+        for (int i = 0; i < kRows; ++i) {
+            std::snprintf(name, sizeof name, "N%06d", i);
+            qvCfgDom_set_value(domain_, "SHARED");
+            qvCfgSel_set_value(group_, group);
+            qvCfgSel_set_value(name_, name);
+            set("GROUP", "G");
+            set("NAME", name);
+            set("DESCR", "a point of the bench");
+            if (qvCfgCDB_row_insert(points_, err_) != QVCFG_E_GOOD) std::abort();
+        }
+    }
+    // Begins the selection of the group from its first row on.
+    void begin() {
+        char group[] = "G";
+        char none[] = "";
+        qvCfgDom_set_value(domain_, "SHARED");
+        qvCfgSel_set_value(group_, group);
+        qvCfgSel_set_value(name_, none);
+        if (qvCfgCDB_select_begin(points_) != QVCFG_E_GOOD) std::abort();
+    }
+    QVCFG_CDB* points() const { return points_; }
+
+private:
+    std::string dir_;
+    QVCFG_SESS* sess_ = nullptr;
+    QVCFG_CDB* points_ = nullptr;
+    QVCFG_VALERR* err_ = nullptr;
+    QVCFG_DOMFLD* domain_ = nullptr;
+    QVCFG_SELFLD* group_ = nullptr;
+    QVCFG_SELFLD* name_ = nullptr;
+};
+
+void BM_ApiInsert(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::optional<PointsSession> session;
+        session.emplace();
+        state.ResumeTiming();
+        session->fill();
+        state.PauseTiming();
+        session.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_ApiCount(benchmark::State& state) {
+    PointsSession session;
+    session.fill();
+    for (auto _ : state) {
+        session.begin();
+        int32_t count = 0;
+        if (qvCfgCDB_count(session.points(), &count) != QVCFG_E_GOOD || count != kRows) std::abort();
+        qvCfgCDB_select_end(session.points());
+    }
+}
+
+void BM_ApiWalk(benchmark::State& state) {
+    PointsSession session;
+    session.fill();
+    QVCFG_FLD* descr = nullptr;
+    qvCfgCDB_find_fld(session.points(), "DESCR", &descr);
+    char text[32];
+    for (auto _ : state) {
+        session.begin();
+        int count = 0;
+        for (int32_t rc = qvCfgCDB_select_first(session.points()); rc == QVCFG_E_GOOD;
+             rc = qvCfgCDB_select_next(session.points())) {
+            qvCfgFld_get_value(descr, text, sizeof text);
+            benchmark::DoNotOptimize(text);
+            ++count;
+        }
+        if (count != kRows) std::abort();
+        qvCfgCDB_select_end(session.points());
+    }
+}
+
+// ---- the bare engine ----
+
+const char kGroupKey[] = "SHARED  G       ";
+
+// The same rows, each appended under its own lock and flushed, as an insert writes it.
+dbase::Data4* engine_fill(const std::string& dir) {
+    dbase::Data4* data = engine_points_create(dir);
+    for (int i = 0; i < kRows; ++i) {
+        dbase::d4lock_file(data);
+        dbase::d4lock_index(data);
+        engine_points_append(data, "SHARED", i);
+        dbase::d4flush(data);
+        dbase::d4unlock(data);
+    }
+    return data;
+}
+
+void BM_EngineInsert(benchmark::State& state) {
+    for (auto _ : state) {
+        const std::string dir = bench_fresh_dir();
+        dbase::d4close(engine_fill(dir));
+        state.PauseTiming();
+        fs::remove_all(dir);
+        state.ResumeTiming();
+    }
+}
+
+// Walks the group's rows from a seek, reading each row's columns when read_columns is set.
+template <bool read_columns>
+void engine_walk(benchmark::State& state) {
+    const std::string dir = bench_fresh_dir();
+    dbase::Data4* data = engine_fill(dir);
+    dbase::Field4* group = dbase::d4field(data, "GROUP");
+    for (auto _ : state) {
+        // A selection holds the table's lock from its beginning to its end.
+        dbase::d4lock_file(data);
+        dbase::d4lock_index(data);
+        int count = 0;
+        for (int rc = dbase::d4seek(data, kGroupKey); rc == 0 && !dbase::d4eof(data); rc = dbase::d4skip(data, 1)) {
+            if (dbase::d4deleted(data) || dbase::f4str(group)[0] != 'G') break;
+            if (read_columns)
+                for (int j = 1; j <= 5; ++j) benchmark::DoNotOptimize(dbase::f4str(dbase::d4field_j(data, j)));
+            ++count;
+        }
+        if (count != kRows) std::abort();
+        dbase::d4unlock(data);
+    }
+    dbase::d4close(data);
+    fs::remove_all(dir);
+}
+
+void BM_EngineCount(benchmark::State& state) { engine_walk<false>(state); }
+void BM_EngineWalk(benchmark::State& state) { engine_walk<true>(state); }
+
+BENCHMARK(BM_ApiInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EngineInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ApiCount)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineCount)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApiWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineWalk)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    qvCfg_set_msgbox_handler([](const char*, const char*, int32_t) { return int32_t{0}; });
+    RatioReporter reporter({{"row API / engine, 10,000 inserts", "BM_ApiInsert", "BM_EngineInsert"},
+                            {"row API / engine, count over 10,000 rows", "BM_ApiCount", "BM_EngineCount"},
+                            {"row API / engine, first/next walk over 10,000 rows", "BM_ApiWalk", "BM_EngineWalk"}});
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
