@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     int status = 0;
     if (sample_has_rows(sess, &which)) {
         std::printf("qvmksample: %s has rows already (%s); nothing was changed\n", argv[2], which.c_str());
-    } else if (sample_write_domains_and_types(&error) != 0 || sample_write_tags(&error) != 0 ||
+    } else if (sample_write_domains_and_types(&error) != 0 || sample_write_tags(sess, &error) != 0 ||
                sample_write_rows(sess, &error) != 0) {
         status = fail(error);
     } else {

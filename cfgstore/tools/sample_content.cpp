@@ -14,7 +14,6 @@
 #include "session/lock_registry.h"
 #include "session/session.h"
 #include "table/table_layer.h"
-#include "tags/tagdb.h"
 
 namespace {
 
@@ -178,36 +177,49 @@ int32_t sample_write_domains_and_types(std::string* error) {
     return rc;
 }
 
-int32_t sample_write_tags(std::string* error) {
+int32_t sample_write_tags(QVCFG_SESS* sess, std::string* error) {
     struct Tag {
         const char* name;
         const char* type;
         const char* descr;
         const char* domain;
         const char* dimen;
-        const char* flags;
     };
+    // A member comes after its structure: adding it marks the structure S and the member M.
     const Tag tags[] = {
-        {"MOTOR", "DIGITAL", "Pump motors running", "SHARED", "4", ""},
-        {"TANK", "ANALOG", "Storage tanks", "SHARED", "2", "S"},
-        {"TANK.LEVEL", "ANALOG", "Tank level", "SHARED", "2", "M"},
-        {"TANK.TEMP", "ANALOG", "Tank temperature", "SHARED", "2", "M"},
-        {"FLOW", "ANALOG", "Outlet flow", "SHARED", "", ""},
-        {"PUMP1", "DIGITAL", "Pump 1 start", "SHARED", "", ""},
-        {"ALARMACK", "DIGITAL", "Alarm acknowledge", "SHARED", "", ""},
-        {"SETPOINT", "FLOAT", "Operator set point", "SHARED", "", ""},
-        {"OPERATOR", "DIGITAL", "Operator present", "USER", "", ""},
+        {"MOTOR", "DIGITAL", "Pump motors running", "SHARED", "4"},
+        {"TANK", "ANALOG", "Storage tanks", "SHARED", "2"},
+        {"TANK.LEVEL", "ANALOG", "Tank level", "SHARED", "2"},
+        {"TANK.TEMP", "ANALOG", "Tank temperature", "SHARED", "2"},
+        {"FLOW", "ANALOG", "Outlet flow", "SHARED", ""},
+        {"PUMP1", "DIGITAL", "Pump 1 start", "SHARED", ""},
+        {"ALARMACK", "DIGITAL", "Alarm acknowledge", "SHARED", ""},
+        {"SETPOINT", "FLOAT", "Operator set point", "SHARED", ""},
+        {"OPERATOR", "DIGITAL", "Operator present", "USER", ""},
     };
-    if (cmlock_begin_write() != 0) return failed(error, "the lock registry refuses the write");
-    int32_t rc = 0;
+    QVCFG_CDB* object = nullptr;
+    if (qvCfgObj_get_cdb(sess, &object) != QVCFG_E_GOOD) return failed(error, "cannot open the tag table");
+    QVCFG_TAG* record = nullptr;
+    QVCFG_VALERR* err = nullptr;
+    int32_t rc = qvCfgTag_create(&record) == QVCFG_E_GOOD && qvCfgValErr_create(&err) == QVCFG_E_GOOD
+                     ? 0
+                     : failed(error, "out of memory");
     for (const Tag& tag : tags) {
-        if (tagdb_add_tag(reserved_table(ReservedAc::object), tag.name, tag.type, tag.descr, "",
-                          tag.domain, tag.dimen, "0", "OFF", "NEVER", tag.flags, "") != 0) {
-            rc = failed(error, std::string("cannot add the tag ") + tag.name);
-            break;
-        }
+        if (rc != 0) break;
+        qvCfgTag_clear_attrvals(record);
+        const std::pair<int32_t, const char*> attrs[] = {
+            {QVCFGTAG_ATTR_NAME, tag.name},     {QVCFGTAG_ATTR_TYPE, tag.type},
+            {QVCFGTAG_ATTR_DESCR, tag.descr},   {QVCFGTAG_ATTR_DOMAIN, tag.domain},
+            {QVCFGTAG_ATTR_DIMEN, tag.dimen},   {QVCFGTAG_ATTR_MSGLEN, "0"},
+            {QVCFGTAG_ATTR_CHGBITS, "OFF"},     {QVCFGTAG_ATTR_PERWHEN, "NEVER"},
+        };
+        for (const auto& [attr, value] : attrs) qvCfgTag_set_attrval(record, attr, value);
+        if (const int32_t added = qvCfgObj_add(object, record, err); added != QVCFG_E_GOOD)
+            rc = failed(error, std::string("cannot add the tag ") + tag.name + " (" + std::to_string(added) +
+                                   "): " + qvCfgValErr_get_fldname(err) + " " + qvCfgValErr_get_valmsg(err));
     }
-    cmlock_end_write(0);
+    qvCfgValErr_destroy(&err);
+    qvCfgTag_destroy(&record);
     return rc;
 }
 

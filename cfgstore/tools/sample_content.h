@@ -16,8 +16,8 @@ bool sample_has_rows(QVCFG_SESS* sess, std::string* which);
 int32_t sample_write_domains_and_types(std::string* error);
 
 // The tags: the array MOTOR of 4, the structure TANK of 2 with its members TANK.LEVEL and
-// TANK.TEMP, and a few scalar tags; 0 or -1.
-int32_t sample_write_tags(std::string* error);
+// TANK.TEMP, and a few scalar tags, added through the API on the session's tag table; 0 or -1.
+int32_t sample_write_tags(QVCFG_SESS* sess, std::string* error);
 
 // Two to four rows of every configuration table, inserted through the API, which makes their
 // cross references; 0 or -1.
