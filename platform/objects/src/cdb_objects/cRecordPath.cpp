@@ -2,11 +2,14 @@
 #include "cdb_classes.h"
 #include "com/array.h"
 #include "com/basic.h"
+#include "com/by_value.h"
 #include "interfaces/record_path.h"
 #include "objects/record_path.h"
 
 namespace objects {
 namespace {
+
+constexpr com::Guid record_path_clsid = com::Guid::of("{8BCBAA87-8DE4-4DEC-B038-57DBF07B1720}");
 
 com::Variant array_from_1(const std::vector<std::string> &texts) {
   com::Array array(com::VarType::Variant, {{0, static_cast<int32_t>(texts.size())}});
@@ -14,7 +17,7 @@ com::Variant array_from_1(const std::vector<std::string> &texts) {
   return com::Variant(std::move(array));
 }
 
-class cRecordPath final : public com::Object<cRecordPath, qv::IRecordPath> {
+class cRecordPath final : public com::Object<cRecordPath, qv::IRecordPath, com::IMarshalByValue> {
  public:
   std::string get_Domain() override { return path_.domain; }
   void put_Domain(const std::string &domain) override { path_.domain = domain; }
@@ -102,6 +105,16 @@ class cRecordPath final : public com::Object<cRecordPath, qv::IRecordPath> {
 
   void SetFileName(const std::string &name) override { last_level("cRecordPath:SetFileName").set_item(file_item, name); }
 
+  // A copy in another process takes the whole state, whatever its text would read as there.
+  com::Guid class_id() override { return record_path_clsid; }
+  com::Variant save_state() override { return com::Variant(com::Array::of_strings(path_.state())); }
+  void load_state(const com::Variant &state) override {
+    const com::Array &texts = state.array();
+    std::vector<std::string> parts;
+    for (int64_t i = 0; i < texts.size(); ++i) parts.push_back(com::CStr(texts.at(i)));
+    if (!path_.set_state(parts)) throw com::Error(com::err::invalid_call, "cRecordPath:load_state");
+  }
+
  private:
   PathLevel &last_level(const char *source) {
     if (path_.levels.empty()) throw com::Error(com::err::invalid_call, source);
@@ -114,7 +127,7 @@ class cRecordPath final : public com::Object<cRecordPath, qv::IRecordPath> {
 }  // namespace
 
 const com::ClassInfo record_path_class{
-    {.clsid = com::Guid::of("{8BCBAA87-8DE4-4DEC-B038-57DBF07B1720}"),
+    {.clsid = record_path_clsid,
      .description = "cRecordPath Class",
      .progid = "QorvCDBObjects.cRecordPath",
      .typelib = cdb_objects_typelib},

@@ -1,5 +1,7 @@
 // QorvCDBObjects.cTagAttributes over the tag attributes of tag_attributes.h.
 #include "cdb_classes.h"
+#include "com/basic.h"
+#include "com/by_value.h"
 #include "interfaces/fields.h"
 #include "objects/string_processing.h"
 #include "objects/tag_attributes.h"
@@ -7,7 +9,9 @@
 namespace objects {
 namespace {
 
-class cTagAttributes final : public com::Object<cTagAttributes, qv::ITagAttributes> {
+constexpr com::Guid tag_attributes_clsid = com::Guid::of("{702EE449-D357-4B2A-B247-9AC4D7BCA707}");
+
+class cTagAttributes final : public com::Object<cTagAttributes, qv::ITagAttributes, com::IMarshalByValue> {
  public:
   void Clear() override { attributes_ = TagAttributes{}; }
   std::string get_TagName() override { return attributes_.name; }
@@ -19,6 +23,11 @@ class cTagAttributes final : public com::Object<cTagAttributes, qv::ITagAttribut
   std::string get_AttributeText() override { return attributes_.text(); }
   void put_AttributeText(const std::string &text) override { attributes_ = TagAttributes::from_text(text); }
 
+  // A copy in another process takes the attribute text, which names the type.
+  com::Guid class_id() override { return tag_attributes_clsid; }
+  com::Variant save_state() override { return com::Variant(attributes_.text()); }
+  void load_state(const com::Variant &state) override { attributes_ = TagAttributes::from_text(com::CStr(state)); }
+
  private:
   TagAttributes attributes_;
 };
@@ -26,7 +35,7 @@ class cTagAttributes final : public com::Object<cTagAttributes, qv::ITagAttribut
 }  // namespace
 
 const com::ClassInfo tag_attributes_class{
-    {.clsid = com::Guid::of("{702EE449-D357-4B2A-B247-9AC4D7BCA707}"),
+    {.clsid = tag_attributes_clsid,
      .description = "cTagAttributes Class",
      .progid = "QorvCDBObjects.cTagAttributes",
      .typelib = cdb_objects_typelib},
