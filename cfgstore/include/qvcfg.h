@@ -262,16 +262,16 @@ QVCFG_API int32_t qvCfgSeq_set_value(QVCFG_SEQFLD* seq, int32_t value);
 
 /* ---- Text-file entries: the files that an AC's text entries name ----
  *
- * The file specification of an entry may hold one "%s", which the entry's domain fills, and
- * a '*', which makes it a wildcard specification whose files are listed one by one. Paths
+ * The file pattern of an entry may hold one "%s", which the entry's domain fills, and
+ * a '*', which makes it a wildcard pattern whose files are listed one by one. Paths
  * lie in the application directory of the session. */
 
-/* Name, title and file specification of the entry: library texts, null for a null entry. */
+/* Name, title and file pattern of the entry: library texts, null for a null entry. */
 QVCFG_API const char* qvCfgText_get_name(QVCFG_TEXT* entry);
 QVCFG_API const char* qvCfgText_get_title(QVCFG_TEXT* entry);
 QVCFG_API const char* qvCfgText_get_filespec(QVCFG_TEXT* entry);
 /* The entry's domain (a library text) into *domain; 0, -9 for an entry without a domain
- * (its specification holds neither "%s" nor '*'), -2 for a null argument. */
+ * (its pattern holds neither "%s" nor '*'), -2 for a null argument. */
 QVCFG_API int32_t qvCfgText_get_domain(QVCFG_TEXT* entry, const char** domain);
 /* Sets the domain, at most 16 characters of it; 0, -9 for an entry without a domain, -2 for
  * a null argument or a domain that is not a bare name (letters, digits, '_', '-'), which
@@ -281,7 +281,7 @@ QVCFG_API int32_t qvCfgText_set_domain(QVCFG_TEXT* entry, const char* domain);
  * library buffer that the next call overwrites; 0, -20 for a wildcard entry without a current
  * match, -11 (no session), -30 (an empty domain), -3, -2, -1 (the path does not fit). */
 QVCFG_API int32_t qvCfgText_get_filepath(QVCFG_TEXT* entry, const char** path);
-/* Lists the files of a wildcard entry: begin (0, -25 for a plain specification, -18 when
+/* Lists the files of a wildcard entry: begin (0, -25 for a plain pattern, -18 when
  * begun, -11, -30, -3), first and next (0, -8 when no more files match, -19 without a begin,
  * next: -20 before first), end (0, -19). */
 QVCFG_API int32_t qvCfgText_select_begin(QVCFG_TEXT* entry);

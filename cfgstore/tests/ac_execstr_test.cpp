@@ -32,7 +32,7 @@ const std::vector<Case>& cases() {
         {"255 characters", "edit execute \"p\", \"\", \"" + std::string(241, 'f') + "\"", "",
          "-E\"p.exe\" -F\"" + std::string(241, 'f') + "\""},
         {"256 characters", "edit execute \"p\", \"\", \"" + std::string(242, 'f') + "\"", "", ""},
-        {"long with the spec", "edit execute \"p\", \"\", \"" + long_file(235) + "\"", "spec", ""},
+        {"long with a file spec", "edit execute \"p\", \"\", \"" + long_file(235) + "\"", "spec", ""},
         {"quote in the file", R"(edit execute "p", "", 'a"b')", "s", ""},
         {"quote in the file spec", R"(edit execute "p", "", "%s.x")", R"(s"p)", ""},
         {"empty program", R"(edit execute "", "A", "")", "s", ""},

@@ -1,5 +1,5 @@
 // Text-file entries: the files that an AC's text entries name in the application directory,
-// with the domain filled in, listed one by one for a wildcard specification.
+// with the domain filled in, listed one by one for a wildcard pattern.
 #include <string>
 #include <vector>
 
@@ -88,7 +88,7 @@ TEST_F(TextEntry, ADomainInAnotherCaseFindsTheDomainsDirectory) {
 
 TEST_F(TextEntry, AnEmptyDomainFailsEveryCallThatBuildsThePath) {
     EXPECT_EQ(path_of(make_), "status -30");
-    // A wildcard entry needs its domain even when the spec has no "%s" for it.
+    // A wildcard entry needs its domain even when the pattern has no "%s" for it.
     for (QVCFG_TEXT* text : {procs_, wild_}) {
         SCOPED_TRACE(qvCfgText_get_name(text));
         EXPECT_EQ(qvCfgText_select_begin(text), -30);

@@ -1,5 +1,5 @@
 // The text-file family of the API: the files that an AC's text entries name, one file for a
-// plain specification, or the files that a wildcard specification matches, one by one.
+// plain pattern, or the files that a wildcard pattern matches, one by one.
 #include <cstring>
 
 #include "api/api_text.h"

@@ -14,7 +14,7 @@ namespace {
 // A domain code that has no constant name of its own.
 constexpr int32_t kEmptyDomain = -30;
 
-// Every "%s" of the spec becomes the domain; any other '%' stays as it is, since the spec is
+// Every "%s" of the pattern becomes the domain; any other '%' stays as it is, since the pattern is
 // no format of its own.
 std::string spec_with_domain(const char* spec, const char* domain) {
     std::string out;

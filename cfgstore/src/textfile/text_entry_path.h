@@ -1,4 +1,4 @@
-// The file path of a text-file entry: its file specification, with the domain filled in for
+// The file path of a text-file entry: its file pattern, with the domain filled in for
 // "%s", taken in the application directory of the entry's session.
 #pragma once
 
