@@ -31,6 +31,7 @@ enum RefMode : uint8_t { by_value = 0, ref_variant = 1, ref_typed = 2 };
 struct Lifetime {
   std::atomic<size_t> served_open{0};
   std::atomic<uint64_t> exported{0};
+  std::atomic<bool> ever_exported{false};
   std::mutex mutex;
   Connection::Factory factory;
   std::function<void()> on_change;
@@ -139,8 +140,13 @@ std::shared_ptr<Connection> Connection::open(Fd fd, Side side) {
   hello.u8(msg_hello);
   hello.u16(protocol_version);
   hello.u32(static_cast<uint32_t>(::getpid()));
+  // The greeting goes before anything is read: in a multithreaded apartment the reader may
+  // otherwise serve the peer's first call and answer it ahead of the greeting.
+  if (!connection->send(hello.finish())) {
+    connection->close();
+    return connection;
+  }
   connection->apartment_.add(connection);
-  if (!connection->send(hello.finish())) connection->close();
   return connection;
 }
 
@@ -151,6 +157,7 @@ void Connection::set_factory(Factory factory) {
 
 size_t Connection::served_open() { return lifetime().served_open.load(); }
 uint64_t Connection::exported() { return lifetime().exported.load(); }
+bool Connection::ever_exported() { return lifetime().ever_exported.load(); }
 
 void Connection::set_on_change(std::function<void()> on_change) {
   std::lock_guard lock(lifetime().mutex);
@@ -595,6 +602,7 @@ void Connection::write_object(FrameWriter &out, const Ptr<IDispatch> &object) {
     ++exports_[id].count;
   }
   lifetime().exported.fetch_add(1);
+  lifetime().ever_exported = true;
   out.u8(1);
   out.u64(id);
 }

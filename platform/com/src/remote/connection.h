@@ -67,6 +67,8 @@ class Connection : public std::enable_shared_from_this<Connection>, private Obje
   // left, a server has a peer that relies on it. on_change runs after each change.
   static size_t served_open();
   static uint64_t exported();
+  // Whether any reference was ever handed over: a server has made its object only once it went.
+  static bool ever_exported();
   static void set_on_change(std::function<void()> on_change);
 
  private:

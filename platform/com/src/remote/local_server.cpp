@@ -139,13 +139,9 @@ bool LocalServer::embedded() {
 
 bool LocalServer::run() {
   if (!embedded()) return false;
-  std::atomic<bool> created{false};
-  Connection::set_factory([this, &created](const Guid &clsid) {
+  Connection::set_factory([this](const Guid &clsid) {
     for (const ClassInfo *info : classes_) {
-      if (info->registration.clsid != clsid) continue;
-      Ptr<IDispatch> object = info->create();
-      created = true;
-      return object;
+      if (info->registration.clsid == clsid) return info->create();
     }
     throw Error(CLASS_E_CLASSNOTAVAILABLE);
   });
@@ -186,11 +182,13 @@ bool LocalServer::run() {
     return false;
   }
 
-  // Once it made an object, the server ends when no peer holds one any more, even while peers
-  // keep their connections for objects of their own that it was given; before that, when its
-  // creators are gone.
+  // Once it handed over an object, the server ends when no peer holds one any more, even while
+  // peers keep their connections for objects of their own that it was given; before that, when
+  // its creators are gone. An object made but not yet handed over keeps its creator's connection
+  // open, so a multithreaded server never ends between the two.
   auto ended = [&] {
-    return connected && Connection::exported() == 0 && (created || Connection::served_open() == 0);
+    return connected && Connection::exported() == 0 &&
+           (Connection::ever_exported() || Connection::served_open() == 0);
   };
   for (;;) {
     std::optional<Clock::time_point> deadline;
