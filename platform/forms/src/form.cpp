@@ -7,6 +7,7 @@
 #include "com/error.h"
 #include "forms/application.h"
 #include "forms/intrinsic.h"
+#include "forms/user_control.h"
 #include "view_hooks.h"
 
 namespace forms {
@@ -214,12 +215,19 @@ std::vector<std::pair<std::string, std::string>> Form::prompt_fields() const {
     else if (auto *combo = dynamic_cast<ComboBox *>(control)) fields.emplace_back(field_name(*control), combo->get_Text());
     else if (auto *check = dynamic_cast<CheckBox *>(control))
       fields.emplace_back(field_name(*control), std::to_string(check->get_Value()));
+    else if (auto *hosted = dynamic_cast<HostedControl *>(control)) {
+      for (auto &field : hosted->prompt_fields()) fields.push_back(std::move(field));
+    }
   }
   return fields;
 }
 
 void Form::set_prompt_field(const std::string &name, const std::string &value) {
   for (Control *control : all_controls()) {
+    if (auto *hosted = dynamic_cast<HostedControl *>(control)) {
+      if (hosted->set_prompt_field(name, value)) return;
+      continue;
+    }
     if (com::UCase(field_name(*control)) != com::UCase(name)) continue;
     if (auto *text = dynamic_cast<TextBox *>(control)) text->put_Text(value);
     else if (auto *combo = dynamic_cast<ComboBox *>(control)) combo->put_Text(value);

@@ -140,7 +140,8 @@ class Form : public Container {
   virtual void Form_DblClick() {}
 
   // What a scripted answer may set, as "name=value": by default the text of each text box and
-  // combo box and the value of each check box, by control name.
+  // combo box and the value of each check box, by control name, and the fields that hosted
+  // controls offer.
   virtual std::vector<std::pair<std::string, std::string>> prompt_fields() const;
   virtual void set_prompt_field(const std::string &name, const std::string &value);
   // Presses answer number button of a scripted show: 0 is the close box; by default the

@@ -2,9 +2,11 @@
 // their hosted controls when a form's view is made.
 #pragma once
 
+#include <QString>
 #include <QWidget>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "forms/user_control.h"
 
@@ -15,5 +17,10 @@ using WidgetFactory = std::function<QWidget *(HostedControl &control, QWidget *p
 
 // Registers the factory of a kind of hosted control, replacing an earlier one.
 void register_factory(const std::string &kind, WidgetFactory factory);
+
+// The models' texts are Windows-1252 bytes; Qt's are Unicode. A character outside the code page
+// becomes '?'.
+QString from_1252(std::string_view bytes);
+std::string to_1252(const QString &text);
 
 }  // namespace forms::qt_host

@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "forms/control.h"
 
@@ -32,6 +34,11 @@ class HostedControl : public Control {
   HostedControl(Container &parent, std::string name, std::string kind, int16_t index = -1)
       : Control(parent, std::move(name), index), kind_(std::move(kind)) {}
   const std::string &kind() const { return kind_; }
+
+  // The fields inside the control that a form's scripted answer may set ("name", value), and
+  // the setting of one as the user would; false when the control has no field of that name.
+  virtual std::vector<std::pair<std::string, std::string>> prompt_fields() const { return {}; }
+  virtual bool set_prompt_field(const std::string & /*name*/, const std::string & /*value*/) { return false; }
 
  private:
   std::string kind_;

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "qt/hosted_widgets.h"
+#include "qt/text_1252.h"
 
 namespace forms::qt_host {
 namespace {
@@ -16,6 +17,9 @@ std::map<std::string, WidgetFactory> &factories() {
 }  // namespace
 
 void register_factory(const std::string &kind, WidgetFactory factory) { factories()[kind] = std::move(factory); }
+
+QString from_1252(std::string_view bytes) { return qt::from_1252(bytes); }
+std::string to_1252(const QString &text) { return qt::to_1252(text); }
 
 }  // namespace forms::qt_host
 

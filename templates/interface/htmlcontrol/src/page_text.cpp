@@ -1,0 +1,110 @@
+// Windows-1252 is Latin-1 except for 0x80-0x9F, where the code page has characters of its own.
+#include "page_text.h"
+
+#include <array>
+
+#include "character_references.h"
+
+namespace htmlcontrol::detail {
+namespace {
+
+// 0x80-0x9F; 0 where the code page defines no character.
+constexpr std::array<uint16_t, 32> high_block = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+constexpr size_t longest_name = 8;  // "thetasym"
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_hex(char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool is_alnum(char c) { return is_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// A numeric reference names a character, except that 0x80-0x9F name the code page's own
+// characters there, as browsers read them.
+char byte_of_reference(uint32_t code_point) {
+  if (code_point == 0) return '?';
+  if (code_point >= 0x80 && code_point <= 0x9F) return static_cast<char>(code_point);
+  return byte_of(code_point);
+}
+
+// The reference at raw[at] ('&'); on success appends its byte and moves at past it.
+bool reference(std::string_view raw, size_t &at, std::string &out) {
+  size_t from = at + 1;
+  if (from < raw.size() && raw[from] == '#') {
+    bool hex = from + 1 < raw.size() && (raw[from + 1] == 'x' || raw[from + 1] == 'X');
+    size_t digits = from + (hex ? 2 : 1), end = digits;
+    uint32_t code_point = 0;
+    while (end < raw.size() && (hex ? is_hex(raw[end]) : is_digit(raw[end]))) {
+      char c = raw[end++];
+      uint32_t digit = is_digit(c) ? static_cast<uint32_t>(c - '0') : static_cast<uint32_t>((c | 0x20) - 'a' + 10);
+      // Past the last character the value only has to stay out of range.
+      if (code_point <= 0x10FFFF) code_point = code_point * (hex ? 16 : 10) + digit;
+    }
+    if (end == digits) return false;
+    out.push_back(byte_of_reference(code_point));
+    at = end < raw.size() && raw[end] == ';' ? end + 1 : end;
+    return true;
+  }
+  size_t end = from;
+  while (end < raw.size() && end - from <= longest_name && is_alnum(raw[end])) ++end;
+  if (end >= raw.size() || raw[end] != ';') return false;
+  std::optional<uint32_t> code_point = named_reference(raw.substr(from, end - from));
+  if (!code_point) return false;
+  out.push_back(byte_of(*code_point));
+  at = end + 1;
+  return true;
+}
+
+// The UTF-8 sequence at raw[at]; moves at past it (one byte when it is malformed).
+uint32_t utf8_character(std::string_view raw, size_t &at) {
+  auto lead = static_cast<unsigned char>(raw[at]);
+  size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+  constexpr uint32_t malformed = 0xFFFD;
+  if (length == 0 || at + length > raw.size()) {
+    ++at;
+    return malformed;
+  }
+  uint32_t code_point = length == 1 ? lead : lead & (0x7F >> length);
+  for (size_t index = 1; index < length; ++index) {
+    auto next = static_cast<unsigned char>(raw[at + index]);
+    if ((next & 0xC0) != 0x80) {
+      at += index;
+      return malformed;
+    }
+    code_point = (code_point << 6) | (next & 0x3F);
+  }
+  at += length;
+  constexpr std::array<uint32_t, 5> shortest = {0, 0, 0x80, 0x800, 0x10000};
+  if (code_point < shortest[length] || code_point > 0x10FFFF || (code_point >= 0xD800 && code_point <= 0xDFFF))
+    return malformed;
+  return code_point;
+}
+
+}  // namespace
+
+char byte_of(uint32_t code_point) {
+  if (code_point < 0x80 || (code_point >= 0xA0 && code_point <= 0xFF)) return static_cast<char>(code_point);
+  if (code_point <= 0x9F) return high_block[code_point - 0x80] == 0 ? static_cast<char>(code_point) : '?';
+  for (size_t index = 0; index < high_block.size(); ++index) {
+    if (high_block[index] == code_point) return static_cast<char>(0x80 + index);
+  }
+  return '?';
+}
+
+std::string decode(std::string_view raw, Encoding encoding) {
+  std::string out;
+  out.reserve(raw.size());
+  size_t at = 0;
+  while (at < raw.size()) {
+    if (raw[at] == '&' && reference(raw, at, out)) continue;
+    if (encoding == Encoding::utf8) {
+      out.push_back(byte_of(utf8_character(raw, at)));
+    } else {
+      out.push_back(raw[at++]);
+    }
+  }
+  return out;
+}
+
+}  // namespace htmlcontrol::detail
