@@ -1,18 +1,12 @@
-// Windows-1252 is Latin-1 except for 0x80-0x9F, where the code page has characters of its own.
 #include "page_text.h"
 
 #include <array>
 
 #include "character_references.h"
+#include "com/code_page.h"
 
 namespace htmlcontrol::detail {
 namespace {
-
-// 0x80-0x9F; 0 where the code page defines no character.
-constexpr std::array<uint16_t, 32> high_block = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 constexpr size_t longest_name = 8;  // "thetasym"
 
@@ -25,7 +19,7 @@ bool is_alnum(char c) { return is_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A
 char byte_of_reference(uint32_t code_point) {
   if (code_point == 0) return '?';
   if (code_point >= 0x80 && code_point <= 0x9F) return static_cast<char>(code_point);
-  return byte_of(code_point);
+  return com::byte_of_unicode(code_point);
 }
 
 // The reference at raw[at] ('&'); on success appends its byte and moves at past it.
@@ -51,7 +45,7 @@ bool reference(std::string_view raw, size_t &at, std::string &out) {
   if (end >= raw.size() || raw[end] != ';') return false;
   std::optional<uint32_t> code_point = named_reference(raw.substr(from, end - from));
   if (!code_point) return false;
-  out.push_back(byte_of(*code_point));
+  out.push_back(com::byte_of_unicode(*code_point));
   at = end + 1;
   return true;
 }
@@ -83,15 +77,6 @@ uint32_t utf8_character(std::string_view raw, size_t &at) {
 
 }  // namespace
 
-char byte_of(uint32_t code_point) {
-  if (code_point < 0x80 || (code_point >= 0xA0 && code_point <= 0xFF)) return static_cast<char>(code_point);
-  if (code_point <= 0x9F) return high_block[code_point - 0x80] == 0 ? static_cast<char>(code_point) : '?';
-  for (size_t index = 0; index < high_block.size(); ++index) {
-    if (high_block[index] == code_point) return static_cast<char>(0x80 + index);
-  }
-  return '?';
-}
-
 std::string decode(std::string_view raw, Encoding encoding) {
   std::string out;
   out.reserve(raw.size());
@@ -99,7 +84,7 @@ std::string decode(std::string_view raw, Encoding encoding) {
   while (at < raw.size()) {
     if (raw[at] == '&' && reference(raw, at, out)) continue;
     if (encoding == Encoding::utf8) {
-      out.push_back(byte_of(utf8_character(raw, at)));
+      out.push_back(com::byte_of_unicode(utf8_character(raw, at)));
     } else {
       out.push_back(raw[at++]);
     }

@@ -10,9 +10,6 @@ namespace htmlcontrol::detail {
 
 enum class Encoding { windows_1252, utf8 };
 
-// A character as a Windows-1252 byte; '?' for one the code page lacks.
-char byte_of(uint32_t code_point);
-
 // Decodes raw bytes of a page in encoding: a UTF-8 character the code page lacks, or a byte of
 // no well-formed sequence, becomes '?'; numeric references and the named references of HTML 4
 // are decoded, an unknown or malformed one is kept as written.
