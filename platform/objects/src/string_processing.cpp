@@ -1,5 +1,7 @@
 #include "objects/string_processing.h"
 
+#include <algorithm>
+
 namespace objects {
 namespace {
 
@@ -95,6 +97,28 @@ std::string replace_all(std::string_view text, std::string_view find, std::strin
   }
   out.append(text.substr(start));
   return out;
+}
+
+bool contains_any_of(std::string_view text, std::string_view characters) {
+  return !characters.empty() && text.find_first_of(characters) != std::string_view::npos;
+}
+
+std::vector<std::string> scan_names(std::string_view text, bool keep_repeats, std::string_view opening,
+                                    std::string_view closing) {
+  std::vector<std::string> names;
+  if (opening.empty() || closing.empty()) return names;
+  size_t start = text.find(opening);
+  while (start != std::string_view::npos) {
+    size_t inside = start + opening.size();
+    size_t end = text.find(closing, inside);
+    if (end == std::string_view::npos) break;
+    std::string name(text.substr(inside, end - inside));
+    if (!name.empty() && (keep_repeats || std::find(names.begin(), names.end(), name) == names.end())) {
+      names.push_back(std::move(name));
+    }
+    start = text.find(opening, end + closing.size());
+  }
+  return names;
 }
 
 std::string items_text(const std::vector<NameValue> &items) {

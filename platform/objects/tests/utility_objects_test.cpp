@@ -7,6 +7,7 @@
 #include "com/create.h"
 #include "com/late_binding.h"
 #include "com/testing/com_environment.h"
+#include "interfaces/record_path.h"
 #include "interfaces/string_processing.h"
 #include "temp_dir.h"
 
@@ -55,6 +56,97 @@ TEST_F(UtilityObjects, ItemTextsAndNameValueArrays) {
   EXPECT_EQ(strings_->ItemsToArray("").array().ubound(2), 0);
 }
 
+com::Variant list(std::vector<std::string> names) {
+  names.insert(names.begin(), std::string());
+  com::Array array = com::Array::of_strings(names);
+  com::Array variants(com::VarType::Variant, {{0, array.ubound()}});
+  for (int32_t i = 1; i <= array.ubound(); ++i) variants.set({i}, array.get({i}));
+  return com::Variant(std::move(variants));
+}
+
+// The columns from 1 of a name/value array as name=value texts.
+std::vector<std::string> pairs(const com::Variant &array) {
+  std::vector<std::string> texts;
+  for (int32_t k = 1; k <= array.array().ubound(2); ++k) {
+    texts.push_back(com::CStr(array.array().get({1, k})) + "=" + com::CStr(array.array().get({2, k})));
+  }
+  return texts;
+}
+
+TEST_F(UtilityObjects, ListsOfVariableNames) {
+  using Names = std::vector<std::string>;
+  const com::Variant none = com::Variant::missing();
+  const std::pair<com::Variant, Names> cases[] = {
+      {strings_->ScanVariables("{A} x {B} {A} {%TAG%} {", com::Variant(false), none, none), {"", "A", "B", "%TAG%"}},
+      {strings_->ScanVariables("{A}{A}{}", com::Variant(true), none, none), {"", "A", "A"}},
+      {strings_->ScanVariables("{a} {A}", none, none, none), {"", "a", "A"}},
+      {strings_->ScanVariables("<<x>> <<y", com::Variant(false), com::Variant("<<"), com::Variant(">>")), {"", "x"}},
+      {strings_->ScanVariables("no names", com::Variant(false), none, none), {""}},
+      {strings_->UnionLists(list({"A", "B"}), list({"b", "C", "A"}), com::Variant(false)), {"", "A", "B", "b", "C"}},
+      {strings_->UnionLists(list({"A"}), list({"A"}), com::Variant(true)), {"", "A", "A"}},
+      {strings_->UnionLists(list({}), list({"X"}), none), {"", "X"}},
+      {strings_->Split("a,,b,", none), {"", "a", "", "b", ""}},
+      {strings_->PathSplit("ALARMS/SHARED/AL_DEF", none), {"", "ALARMS", "SHARED", "AL_DEF"}},
+  };
+  for (const auto &[result, names] : cases) EXPECT_EQ(elements(result), names);
+  EXPECT_TRUE(strings_->ArrayContains(list({"Tank", "Pump"}), "Pump"));
+  EXPECT_FALSE(strings_->ArrayContains(list({"Tank", "Pump"}), "pump"));
+  try {
+    strings_->ScanVariables("{A}", none, com::Variant(""), none);
+    ADD_FAILURE() << "no error";
+  } catch (const com::Error &error) {
+    EXPECT_EQ(error.number(), 5);
+  }
+}
+
+TEST_F(UtilityObjects, AuthorsFieldAndAttributeLists) {
+  using Pairs = std::vector<std::string>;
+  const std::pair<const char *, Pairs> cases[] = {
+      {"DESC='Tank, {N}',UNIT=m,X", {"DESC=Tank, {N}", "UNIT=m", "X="}},
+      {" DESC = 'it''s = ok' , Y= 2 ", {"DESC=it's = ok", "Y= 2 "}},
+      {"DESC={%AB%} 50%41", {"DESC={%AB%} 50%41"}},
+      {"A='unclosed, still", {"A=unclosed, still"}},
+      {"A=1,,B=", {"A=1", "B="}},
+      {"", {}},
+  };
+  for (const auto &[text, expected] : cases) {
+    com::Variant fields = strings_->ParseFieldList(com::Variant(text), com::Variant(false));
+    EXPECT_EQ(fields.array().ubound(1), 2) << text;
+    EXPECT_EQ(pairs(fields), expected) << text;
+    EXPECT_EQ(pairs(strings_->ParseAttributeList(com::Variant(text))), expected) << text;
+  }
+  EXPECT_EQ(pairs(strings_->ParseFieldList(com::Variant::null(), com::Variant::missing())), Pairs{});
+  com::Variant fields = strings_->ParseFieldList(com::Variant("TAG=T1,DESC=d"), com::Variant::missing());
+  EXPECT_EQ(strings_->FindInRow(fields, 1, "DESC"), 2);
+  EXPECT_EQ(strings_->FindInRow(fields, 1, "UNIT"), 0);
+  EXPECT_EQ(strings_->FindInRow(fields, 1, "desc"), 0);
+}
+
+TEST_F(UtilityObjects, FilteredValuesReadBackFromARecordPath) {
+  const std::string value = "a/b\\c!d=e@f", percent = "50%41";
+  auto path = com::create<qv::IRecordPath>("QorvCDBObjects.cRecordPath");
+  path->SetPathText("/apps/p/ALARMS/SHARED/AL_DEF!NAME=" + strings_->FilterPathCharacters("\\/!=@", value) +
+                    ",DESC=" + strings_->FilterPathCharacters("\\/!=@", percent));
+  com::Variant level(int32_t{1}), names, values, filter;
+  std::string table;
+  path->Level(level, table, names, values, filter);
+  EXPECT_EQ(table, "AL_DEF");
+  EXPECT_EQ(elements(values), (std::vector<std::string>{"", value, percent}));
+  EXPECT_EQ(strings_->FilterPathCharacters("\\/!=@", "plain text"), "plain text");
+}
+
+TEST_F(UtilityObjects, TextHelpers) {
+  EXPECT_TRUE(strings_->ContainsAnyOf("Tank 1", " ."));
+  EXPECT_FALSE(strings_->ContainsAnyOf("Tank1", " ."));
+  EXPECT_FALSE(strings_->ContainsAnyOf("Tank1", ""));
+  EXPECT_EQ(strings_->ReplaceAll("{Pressure}/{PressureMax}", "{Pressure}", "7"), "7/{PressureMax}");
+  EXPECT_EQ(strings_->ReplaceAll("aXbX", "", "y"), "aXbX");
+  EXPECT_EQ(strings_->ReplaceAll("Tank", "t", "x"), "Tank");
+  EXPECT_EQ(strings_->RemoveTrailingDelimiter("a,b,,", com::Variant(",")), "a,b,");
+  EXPECT_EQ(strings_->ToText(com::Variant()), "");
+  EXPECT_EQ(strings_->ToText(com::Variant(2.5)), "2.5");
+}
+
 TEST_F(UtilityObjects, LargestAndSmallestTakeNumbersOnly) {
   com::Variant values(com::Array::of(com::VarType::Variant, {"8", int32_t{3}, int32_t{20}}));
   EXPECT_EQ(strings_->Largest(values), 20);
@@ -93,6 +185,62 @@ TEST_F(UtilityObjects, FileRoutinesGoThroughThePathLayer) {
   EXPECT_EQ(files->DirectoryName("notes.txt"), "");
 }
 
+TEST_F(UtilityObjects, FileNamesAndWholeFiles) {
+  auto files = com::create<qv::IFileRoutines>("QorvLibrary.cFileRoutines");
+  const std::pair<const char *, const char *> normalised[] = {
+      {"/x/app/", "/x/app"}, {"C:\\QV\\", "C:\\QV"}, {"/x/app", "/x/app"}, {"/x//", "/x/"}, {"", ""}};
+  for (const auto &[path, expected] : normalised) EXPECT_EQ(files->NormalisePath(path), expected) << path;
+  const std::pair<const char *, const char *> extensions[] = {
+      {"a.MDB", "MDB"}, {"/x/b.tar.gz", "gz"}, {"/x.d/name", ""}, {"C:\\x.d\\name.", ""}, {"noext", ""}};
+  for (const auto &[path, expected] : extensions) EXPECT_EQ(files->Extension(path), expected) << path;
+
+  TempDir root;
+  root.write("App/APPOBJ/Notes.txt", "one\r\ntwo\n\x95\r\n");
+  EXPECT_EQ(files->ReadTextFile(root.path() + "\\app\\appobj\\NOTES.TXT"), "one\r\ntwo\n\x95\r\n");
+  EXPECT_TRUE(files->FileExists(root / "APP/AppObj/notes.txt"));
+
+  files->CopyFile(root / "app/appobj/notes.txt", root / "App/APPOBJ/Copy.txt");
+  EXPECT_EQ(root.read("App/APPOBJ/Copy.txt"), "one\r\ntwo\n\x95\r\n");
+  root.write("App/APPOBJ/Old.txt", "old");
+  files->CopyFile(root / "App/APPOBJ/Notes.txt", root / "app/appobj/OLD.TXT");
+  EXPECT_EQ(root.read("App/APPOBJ/Old.txt"), "one\r\ntwo\n\x95\r\n");
+
+  files->RenameFile(root / "App/APPOBJ/Copy.txt", root / "app/APPOBJ/Moved.txt");
+  EXPECT_FALSE(files->FileExists(root / "App/APPOBJ/Copy.txt"));
+  EXPECT_TRUE(files->FileExists(root / "App/APPOBJ/Moved.txt"));
+  files->DeleteFile(root / "App/appobj/moved.TXT");
+  EXPECT_FALSE(files->FileExists(root / "App/APPOBJ/Moved.txt"));
+
+  auto error_of = [](auto action) {
+    try {
+      action();
+    } catch (const com::Error &error) {
+      return error.number();
+    }
+    return 0;
+  };
+  // A rename never replaces a file, whatever its letter case.
+  EXPECT_EQ(error_of([&] { files->RenameFile(root / "App/APPOBJ/Notes.txt", root / "App/APPOBJ/old.txt"); }), 58);
+  EXPECT_EQ(root.read("App/APPOBJ/Notes.txt"), "one\r\ntwo\n\x95\r\n");
+  EXPECT_EQ(error_of([&] { files->ReadTextFile(root / "App/none.txt"); }), 53);
+  EXPECT_EQ(error_of([&] { files->ReadTextFile(root / "App"); }), 75);
+  EXPECT_EQ(error_of([&] { files->CopyFile(root / "App/none.txt", root / "App/x.txt"); }), 53);
+  EXPECT_EQ(error_of([&] { files->DeleteFile(root / "App/none.txt"); }), 53);
+  EXPECT_EQ(error_of([&] { files->RenameFile(root / "App/none.txt", root / "App/x.txt"); }), 53);
+  EXPECT_FALSE(files->FileExists(root / "App/x.txt"));
+}
+
+TEST_F(UtilityObjects, FileDialogTakesTheScriptedAnswerOrCancels) {
+  auto files = com::create<qv::IFileRoutines>("QorvLibrary.cFileRoutines");
+  environment_.write_script({"file /tmp/chosen/BlankInstanceDB.mdb", "file"});
+  EXPECT_EQ(files->ChooseFile("BlankInstanceDB.mdb", "MDB", "Select BlankInstanceDB.mdb", 0, 0),
+            "/tmp/chosen/BlankInstanceDB.mdb");
+  EXPECT_EQ(files->ChooseFile("BlankInstanceDB.mdb", "MDB", "Select BlankInstanceDB.mdb", 0, 0), "");
+  // No script line left and no display: the dialog's safe answer.
+  EXPECT_EQ(files->ChooseFile("x.mdb", "MDB", "Select", 0, 0), "");
+  EXPECT_NE(environment_.log().find("Select BlankInstanceDB.mdb"), std::string::npos) << environment_.log();
+}
+
 TEST_F(UtilityObjects, GuidsAreNewBracedAndUpperCase) {
   auto guids = com::create<qv::IGuidLib>("QorvLibrary.cGuidLib");
   std::set<std::string> seen;
@@ -102,9 +250,18 @@ TEST_F(UtilityObjects, GuidsAreNewBracedAndUpperCase) {
     EXPECT_EQ(guid.front(), '{');
     EXPECT_EQ(guid.back(), '}');
     EXPECT_EQ(guid.find_first_of("abcdef"), std::string::npos) << guid;
+    EXPECT_TRUE(guids->IsGuid(guid));
     seen.insert(guid);
   }
   EXPECT_EQ(seen.size(), 50u);
+  const std::pair<const char *, bool> texts[] = {{"{CCC14A79-D3E5-4249-AC86-B028C466DD8C}", true},
+                                                 {"ccc14a79-d3e5-4249-ac86-b028c466dd8c", true},
+                                                 {"{CCC14A79-D3E5-4249-AC86-B028C466DD8C", false},
+                                                 {"CCC14A79D3E54249AC86B028C466DD8C", false},
+                                                 {"{GCC14A79-D3E5-4249-AC86-B028C466DD8C}", false},
+                                                 {"Pressure", false},
+                                                 {"", false}};
+  for (const auto &[text, is_guid] : texts) EXPECT_EQ(guids->IsGuid(text), is_guid) << text;
 }
 
 }  // namespace

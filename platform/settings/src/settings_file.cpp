@@ -58,6 +58,12 @@ std::optional<Value> Key::typed_value(std::string_view name) const {
 
 bool Key::has_value(std::string_view name) const { return find(name) != nullptr; }
 
+std::vector<std::string> Key::names() const {
+  std::vector<std::string> names;
+  for (const Stored &stored : values_) names.push_back(stored.name);
+  return names;
+}
+
 std::string scope_file(Scope scope) {
   std::string directory;
   const char *configured = std::getenv("QV_SETTINGS_DIR");

@@ -30,6 +30,13 @@ std::string remove_trailing(std::string_view text, std::string_view delimiter = 
 // Replaces every occurrence of find, scanning on after each replacement; an empty find changes
 // nothing.
 std::string replace_all(std::string_view text, std::string_view find, std::string_view replacement);
+// Whether text holds one of the characters.
+bool contains_any_of(std::string_view text, std::string_view characters);
+// Each non-empty text between an opening delimiter and the next closing one, as written and in
+// order ("{A} {%B%}" gives A and %B%); an opening without a closing gives nothing. An exact
+// repeat of an earlier name is left out unless keep_repeats. Both delimiters must be non-empty.
+std::vector<std::string> scan_names(std::string_view text, bool keep_repeats, std::string_view opening = "{",
+                                    std::string_view closing = "}");
 
 using NameValue = std::pair<std::string, std::string>;
 // Items name "=" value joined by ",", names and values escaped over ",=".

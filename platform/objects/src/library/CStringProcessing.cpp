@@ -5,13 +5,35 @@
 #include "com/basic.h"
 #include "interfaces/string_processing.h"
 #include "library_classes.h"
+#include "objects/field_list.h"
 #include "objects/string_processing.h"
 
 namespace objects {
 namespace {
 
-std::string delimiter_of(const com::Variant &delimiter) {
-  return delimiter.is_missing() ? std::string(",") : com::CStr(delimiter);
+std::string text_or(const com::Variant &value, const char *omitted) {
+  return value.is_missing() ? std::string(omitted) : com::CStr(value);
+}
+
+std::string delimiter_of(const com::Variant &delimiter) { return text_or(delimiter, ","); }
+
+bool flag_of(const com::Variant &value) { return !value.is_missing() && com::CBool(value); }
+
+// A list as the callers take it: an array whose items start at index 1 (index 0 Empty).
+com::Variant list_of(const std::vector<std::string> &items) {
+  com::Array array(com::VarType::Variant, {{0, static_cast<int32_t>(items.size())}});
+  for (size_t i = 0; i < items.size(); ++i) array.set({static_cast<int32_t>(i + 1)}, com::Variant(items[i]));
+  return com::Variant(std::move(array));
+}
+
+// Names in row 1 and values in row 2 of (0 To 2, 0 To n).
+com::Variant pairs_of(const std::vector<NameValue> &items) {
+  com::Array array(com::VarType::Variant, {{0, 2}, {0, static_cast<int32_t>(items.size())}});
+  for (size_t i = 0; i < items.size(); ++i) {
+    array.set({1, static_cast<int32_t>(i + 1)}, com::Variant(items[i].first));
+    array.set({2, static_cast<int32_t>(i + 1)}, com::Variant(items[i].second));
+  }
+  return com::Variant(std::move(array));
 }
 
 const com::Array &array_of(const com::Variant &value) {
@@ -52,10 +74,7 @@ double extreme(const com::Variant &list, bool largest) {
 class CStringProcessing final : public com::Object<CStringProcessing, qv::IStringProcessing> {
  public:
   com::Variant Split(const std::string &text, const com::Variant &delimiter) override {
-    std::vector<std::string> items = split(text, delimiter_of(delimiter));
-    com::Array array(com::VarType::Variant, {{0, static_cast<int32_t>(items.size())}});
-    for (size_t i = 0; i < items.size(); ++i) array.set({static_cast<int32_t>(i + 1)}, com::Variant(items[i]));
-    return com::Variant(std::move(array));
+    return list_of(split(text, delimiter_of(delimiter)));
   }
   std::string Join(const com::Variant &list, const com::Variant &delimiter) override {
     return join(list_texts(list), delimiter_of(delimiter));
@@ -83,15 +102,7 @@ class CStringProcessing final : public com::Object<CStringProcessing, qv::IStrin
     }
     return items_text(items);
   }
-  com::Variant ItemsToArray(const std::string &text) override {
-    std::vector<NameValue> items = parse_items(text);
-    com::Array array(com::VarType::Variant, {{0, 2}, {0, static_cast<int32_t>(items.size())}});
-    for (size_t i = 0; i < items.size(); ++i) {
-      array.set({1, static_cast<int32_t>(i + 1)}, com::Variant(items[i].first));
-      array.set({2, static_cast<int32_t>(i + 1)}, com::Variant(items[i].second));
-    }
-    return com::Variant(std::move(array));
-  }
+  com::Variant ItemsToArray(const std::string &text) override { return pairs_of(parse_items(text)); }
   std::string ArrayToItems(const com::Variant &pairs) override {
     const com::Array &array = array_of(pairs);
     std::vector<NameValue> items;
@@ -124,6 +135,34 @@ class CStringProcessing final : public com::Object<CStringProcessing, qv::IStrin
     text = first == std::string_view::npos ? std::string_view{} : text.substr(first, text.find_last_not_of(' ') - first + 1);
     if (text.size() > 1 && (text.back() == '/' || text.back() == '\\')) text.remove_suffix(1);
     return std::string(text);
+  }
+
+  bool ContainsAnyOf(const std::string &text, const std::string &characters) override {
+    return contains_any_of(text, characters);
+  }
+  com::Variant PathSplit(const std::string &text, const com::Variant &separator) override {
+    return list_of(split(text, text_or(separator, "/")));
+  }
+  com::Variant ScanVariables(const std::string &text, const com::Variant &keep_repeats, const com::Variant &opening,
+                             const com::Variant &closing) override {
+    std::string open = text_or(opening, "{"), close = text_or(closing, "}");
+    if (open.empty() || close.empty()) throw com::Error(com::err::invalid_call, "CStringProcessing:ScanVariables");
+    return list_of(scan_names(text, flag_of(keep_repeats), open, close));
+  }
+  com::Variant UnionLists(const com::Variant &list, const com::Variant &list2, const com::Variant &keep_repeats) override {
+    std::vector<std::string> names = list_texts(list);
+    bool repeats = flag_of(keep_repeats);
+    for (std::string &name : list_texts(list2)) {
+      if (repeats || std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+    }
+    return list_of(names);
+  }
+  com::Variant ParseFieldList(const com::Variant &text, const com::Variant &) override {
+    return pairs_of(parse_field_list(ToText(text)));
+  }
+  com::Variant ParseAttributeList(const com::Variant &text) override { return pairs_of(parse_field_list(ToText(text))); }
+  std::string FilterPathCharacters(const std::string &characters, const std::string &text) override {
+    return escape(text, characters);
   }
 };
 

@@ -25,6 +25,7 @@ class cGuidLib final : public com::Object<cGuidLib, qv::IGuidLib> {
     guid.bytes[8] = static_cast<uint8_t>((guid.bytes[8] & 0x3F) | 0x80);
     return guid.text();
   }
+  bool IsGuid(const std::string &text) override { return com::Guid::parse(text).has_value(); }
 };
 
 }  // namespace

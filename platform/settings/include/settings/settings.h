@@ -52,6 +52,8 @@ class Key {
   std::optional<Value> typed_value(std::string_view name) const;
   // Whether the key has a value called name, whatever its type or data.
   bool has_value(std::string_view name) const;
+  // The names of its values, in the order of the file.
+  std::vector<std::string> names() const;
 
   // One value as the file holds it.
   struct Stored {

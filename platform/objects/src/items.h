@@ -1,0 +1,39 @@
+// The item lookups the collections of these libraries share: by 1-based position or by a text
+// key compared in any case, and For Each in their order.
+#pragma once
+
+#include <vector>
+
+#include "com/basic.h"
+#include "com/enumerator.h"
+#include "objects/string_processing.h"
+
+namespace objects {
+
+// The 0-based position of the item index names: 9 (from source) for a position outside 1 to
+// the count, 5 for a key no item has; key_of gives an item's key.
+template <class I, class KeyOf>
+size_t position_of(const std::vector<com::Ptr<I>> &items, const com::Variant &index, const char *source, KeyOf key_of) {
+  com::Variant wanted = index.deref();
+  if (wanted.type() == com::VarType::String) {
+    for (size_t i = 0; i < items.size(); ++i) {
+      if (same_text(key_of(items[i]), wanted.str())) return i;
+    }
+    throw com::Error(com::err::invalid_call, source);
+  }
+  int32_t position = com::CLng(wanted);
+  if (position < 1 || static_cast<size_t>(position) > items.size()) throw com::Error(com::err::subscript, source);
+  return static_cast<size_t>(position) - 1;
+}
+
+template <class I, class KeyOf>
+com::Ptr<I> item_at(const std::vector<com::Ptr<I>> &items, const com::Variant &index, const char *source, KeyOf key_of) {
+  return items[position_of(items, index, source, key_of)];
+}
+
+template <class I>
+com::Ptr<com::IEnumVariant> enumerate_items(const std::vector<com::Ptr<I>> &items) {
+  return com::enumerate(std::vector<com::Variant>(items.begin(), items.end()));
+}
+
+}  // namespace objects
