@@ -2,6 +2,7 @@
 #include "forms/common_controls.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "com/basic.h"
 #include "com/error.h"
@@ -129,7 +130,20 @@ void UpDown::user_spin(int32_t direction) {
   int32_t delta = direction * Increment * (Max < Min ? -1 : 1);
   bool refuse = false;
   if (delta_notification) delta_notification(delta, refuse);
-  if (!refuse) put_Value(value_ + delta);
+  if (refuse) return;
+  // In 64 bits, so that a step past the ends of a wide range stops there.
+  int64_t stepped = std::clamp<int64_t>(int64_t{value_} + delta, INT32_MIN, INT32_MAX);
+  put_Value(static_cast<int32_t>(stepped));
+}
+
+void UpDown::keep_design() {
+  Control::keep_design();
+  design_ = Range{value_, Min, Max, Increment};
+}
+
+void UpDown::restore_design() {
+  Control::restore_design();
+  value_ = design_.value, Min = design_.min, Max = design_.max, Increment = design_.increment;
 }
 
 }  // namespace forms

@@ -20,6 +20,7 @@ int32_t new_window_handle() {
 
 Control::Control(Container &parent, std::string name, int16_t index)
     : parent_(parent), name_(std::move(name)), index_(index), hwnd_(new_window_handle()) {
+  common_.tab_index = static_cast<int16_t>(form().all_controls().size());
   parent_.controls_.push_back(this);
 }
 
@@ -50,8 +51,13 @@ void Control::Move(int32_t left, int32_t top, int32_t width, int32_t height) {
 
 void Control::put_Visible(bool value) { common_.visible = value, changed(); }
 void Control::put_Enabled(bool value) { common_.enabled = value, changed(); }
-void Control::put_TabIndex(int16_t value) { common_.tab_index = value; }
+void Control::put_TabIndex(int16_t value) {
+  form().ensure_loaded();
+  form().place_in_tab_order(*this, value);
+}
+
 void Control::put_MousePointer(int16_t value) { common_.mouse_pointer = value, changed(); }
+void Control::put_MouseIcon(Picture icon) { common_.mouse_icon = std::move(icon), changed(); }
 void Control::put_Font(const Font &value) { common_.font = value, changed(); }
 void Control::put_ToolTipText(std::string value) { common_.tool_tip = std::move(value), changed(); }
 

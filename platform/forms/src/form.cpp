@@ -25,6 +25,8 @@ void collect(const Container &container, std::vector<Control *> &into) {
   }
 }
 
+constexpr int32_t invalid_property_value = 380;
+
 std::string field_name(const Control &control) {
   return control.Index() < 0 ? control.Name() : control.Name() + "(" + std::to_string(control.Index()) + ")";
 }
@@ -45,6 +47,39 @@ std::vector<Control *> Form::all_controls() const {
   collect(*this, all);
   return all;
 }
+
+std::vector<Control *> Form::tab_order() const {
+  std::vector<Control *> order = all_controls();
+  std::erase_if(order, [](Control *control) { return dynamic_cast<Menu *>(control) != nullptr; });
+  std::stable_sort(order.begin(), order.end(),
+                   [](const Control *a, const Control *b) { return a->get_TabIndex() < b->get_TabIndex(); });
+  return order;
+}
+
+void Form::place_in_tab_order(Control &control, int16_t index) {
+  if (index < 0) com::raise(invalid_property_value);
+  std::vector<Control *> order = tab_order();
+  std::erase(order, &control);
+  order.insert(order.begin() + std::min<ptrdiff_t>(index, std::ssize(order)), &control);
+  for (size_t place = 0; place < order.size(); ++place) order[place]->common_.tab_index = static_cast<int16_t>(place);
+  views::form_changed(*this);
+}
+
+bool Form::has_menu_bar() const {
+  for (Control *control : controls()) {
+    auto *menu = dynamic_cast<Menu *>(control);
+    if (menu != nullptr && menu->top_level() && menu->get_Visible()) return true;
+  }
+  return false;
+}
+
+// The frame and title bar around the client area, and the menu bar below the title.
+constexpr int32_t frame_width = 2 * 4 * 15;
+constexpr int32_t frame_height = (2 * 4 + 19) * 15;
+constexpr int32_t menu_bar_height = 19 * 15;
+
+int32_t Form::border_width() const { return frame_width; }
+int32_t Form::border_height() const { return frame_height + (has_menu_bar() ? menu_bar_height : 0); }
 
 void Form::Load() {
   if (loaded_ || loading_) return;
@@ -160,12 +195,8 @@ int32_t Form::get_Top() { return ensure_loaded(), top_; }
 int32_t Form::get_Width() { return ensure_loaded(), width_; }
 int32_t Form::get_Height() { return ensure_loaded(), height_; }
 
-// The frame and title bar around the client area, in twips, as the original's fixed metrics.
-constexpr int32_t frame_width = 2 * 4 * 15;
-constexpr int32_t frame_height = (2 * 4 + 19) * 15;
-
-int32_t Form::get_ScaleWidth() { return std::max(0, get_Width() - frame_width); }
-int32_t Form::get_ScaleHeight() { return std::max(0, get_Height() - frame_height); }
+int32_t Form::get_ScaleWidth() { return std::max(0, get_Width() - border_width()); }
+int32_t Form::get_ScaleHeight() { return std::max(0, get_Height() - border_height()); }
 
 void Form::Move(int32_t left, int32_t top, int32_t width, int32_t height) {
   ensure_loaded();
@@ -200,8 +231,14 @@ void Form::SetFocus() {
 
 void Form::ZOrder(int16_t /*position*/) { views::form_changed(*this); }
 
+void Form::set_default_button(Control *button) {
+  default_button_ = button;
+  views::form_changed(*this);
+}
+
 void Form::user_key_enter() {
-  if (default_button_ != nullptr) default_button_->user_click();
+  if (dynamic_cast<CommandButton *>(active_) != nullptr) active_->user_click();
+  else if (default_button_ != nullptr) default_button_->user_click();
 }
 
 void Form::user_key_escape() {

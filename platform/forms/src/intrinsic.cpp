@@ -228,6 +228,22 @@ void ComboBox::restore_design() {
   text_ = design_text_;
 }
 
+Menu::~Menu() {
+  // An element unloaded at run time leaves its menu; items outliving their menu become top-level.
+  if (holder_ != nullptr) {
+    std::erase(holder_->items_, this);
+    if (View *shown = holder_->view()) shown->refresh();
+  }
+  for (Menu *item : items_) item->holder_ = nullptr;
+}
+
+void Menu::add(Menu &item) {
+  items_.push_back(&item);
+  item.holder_ = this;
+  // Only the view learns of it: a form's constructor builds its menus before any load.
+  if (View *shown = view()) shown->refresh();
+}
+
 void Menu::put_Checked(bool value) {
   checked_ = value;
   changed();

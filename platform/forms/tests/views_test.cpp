@@ -26,6 +26,7 @@
 #include "forms/clipboard.h"
 #include "forms/intrinsic.h"
 #include "forms/qt_host.h"
+#include "offscreen.h"
 #include "qt/form_view.h"
 
 namespace forms {
@@ -50,23 +51,6 @@ class Question final : public Form {
   void design() override { lblPrompt.put_Caption("Name:"); }
   void Form_Load() override { ++loads; }
   void Form_QueryUnload(int16_t &, int16_t reason) override { query_reasons.push_back(reason); }
-};
-
-class ViewsTest : public com::testing::ComTest {
- protected:
-  static void SetUpTestSuite() {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    force_dialogs(true);
-  }
-  template <class W>
-  static W *widget(Form &form, Control &control) {
-    DoEvents();
-    return form.view() == nullptr ? nullptr : qobject_cast<W *>(form.view()->widget_of(control));
-  }
-  // Without a script the display's dialogs answer.
-  void SetUp() override { unsetenv("QV_PROMPT_SCRIPT"); }
-  // Runs action from the loop of the dialog that opens next.
-  static void when_shown(std::function<void()> action) { QTimer::singleShot(0, std::move(action)); }
 };
 
 TEST_F(ViewsTest, TheDemoFormShowsItsControlsAtTheirPlaces) {

@@ -37,9 +37,11 @@ class Screen {
   static int32_t TwipsPerPixelY();
   static int32_t Width();
   static int32_t Height();
+  // The pointer over every window of the process while it is not the default.
   static int16_t get_MousePointer();
   static void put_MousePointer(int16_t pointer);
-  static void put_MouseIcon(const std::string &picture_path);
+  static const Picture &get_MouseIcon();
+  static void put_MouseIcon(Picture icon);
 };
 
 // The width in twips of text in font; tests may replace the metric.

@@ -95,7 +95,9 @@ class ProgressBar : public Control {
   float design_min_ = 0, design_max_ = 100, design_value_ = 0;
 };
 
-// An up-down (spin) control.
+// An up-down (spin) control: a pair of arrows without a box of its own. Up steps by Increment
+// towards Max, down towards Min; the delta notification comes first, with the step, and may
+// refuse it. The notification comes at the ends of the range too, where the value stays.
 class UpDown : public Control {
  public:
   using Control::Control;
@@ -108,9 +110,15 @@ class UpDown : public Control {
   std::function<void()> Change;
   // The user pressed up (+1) or down (-1): a step of Increment, unless the notification refuses.
   void user_spin(int32_t direction);
+  void keep_design() override;
+  void restore_design() override;
 
  private:
+  struct Range {
+    int32_t value, min, max, increment;
+  };
   int32_t value_ = 0;
+  Range design_{};
 };
 
 }  // namespace forms

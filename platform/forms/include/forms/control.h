@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "forms/picture.h"
+
 namespace forms {
 
 class Container;
@@ -25,7 +27,7 @@ class View {
   virtual void forget() = 0;
 };
 
-// Mouse pointers of controls and the screen.
+// Mouse pointers of controls and the screen; pointer_custom shows the MouseIcon.
 inline constexpr int16_t pointer_default = 0;
 inline constexpr int16_t pointer_arrow = 1;
 inline constexpr int16_t pointer_hourglass = 11;
@@ -70,12 +72,16 @@ class Control {
   void put_Visible(bool value);
   bool get_Enabled() const { return common_.enabled; }
   void put_Enabled(bool value);
+  // The control's place in the form's tab order (from 0): a new control comes last; a change
+  // moves it there and renumbers the others, as Basic does.
   int16_t get_TabIndex() const { return common_.tab_index; }
   void put_TabIndex(int16_t value);
   const std::string &get_Tag() const { return common_.tag; }
   void put_Tag(std::string value) { common_.tag = std::move(value); }
   int16_t get_MousePointer() const { return common_.mouse_pointer; }
   void put_MousePointer(int16_t value);
+  const Picture &get_MouseIcon() const { return common_.mouse_icon; }
+  void put_MouseIcon(Picture icon);
   const Font &get_Font() const { return common_.font; }
   void put_Font(const Font &value);
   std::string get_ToolTipText() const { return common_.tool_tip; }
@@ -109,6 +115,7 @@ class Control {
   }
 
  private:
+  friend class Form;
   struct Common {
     int32_t left = 0, top = 0, width = 1215, height = 495;
     bool visible = true, enabled = true;
@@ -116,6 +123,7 @@ class Control {
     int16_t mouse_pointer = pointer_default;
     std::string tag{}, tool_tip{};
     Font font{};
+    Picture mouse_icon{};
   };
   Container &parent_;
   std::string name_;

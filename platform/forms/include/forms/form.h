@@ -92,8 +92,9 @@ class Form : public Container {
   int16_t MousePointer = pointer_default;
 
   Control *ActiveControl() const { return active_; }
-  // The buttons that Enter and Esc press.
-  void set_default_button(Control *button) { default_button_ = button; }
+  // The buttons that Enter and Esc press; Enter presses the command button that has the focus
+  // instead, when one has it.
+  void set_default_button(Control *button);
   void set_cancel_button(Control *button) { cancel_button_ = button; }
   Control *default_button() const { return default_button_; }
   Control *cancel_button() const { return cancel_button_; }
@@ -106,6 +107,17 @@ class Form : public Container {
 
   // Every control of the form, those inside frames and user controls included.
   std::vector<Control *> all_controls() const;
+  // The controls in the order the tab key visits them (menus have no place in it).
+  std::vector<Control *> tab_order() const;
+  // Puts control at place index of the tab order (past the end: last) and renumbers the
+  // others; 380 for a negative index.
+  void place_in_tab_order(Control &control, int16_t index);
+  // The top-level menus show as the window's menu bar when one of them is visible.
+  bool has_menu_bar() const;
+  // The frame, title bar and menu bar around the client area, in twips, as the original's
+  // fixed metrics.
+  int32_t border_width() const;
+  int32_t border_height() const;
   FormView *view() const { return view_; }
   void attach(FormView *view) { view_ = view; }
   void set_active(Control *control) { active_ = control; }

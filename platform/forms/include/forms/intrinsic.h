@@ -167,14 +167,18 @@ class ComboBox : public ListControl {
 };
 
 // A menu item; items of one name form an indexed group. "-" as the caption makes a separator.
+// The form's top-level menus (those no other menu holds) make its menu bar; a menu that holds
+// items opens them, and its Click runs as it opens.
 class Menu : public CaptionedControl {
  public:
   using CaptionedControl::CaptionedControl;
+  ~Menu() override;
   bool get_Checked() const { return checked_; }
   void put_Checked(bool value);
-  std::vector<Menu *> &items() { return items_; }
-  // A sub-item of this menu.
-  void add(Menu &item) { items_.push_back(&item); }
+  const std::vector<Menu *> &items() const { return items_; }
+  // Adds a sub-item at the end of this menu (an element loaded at run time too).
+  void add(Menu &item);
+  bool top_level() const { return holder_ == nullptr; }
   bool separator() const { return get_Caption() == "-"; }
   void keep_design() override;
   void restore_design() override;
@@ -182,6 +186,7 @@ class Menu : public CaptionedControl {
  private:
   bool checked_ = false, design_checked_ = false;
   std::vector<Menu *> items_;
+  Menu *holder_ = nullptr;
 };
 
 // Shows menu's visible items at the mouse as a question of kind menu; returns after the chosen

@@ -4,10 +4,8 @@
 #include <poll.h>
 
 #include <QApplication>
-#include <QCursor>
 #include <QEventLoop>
 #include <QFontMetrics>
-#include <QPixmap>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <atomic>
@@ -20,6 +18,7 @@
 
 #include "com/error.h"
 #include "dialogs.h"
+#include "fonts.h"
 #include "text_1252.h"
 #include "view_hooks.h"
 
@@ -28,8 +27,6 @@ namespace {
 
 std::atomic<bool> made{false};
 std::thread::id ui_thread;
-int16_t screen_pointer = pointer_default;
-QCursor custom_cursor;
 
 bool set(const char *variable) {
   const char *value = std::getenv(variable);
@@ -51,14 +48,6 @@ bool &forced() {
 TextMetric &metric() {
   static TextMetric replaced;
   return replaced;
-}
-
-Qt::CursorShape shape_of(int16_t pointer) {
-  switch (pointer) {
-    case pointer_hourglass: return Qt::WaitCursor;
-    case pointer_arrow_hourglass: return Qt::BusyCursor;
-    default: return Qt::ArrowCursor;
-  }
 }
 
 }  // namespace
@@ -142,34 +131,13 @@ int32_t Screen::Height() {
   return QGuiApplication::primaryScreen()->geometry().height() * TwipsPerPixelY();
 }
 
-int16_t Screen::get_MousePointer() { return screen_pointer; }
-
-void Screen::put_MousePointer(int16_t pointer) {
-  if (pointer == screen_pointer) return;
-  bool overridden = screen_pointer != pointer_default;
-  screen_pointer = pointer;
-  if (!ensure_application()) return;
-  if (overridden) QApplication::restoreOverrideCursor();
-  if (pointer == pointer_default) return;
-  QApplication::setOverrideCursor(pointer == pointer_custom ? custom_cursor : QCursor(shape_of(pointer)));
-}
-
-void Screen::put_MouseIcon(const std::string &picture_path) {
-  if (!ensure_application()) return;
-  QPixmap icon;
-  if (icon.load(QString::fromLocal8Bit(picture_path.c_str()))) custom_cursor = QCursor(icon);
-}
-
 int32_t text_width(const std::string &text, const Font &font) {
   if (metric()) return metric()(text, font);
   if (!ensure_application()) {
     // Without a display: half the font's size per character, a fair average of proportional faces.
     return static_cast<int32_t>(std::lround(static_cast<double>(text.size()) * font.Size * 10.0));
   }
-  QFont shown(QString::fromStdString(font.Name));
-  shown.setPointSizeF(font.Size);
-  shown.setBold(font.Bold);
-  return QFontMetrics(shown).horizontalAdvance(qt::from_1252(text)) *
+  return QFontMetrics(qt::font_of(font)).horizontalAdvance(qt::from_1252(text)) *
          Screen::TwipsPerPixelX();
 }
 

@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QSpinBox>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QToolBar>
@@ -25,13 +24,17 @@
 #include "forms/application.h"
 #include "forms/common_controls.h"
 #include "forms/flex_grid.h"
+#include "forms/form.h"
 #include "forms/image_list.h"
 #include "forms/intrinsic.h"
 #include "forms/tree_view.h"
 #include "forms/user_control.h"
+#include "cursors.h"
+#include "fonts.h"
 #include "hosted_widgets.h"
 #include "key_codes.h"
 #include "text_1252.h"
+#include "up_down_widget.h"
 
 namespace forms::qt {
 namespace {
@@ -312,28 +315,6 @@ class ProgressWidget : public ControlWidget {
   ProgressBar &bar_;
 };
 
-class SpinWidget : public ControlWidget {
- public:
-  SpinWidget(UpDown &spin, QWidget *parent) : ControlWidget(spin, new QSpinBox(parent)), spin_(spin) {
-    auto *shown = static_cast<QSpinBox *>(widget());
-    QObject::connect(shown, &QSpinBox::valueChanged, [this](int value) {
-      if (value != spin_.get_Value()) spin_.user_spin(value > spin_.get_Value() ? 1 : -1);
-      refresh();  // a refused step puts the old value back
-    });
-  }
-
- protected:
-  void refresh_own() override {
-    auto *shown = static_cast<QSpinBox *>(widget());
-    shown->setRange(std::min(spin_.Min, spin_.Max), std::max(spin_.Min, spin_.Max));
-    shown->setSingleStep(spin_.Increment);
-    shown->setValue(spin_.get_Value());
-  }
-
- private:
-  UpDown &spin_;
-};
-
 class GridWidget : public ControlWidget {
  public:
   GridWidget(FlexGrid &grid, QWidget *parent) : ControlWidget(grid, new QTableWidget(parent)), grid_(grid) {
@@ -380,7 +361,8 @@ class Surface final : public QWidget {
 
 }  // namespace
 
-ControlWidget::ControlWidget(Control &control, QWidget *widget) : control_(control), widget_(widget) {
+ControlWidget::ControlWidget(Control &control, QWidget *widget, bool own_font)
+    : control_(control), widget_(widget), own_font_(own_font) {
   control_.attach(this);
 }
 
@@ -409,8 +391,10 @@ void ControlWidget::apply() {
   widget_->setVisible(control_.get_Visible());
   widget_->setEnabled(control_.get_Enabled());
   widget_->setToolTip(from_1252(control_.get_ToolTipText()));
-  if (control_.get_MousePointer() == pointer_default) widget_->unsetCursor();
-  else widget_->setCursor(control_.get_MousePointer() == pointer_hourglass ? Qt::WaitCursor : Qt::ArrowCursor);
+  if (own_font_) widget_->setFont(font_of(control_.get_Font()));
+  if (std::optional<QCursor> cursor = cursor_of(control_.get_MousePointer(), control_.get_MouseIcon())) widget_->setCursor(*cursor);
+  else widget_->unsetCursor();
+  if (control_.form().ActiveControl() == &control_ && !widget_->hasFocus()) widget_->setFocus();
   refresh_own();
 }
 
@@ -429,7 +413,7 @@ std::unique_ptr<ControlWidget> make_control_widget(Control &control, QWidget *pa
     return std::make_unique<ControlWidget>(control, new Surface(*surface, parent));
   }
   if (auto *hosted = dynamic_cast<HostedControl *>(&control)) {
-    return std::make_unique<ControlWidget>(control, make_hosted_widget(*hosted, parent));
+    return std::make_unique<ControlWidget>(control, make_hosted_widget(*hosted, parent), false);
   }
   if (auto *text = dynamic_cast<TextBox *>(&control)) return std::make_unique<TextWidget>(*text, parent);
   if (auto *list = dynamic_cast<ListBox *>(&control)) return std::make_unique<ListWidget>(*list, parent);
@@ -438,7 +422,7 @@ std::unique_ptr<ControlWidget> make_control_widget(Control &control, QWidget *pa
   if (auto *bar = dynamic_cast<Toolbar *>(&control)) return std::make_unique<ToolbarWidget>(*bar, parent);
   if (auto *status = dynamic_cast<StatusBar *>(&control)) return std::make_unique<StatusWidget>(*status, parent);
   if (auto *progress = dynamic_cast<ProgressBar *>(&control)) return std::make_unique<ProgressWidget>(*progress, parent);
-  if (auto *spin = dynamic_cast<UpDown *>(&control)) return std::make_unique<SpinWidget>(*spin, parent);
+  if (auto *spin = dynamic_cast<UpDown *>(&control)) return make_up_down_widget(*spin, parent);
   if (auto *grid = dynamic_cast<FlexGrid *>(&control)) return std::make_unique<GridWidget>(*grid, parent);
   return nullptr;
 }

@@ -12,7 +12,8 @@ namespace forms::qt {
 
 class ControlWidget : public View {
  public:
-  ControlWidget(Control &control, QWidget *widget);
+  // own_font false leaves the widget's font to whoever made it (a hosted control's ui code).
+  ControlWidget(Control &control, QWidget *widget, bool own_font = true);
   ~ControlWidget() override;
   ControlWidget(const ControlWidget &) = delete;
   ControlWidget &operator=(const ControlWidget &) = delete;
@@ -22,8 +23,8 @@ class ControlWidget : public View {
   // The model changed: the widget follows in the next pass of the event loop, once however
   // many changes came (a tree of thousands of nodes is rebuilt once).
   void refresh() final;
-  // Puts the common members (geometry, visibility, enabling, tool tip, pointer) and then the
-  // control's own on the widget now; widgets' signals are held back meanwhile.
+  // Puts the common members (geometry, visibility, enabling, tool tip, font, pointer, focus)
+  // and then the control's own on the widget now; widgets' signals are held back meanwhile.
   void apply();
   void forget() final { gone_ = true; }
 
@@ -33,6 +34,7 @@ class ControlWidget : public View {
  private:
   Control &control_;
   QWidget *widget_;
+  bool own_font_;
   bool pending_ = false, gone_ = false;
   // A refresh queued for after this object is gone finds it expired.
   std::shared_ptr<ControlWidget *> self_ = std::make_shared<ControlWidget *>(this);

@@ -1,14 +1,18 @@
 // The windows of forms, and the hooks through which the models reach them.
 #include "form_view.h"
 
+#include <QApplication>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QScreen>
 
 #include "control_widgets.h"
+#include "cursors.h"
 #include "forms/application.h"
 #include "forms/form.h"
+#include "forms/intrinsic.h"
+#include "menu_bar.h"
 #include "text_1252.h"
 #include "view_hooks.h"
 
@@ -32,11 +36,14 @@ Qt::WindowFlags flags_of(const Form &form) {
 
 }  // namespace
 
-FormView::FormView(Form &form) : QWidget(nullptr, flags_of(form)), form_(form) {
+FormView::FormView(Form &form) : QWidget(nullptr, flags_of(form)), form_(form), client_(new QWidget(this)) {
   form_.attach(this);
-  make_widgets(form_, this);
+  menu_bar_ = std::make_unique<qt::MenuBar>(form_, this);
+  make_widgets(form_, client_);
   for (auto &widget : widgets_) widget->apply();
   refresh_form();
+  QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { focused(now); });
+  qt::show_screen_pointer();
   if (form_.StartUpPosition == start_centre_screen || form_.StartUpPosition == start_centre_owner) {
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
       QRect area = screen->availableGeometry();
@@ -52,6 +59,7 @@ FormView::~FormView() {
 
 void FormView::release() {
   widgets_.clear();
+  menu_bar_.reset();
   if (!released_ && form_.view() == this) form_.attach(nullptr);
   released_ = true;
 }
@@ -76,12 +84,42 @@ QWidget *FormView::widget_of(const Control &control) const {
 }
 
 void FormView::refresh_form() {
+  if (released_) return;
   refreshing_ = true;
   setWindowTitle(qt::from_1252(form_.caption_));
   setGeometry(pixels_x(form_.left_), pixels_y(form_.top_), pixels_x(form_.get_ScaleWidth()),
-              pixels_y(form_.get_ScaleHeight()));
+              pixels_y(form_.get_ScaleHeight()) + menu_bar_->height());
+  lay_out();
   setEnabled(form_.enabled_);
+  for (const auto &widget : widgets_) {
+    if (auto *button = qobject_cast<QPushButton *>(widget->widget())) button->setDefault(&widget->control() == form_.default_button());
+  }
+  apply_tab_order();
   refreshing_ = false;
+}
+
+void FormView::lay_out() {
+  int bar = menu_bar_->height();
+  menu_bar_->widget()->setVisible(bar > 0);
+  menu_bar_->widget()->setGeometry(0, 0, width(), bar);
+  client_->setGeometry(0, bar, width(), height() - bar);
+}
+
+void FormView::apply_tab_order() {
+  QWidget *previous = nullptr;
+  for (Control *control : form_.tab_order()) {
+    QWidget *shown = widget_of(*control);
+    if (shown == nullptr || shown->focusPolicy() == Qt::NoFocus) continue;
+    if (previous != nullptr) QWidget::setTabOrder(previous, shown);
+    previous = shown;
+  }
+}
+
+void FormView::focused(QWidget *widget) {
+  if (released_ || widget == nullptr || widget->window() != this) return;
+  for (const auto &shown : widgets_) {
+    if (shown->widget() == widget || shown->widget()->isAncestorOf(widget)) form_.set_active(&shown->control());
+  }
 }
 
 void FormView::run_modal() {
@@ -106,9 +144,12 @@ void FormView::closeEvent(QCloseEvent *event) {
 
 void FormView::resizeEvent(QResizeEvent *event) {
   QWidget::resizeEvent(event);
-  if (refreshing_ || released_) return;
-  constexpr int32_t frame_width = 2 * 4 * 15, frame_height = (2 * 4 + 19) * 15;
-  form_.user_resize(width() * Screen::TwipsPerPixelX() + frame_width, height() * Screen::TwipsPerPixelY() + frame_height);
+  if (released_) return;
+  lay_out();
+  if (refreshing_) return;
+  int client_height = height() - menu_bar_->height();
+  form_.user_resize(width() * Screen::TwipsPerPixelX() + form_.border_width(),
+                    client_height * Screen::TwipsPerPixelY() + form_.border_height());
 }
 
 void FormView::keyPressEvent(QKeyEvent *event) {

@@ -15,6 +15,7 @@ class Form;
 
 namespace qt {
 class ControlWidget;
+class MenuBar;
 }
 
 class FormView final : public QWidget {
@@ -23,7 +24,7 @@ class FormView final : public QWidget {
   ~FormView() override;
 
   Form &form() const { return form_; }
-  // Mirrors the form's caption, geometry and enabling.
+  // Mirrors the form's caption, geometry, enabling, menu bar, tab order and default button.
   void refresh_form();
   // Runs a loop until the form is hidden.
   void run_modal();
@@ -40,7 +41,14 @@ class FormView final : public QWidget {
 
  private:
   void make_widgets(const Container &container, QWidget *parent);
+  void lay_out();
+  void apply_tab_order();
+  // The focus moved to widget: the form's ActiveControl follows.
+  void focused(QWidget *widget);
   Form &form_;
+  // The client area, below the menu bar: the controls' widgets are inside it.
+  QWidget *client_;
+  std::unique_ptr<qt::MenuBar> menu_bar_;
   std::vector<std::unique_ptr<qt::ControlWidget>> widgets_;
   std::vector<QEventLoop *> loops_;
   bool refreshing_ = false, released_ = false;
