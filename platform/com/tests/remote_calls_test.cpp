@@ -2,6 +2,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "com/apartment.h"
@@ -79,6 +81,51 @@ TEST_F(RemoteServers, CreationFailures) {
               error.source());
     EXPECT_EQ("The table definition could not be opened", error.description());
   }
+}
+
+// A program that starts and then answers nothing is killed once it was silent for the limit
+// (lowered here from its minute), and the creation fails with 429.
+TEST_F(RemoteServers, AProgramSilentForTheLimitIsKilledAndItsCreationFails) {
+  ScopedVariable limit("QV_COM_SILENCE_LIMIT", "0.5");
+  ScopedVariable silent("COMTEST_SERVER_MODE", "silent");
+  std::string pid_file = environment_.runtime_dir() + "/silent.pid";
+  for (const char *name : {remote_test, hub_test}) {
+    std::filesystem::remove(pid_file);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_COM_ERROR(com::err::cannot_create, com::CreateObject(name));
+    auto waited = std::chrono::steady_clock::now() - start;
+    // The lowered limit held, not the minute.
+    EXPECT_GE(waited, std::chrono::milliseconds(500)) << name;
+    EXPECT_LT(waited, std::chrono::seconds(30)) << name;
+    pid_t pid = 0;
+    std::ifstream(pid_file) >> pid;
+    ASSERT_GT(pid, 0) << name;
+    EXPECT_TRUE(ends(pid)) << name;
+  }
+}
+
+// Answers its first call-back late, so that the server surely waits for it.
+class SlowStatus final : public com::Object<SlowStatus, IStatusTest> {
+ public:
+  void BlockStatusBegin(int32_t) override { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
+  void BlockStatus(int32_t) override { ++rows; }
+  void BlockStatusEnd() override {}
+  int rows = 0;
+};
+
+TEST_F(RemoteServers, AServersWaitHookRunsInItsIdleLoopAndWhileItsCallsWait) {
+  Variant server;
+  {
+    ScopedVariable hook("COMTEST_SERVER_MODE", "hook");
+    server = com::CreateObject(remote_test);
+  }
+  EXPECT_GT(com::CLng(com::call(server, "HookWaits", false)), 0);
+  EXPECT_EQ(0, com::CLng(com::call(server, "HookWaits", true)));
+  // The server's call-backs to this process are answered while its hook waits.
+  com::Ptr<SlowStatus> status = com::make<SlowStatus>();
+  com::call(server, "Report", Variant(status->dispatch()), 2);
+  EXPECT_EQ(2, status->rows);
+  EXPECT_GT(com::CLng(com::call(server, "HookWaits", true)), 0);
 }
 
 TEST_F(RemoteCalls, ErrorsCrossUnchanged) {

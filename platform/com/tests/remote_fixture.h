@@ -3,6 +3,7 @@
 #pragma once
 
 #include <signal.h>
+#include <stdlib.h>
 
 #include <chrono>
 #include <thread>
@@ -15,6 +16,19 @@ namespace comtest {
 
 inline constexpr const char *remote_test = "ComTestServer.RemoteTest";
 inline constexpr const char *hub_test = "ComTestServer.HubTest";
+inline constexpr const char *mta_test = "ComTestServer.MtaTest";
+
+// Sets an environment variable for the scope's life, for the servers the test starts.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char *name, const char *value) : name_(name) { ::setenv(name, value, 1); }
+  ~ScopedVariable() { ::unsetenv(name_); }
+  ScopedVariable(const ScopedVariable &) = delete;
+  ScopedVariable &operator=(const ScopedVariable &) = delete;
+
+ private:
+  const char *name_;
+};
 
 // Whether the process ends within a few seconds.
 inline bool ends(pid_t pid) {

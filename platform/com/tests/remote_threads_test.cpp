@@ -99,11 +99,10 @@ TEST_F(RemoteThreads, AMalformedFrameClosesOnlyItsOwnConnection) {
   }
 }
 
-TEST_F(RemoteThreads, TheMultithreadedServerTakesConcurrentCallsAndItsWorkerFiresToAnotherProcess) {
-  ::setenv("COMTEST_SERVER_MODE", "mta", 1);
+TEST_F(RemoteThreads, TheMultithreadedClassTakesConcurrentCallsAndItsWorkerFiresToAnotherProcess) {
   std::thread client([] {
     com::ApartmentScope apartment(com::ApartmentKind::multi);
-    Variant server = com::CreateObject(remote_test);
+    Variant server = com::CreateObject(mta_test);
     bool met[2] = {false, false};
     std::thread first([&] { met[0] = com::CBool(com::call(server, "Meet", 2)); });
     std::thread second([&] { met[1] = com::CBool(com::call(server, "Meet", 2)); });
@@ -111,12 +110,16 @@ TEST_F(RemoteThreads, TheMultithreadedServerTakesConcurrentCallsAndItsWorkerFire
     second.join();
     EXPECT_TRUE(met[0]);
     EXPECT_TRUE(met[1]);
-    com::Ptr<RecordingSink> sink = com::make<RecordingSink>("M");
-    com::call(server, "FireFromWorker", Variant(sink->dispatch()), "from worker");
-    EXPECT_EQ("from worker;", sink->get_Log());
+    com::Ptr<RecordingSink> first_sink = com::make<RecordingSink>("M");
+    com::Ptr<RecordingSink> second_sink = com::make<RecordingSink>("N");
+    com::call(server, "Advise", Variant(first_sink->dispatch()));
+    com::call(server, "Advise", Variant(second_sink->dispatch()));
+    com::call(server, "FireFromWorker", "one");
+    com::call(server, "FireFromWorker", "two");
+    EXPECT_EQ("one;two;", first_sink->get_Log());
+    EXPECT_EQ("one;two;", second_sink->get_Log());
   });
   client.join();
-  ::unsetenv("COMTEST_SERVER_MODE");
 }
 
 // A UI loop watches the apartment's descriptor and has it serve what arrived.

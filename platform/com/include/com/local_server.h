@@ -5,9 +5,12 @@
 // class has one process per user and class, which every creator of the user reaches at
 // <rendezvous dir>/<CLSID>.sock. Either way the creator's first call asks the server's class
 // factory for the object; a program that ends or closes before it answers, or stays silent for
-// 60 s (it is then killed), fails the creation with 429.
+// 60 s (it is then killed), fails the creation with 429. QV_COM_SILENCE_LIMIT, a number of
+// seconds (fractions too, from 0.001 to 86400), replaces the 60 s, for the creators and for a
+// started server, which ends when its creator has not reached it within that time.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -30,14 +33,19 @@ class LocalServer {
   // The classes served; each creation runs the class's create (its error reaches the creator).
   explicit LocalServer(std::span<const ClassInfo *const> classes) : classes_(classes.begin(), classes.end()) {}
   // Whether the process was started as a server (QV_COM_SOCKET is set); the variable is taken
-  // out of the environment, so that programs the server starts do not see it.
+  // out of the environment, with QV_COM_CLASS, so that programs the server starts see neither.
   bool embedded();
+  // The class the process was started for (QV_COM_CLASS): the first one its creator asks for. A
+  // program whose classes live in different apartments enters the one of this class before it
+  // serves.
+  std::optional<Guid> started_for();
   // Serves; false when the process was not started as a server.
   bool run();
 
  private:
   std::vector<const ClassInfo *> classes_;
   std::string socket_;
+  std::optional<Guid> started_for_;
   bool taken_ = false;
 };
 

@@ -26,20 +26,28 @@ struct Child::State {
 namespace {
 
 constexpr std::string_view socket_variable = "QV_COM_SOCKET=";
+constexpr std::string_view class_variable = "QV_COM_CLASS=";
 
-// The creator's environment with this child's QV_COM_SOCKET in place of any inherited one.
-std::vector<std::string> child_environment(const std::string &socket) {
+bool starts_with(const char *entry, std::string_view prefix) {
+  return std::strncmp(entry, prefix.data(), prefix.size()) == 0;
+}
+
+// The creator's environment with this child's QV_COM_SOCKET and QV_COM_CLASS in place of any
+// inherited ones.
+std::vector<std::string> child_environment(const Guid &clsid, const std::string &socket) {
   std::vector<std::string> entries;
   for (char **entry = environ; *entry != nullptr; ++entry) {
-    if (std::strncmp(*entry, socket_variable.data(), socket_variable.size()) != 0) entries.emplace_back(*entry);
+    if (!starts_with(*entry, socket_variable) && !starts_with(*entry, class_variable)) entries.emplace_back(*entry);
   }
   entries.push_back(std::string(socket_variable) + socket);
+  entries.push_back(std::string(class_variable) + clsid.text());
   return entries;
 }
 
 }  // namespace
 
-std::shared_ptr<Child> Child::start(const std::string &program, const std::string &socket, int inherit) {
+std::shared_ptr<Child> Child::start(const std::string &program, const Guid &clsid, const std::string &socket,
+                                    int inherit) {
   if (program.empty() || program.front() != '/') throw StartFailure{};
   // dup2 onto itself would keep close-on-exec set, so the end is moved off descriptor 3 first.
   Fd moved;
@@ -47,7 +55,7 @@ std::shared_ptr<Child> Child::start(const std::string &program, const std::strin
     moved = Fd(::fcntl(inherit, F_DUPFD_CLOEXEC, 4));
     inherit = moved.get();
   }
-  std::vector<std::string> environment = child_environment(socket);
+  std::vector<std::string> environment = child_environment(clsid, socket);
   std::vector<char *> envp;
   for (std::string &entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);

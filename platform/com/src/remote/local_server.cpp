@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <condition_variable>
 #include <cstdlib>
 #include <thread>
@@ -24,8 +25,19 @@ using remote::Clock;
 using remote::Connection;
 using remote::Fd;
 
-// How long a starting program may stay silent before it is killed.
-constexpr auto silence_limit = std::chrono::seconds(60);
+// How long a starting program may stay silent before it is killed, and a started server waits
+// for its creator: QV_COM_SILENCE_LIMIT seconds when that holds a number from a millisecond to a
+// day, else a minute.
+Clock::duration silence_limit() {
+  constexpr double default_seconds = 60, longest = 24 * 60 * 60;
+  double seconds = default_seconds;
+  if (const char *text = std::getenv("QV_COM_SILENCE_LIMIT")) {
+    char *end = nullptr;
+    double value = std::strtod(text, &end);
+    if (end != text && *end == '\0' && std::isfinite(value) && value >= 0.001 && value <= longest) seconds = value;
+  }
+  return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+}
 
 Ptr<IDispatch> ask_factory(const std::shared_ptr<Connection> &connection, const std::shared_ptr<Child> &child,
                            const Guid &clsid, const std::string &source) {
@@ -34,7 +46,7 @@ Ptr<IDispatch> ask_factory(const std::shared_ptr<Connection> &connection, const 
     raise(err::cannot_create, source);
   }
   try {
-    std::optional<Ptr<IDispatch>> object = connection->create(clsid, Clock::now() + silence_limit);
+    std::optional<Ptr<IDispatch>> object = connection->create(clsid, Clock::now() + silence_limit());
     if (object) return *object;
   } catch (const Error &error) {
     if (error.number() != err::server_unavailable) throw;
@@ -47,7 +59,7 @@ Ptr<IDispatch> ask_factory(const std::shared_ptr<Connection> &connection, const 
 Ptr<IDispatch> create_single_use(const std::string &program, const Guid &clsid, const std::string &source) {
   auto [mine, theirs] = remote::socket_pair();
   if (!mine) raise(err::cannot_create, source);
-  std::shared_ptr<Child> child = Child::start(program, "fd:3", theirs.get());
+  std::shared_ptr<Child> child = Child::start(program, clsid, "fd:3", theirs.get());
   theirs.reset();
   return ask_factory(Connection::open(std::move(mine), Connection::Side::creator), child, clsid, source);
 }
@@ -60,8 +72,8 @@ Ptr<IDispatch> create_multi_use(const std::string &program, const Guid &clsid, c
   if (!fd) {
     // Nothing listens: what is left at the path belongs to a server that died.
     ::unlink(path.c_str());
-    child = Child::start(program, "listen:" + path, -1);
-    auto deadline = Clock::now() + silence_limit;
+    child = Child::start(program, clsid, "listen:" + path, -1);
+    auto deadline = Clock::now() + silence_limit();
     while (!(fd = remote::connect_to(path))) {
       if (child->exited()) raise(err::cannot_create, source);
       if (Clock::now() > deadline) {
@@ -132,9 +144,16 @@ bool LocalServer::embedded() {
   if (!taken_) {
     taken_ = true;
     if (const char *socket = std::getenv("QV_COM_SOCKET")) socket_ = socket;
+    if (const char *clsid = std::getenv("QV_COM_CLASS")) started_for_ = Guid::parse(clsid);
     ::unsetenv("QV_COM_SOCKET");
+    ::unsetenv("QV_COM_CLASS");
   }
   return !socket_.empty();
+}
+
+std::optional<Guid> LocalServer::started_for() {
+  embedded();
+  return started_for_;
 }
 
 bool LocalServer::run() {
@@ -192,7 +211,7 @@ bool LocalServer::run() {
   };
   for (;;) {
     std::optional<Clock::time_point> deadline;
-    if (!connected) deadline = Clock::now() + silence_limit;
+    if (!connected) deadline = Clock::now() + silence_limit();
     watch.wait(ended, deadline);
     if (!connected || path.empty()) break;
     // A creator holds the lock from its connect until its object is made, so the socket goes

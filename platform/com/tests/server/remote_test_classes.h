@@ -5,7 +5,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <exception>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -21,6 +25,9 @@
 
 namespace comtest {
 
+// How often the server's own wait hook ran, in the idle loop and in calls.
+inline std::atomic<int32_t> idle_waits{0};
+inline std::atomic<int32_t> call_waits{0};
 
 class RemoteTest final : public com::Object<RemoteTest, IRemoteTest> {
  public:
@@ -72,28 +79,8 @@ class RemoteTest final : public com::Object<RemoteTest, IRemoteTest> {
     com::let(record, "Path", path);
     com::let(hub, "Kept", record);
   }
-  bool Meet(int32_t parties) override {
-    static std::atomic<int32_t> inside{0};
-    ++inside;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (inside < parties && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return inside >= parties;
-  }
-  void FireFromWorker(Ptr<com::IDispatch> sink, const std::string &name) override {
-    std::exception_ptr failure;
-    std::thread worker([&] {
-      com::ApartmentScope apartment(com::ApartmentKind::multi);
-      try {
-        com::call(Variant(sink), "Event", name);
-      } catch (...) {
-        failure = std::current_exception();
-      }
-    });
-    worker.join();
-    if (failure) std::rethrow_exception(failure);
-  }
+  void Pause(int32_t milliseconds) override { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+  int32_t HookWaits(bool in_call) override { return in_call ? call_waits.load() : idle_waits.load(); }
   int32_t StartOwnServer() override {
     own_ = com::CreateObject("ComTestServer.RemoteTest");
     return com::CLng(com::call(own_, "ProcessId"));
@@ -121,6 +108,13 @@ class HubTest final : public com::Object<HubTest, IHubTest> {
   void FireAsk(Variant &answer) override {
     each([&](const Variant &sink) { com::call(sink, "Ask", Variant::ref(answer)); });
   }
+  void FireLater(const std::string &name, int32_t milliseconds) override {
+    Ptr<HubTest> self(this);
+    com::post([self, name, milliseconds] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+      self->FireSync(name);
+    });
+  }
   void put_Kept(const Variant &value) override { kept_ = value; }
   Variant get_Kept() override { return kept_; }
 
@@ -141,6 +135,83 @@ class HubTest final : public com::Object<HubTest, IHubTest> {
 
   std::vector<Ptr<com::IDispatch>> sinks_;
   Variant kept_;
+};
+
+// Lives in the multithreaded apartment: any pool thread runs its calls; its worker thread, which
+// it starts when made and ends when released, fires the events.
+class MtaTest final : public com::Object<MtaTest, IMtaTest> {
+ public:
+  MtaTest() : worker_([this] { fire_queued(); }) {}
+  ~MtaTest() override {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    changed_.notify_all();
+    worker_.join();
+  }
+
+  int32_t ProcessId() override { return static_cast<int32_t>(::getpid()); }
+  bool Meet(int32_t parties) override {
+    ++inside_;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (inside_ < parties && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return inside_ >= parties;
+  }
+  int32_t Advise(Ptr<com::IDispatch> sink) override {
+    std::lock_guard lock(mutex_);
+    sinks_.push_back(std::move(sink));
+    return static_cast<int32_t>(sinks_.size());
+  }
+  void FireFromWorker(const std::string &name) override {
+    auto firing = std::make_shared<Firing>();
+    firing->name = name;
+    std::unique_lock lock(mutex_);
+    queue_.push_back(firing);
+    changed_.notify_all();
+    changed_.wait(lock, [&] { return firing->done; });
+    if (firing->failure) std::rethrow_exception(firing->failure);
+  }
+
+ private:
+  struct Firing {
+    std::string name;
+    bool done = false;
+    std::exception_ptr failure;
+  };
+
+  void fire_queued() {
+    com::ApartmentScope apartment(com::ApartmentKind::multi);
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+      if (queue_.empty()) return;
+      std::shared_ptr<Firing> firing = queue_.front();
+      queue_.pop_front();
+      std::vector<Ptr<com::IDispatch>> sinks = sinks_;
+      lock.unlock();
+      for (const Ptr<com::IDispatch> &sink : sinks) {
+        try {
+          com::call(Variant(sink), "Event", firing->name);
+        } catch (...) {
+          if (!firing->failure) firing->failure = std::current_exception();
+        }
+      }
+      lock.lock();
+      firing->done = true;
+      changed_.notify_all();
+    }
+  }
+
+  std::atomic<int32_t> inside_{0};
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<Ptr<com::IDispatch>> sinks_;
+  std::deque<std::shared_ptr<Firing>> queue_;
+  bool stopping_ = false;
+  std::thread worker_;
 };
 
 }  // namespace comtest

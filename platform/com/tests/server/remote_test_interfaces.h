@@ -16,6 +16,7 @@ using com::Variant;
 inline constexpr com::Guid single_use_clsid = com::Guid::of("{5B0E7C41-3A8E-4C55-9D3B-61F0A2C9E101}");
 inline constexpr com::Guid hub_clsid = com::Guid::of("{5B0E7C41-3A8E-4C55-9D3B-61F0A2C9E102}");
 inline constexpr com::Guid failing_clsid = com::Guid::of("{5B0E7C41-3A8E-4C55-9D3B-61F0A2C9E103}");
+inline constexpr com::Guid mta_clsid = com::Guid::of("{5B0E7C41-3A8E-4C55-9D3B-61F0A2C9E104}");
 
 // The single-use class.
 class IRemoteTest : public com::IDispatch {
@@ -45,15 +46,15 @@ class IRemoteTest : public com::IDispatch {
   virtual Ptr<com::IDispatch> MakeSink(const std::string &tag) = 0;
   // Creates a single-use object of this class for this process to hold; answers its process.
   virtual int32_t StartOwnServer() = 0;
-  // Waits until parties calls are inside Meet at once (at most a few seconds); answers whether
-  // they were.
-  virtual bool Meet(int32_t parties) = 0;
+  // Returns after milliseconds.
+  virtual void Pause(int32_t milliseconds) = 0;
+  // How often the server's own wait hook ran (COMTEST_SERVER_MODE=hook): in calls, or in the
+  // idle loop.
+  virtual int32_t HookWaits(bool in_call) = 0;
   // Sets RowId of the caller's by-value record.
   virtual void SetRow(const Variant &record, int32_t row) = 0;
   // Makes a by-value record with path and keeps it in hub.Kept.
   virtual void KeepRecord(const Variant &hub, const std::string &path) = 0;
-  // A worker thread of the server calls sink.Event(name); returns when it has.
-  virtual void FireFromWorker(Ptr<com::IDispatch> sink, const std::string &name) = 0;
 };
 
 // The multi-use hub class: sinks in connection order, events fired at once or queued.
@@ -69,9 +70,26 @@ class IHubTest : public com::IDispatch {
   virtual void FireQueued(const std::string &name) = 0;
   // Calls Ask(answer) on each sink in turn with the one by-reference answer.
   virtual void FireAsk(Variant &answer) = 0;
+  // Returns at once; milliseconds later the hub's loop calls Event(name) on each sink.
+  virtual void FireLater(const std::string &name, int32_t milliseconds) = 0;
   // Keeps a value (objects too) for later reads.
   virtual void put_Kept(const Variant &value) = 0;
   virtual Variant get_Kept() = 0;
+};
+
+// The multithreaded class: its calls run on the server's pool, concurrently, and a worker
+// thread of each object fires its events.
+class IMtaTest : public com::IDispatch {
+ public:
+  QV_COM_INTERFACE("{8E0C33E6-1B76-4F2B-A0F4-7C1D2E3F4A05}")
+  virtual int32_t ProcessId() = 0;
+  // Waits until parties calls are inside Meet at once (at most a few seconds); answers whether
+  // they were.
+  virtual bool Meet(int32_t parties) = 0;
+  virtual int32_t Advise(Ptr<com::IDispatch> sink) = 0;
+  // The object's worker thread calls Event(name) on each sink; returns when it has, with the
+  // first error a sink raised.
+  virtual void FireFromWorker(const std::string &name) = 0;
 };
 
 // What a client's sink offers the hub.

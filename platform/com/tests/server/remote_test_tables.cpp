@@ -18,8 +18,8 @@ QV_COM_TABLE(IRemoteTest,
              QV_COM_METHOD(IRemoteTest, MakeSink, 11),
              QV_COM_METHOD(IRemoteTest, StartOwnServer, 12),
              QV_COM_METHOD(IRemoteTest, Pass, 13),
-             QV_COM_METHOD(IRemoteTest, Meet, 14),
-             QV_COM_METHOD(IRemoteTest, FireFromWorker, 15),
+             QV_COM_METHOD(IRemoteTest, Pause, 14),
+             QV_COM_METHOD(IRemoteTest, HookWaits, 15),
              QV_COM_METHOD(IRemoteTest, SetRow, 16),
              QV_COM_METHOD(IRemoteTest, KeepRecord, 17))
 
@@ -30,8 +30,15 @@ QV_COM_TABLE(IHubTest,
              QV_COM_METHOD(IHubTest, FireSync, 4),
              QV_COM_METHOD(IHubTest, FireQueued, 5),
              QV_COM_METHOD(IHubTest, FireAsk, 6),
+             QV_COM_METHOD(IHubTest, FireLater, 8),
              QV_COM_LET(IHubTest, Kept, 7),
              QV_COM_GET(IHubTest, Kept, 7))
+
+QV_COM_TABLE(IMtaTest,
+             QV_COM_METHOD(IMtaTest, ProcessId, 1),
+             QV_COM_METHOD(IMtaTest, Meet, 2),
+             QV_COM_METHOD(IMtaTest, Advise, 3),
+             QV_COM_METHOD(IMtaTest, FireFromWorker, 4))
 
 QV_COM_TABLE(ISinkTest,
              QV_COM_METHOD(ISinkTest, Event, 1),
@@ -65,13 +72,11 @@ class RemoteTestProxy final : public com::TypedProxy<IRemoteTest> {
   void Hang() override { forward<&IRemoteTest::Hang>(); }
   Ptr<com::IDispatch> MakeSink(const std::string &tag) override { return forward<&IRemoteTest::MakeSink>(tag); }
   int32_t StartOwnServer() override { return forward<&IRemoteTest::StartOwnServer>(); }
-  bool Meet(int32_t parties) override { return forward<&IRemoteTest::Meet>(parties); }
+  void Pause(int32_t milliseconds) override { forward<&IRemoteTest::Pause>(milliseconds); }
+  int32_t HookWaits(bool in_call) override { return forward<&IRemoteTest::HookWaits>(in_call); }
   void SetRow(const Variant &record, int32_t row) override { forward<&IRemoteTest::SetRow>(record, row); }
   void KeepRecord(const Variant &hub, const std::string &path) override {
     forward<&IRemoteTest::KeepRecord>(hub, path);
-  }
-  void FireFromWorker(Ptr<com::IDispatch> sink, const std::string &name) override {
-    forward<&IRemoteTest::FireFromWorker>(sink, name);
   }
 };
 
