@@ -16,6 +16,7 @@
 #include <string_view>
 #include <thread>
 
+#include "apartment_watch.h"
 #include "com/error.h"
 #include "dialogs.h"
 #include "fonts.h"
@@ -59,6 +60,7 @@ bool application_made() { return made.load(); }
 bool ensure_application() {
   if (made.load()) {
     views::check_ui_thread();
+    qt::watch_apartment();
     return true;
   }
   if (!has_display()) return false;
@@ -69,6 +71,7 @@ bool ensure_application() {
   new QApplication(argc, argv);
   ui_thread = std::this_thread::get_id();
   made.store(true);
+  qt::watch_apartment();
   return true;
 }
 
