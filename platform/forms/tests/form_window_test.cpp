@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
+#include <QtTest/QTest>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,7 @@ class Settings final : public Form {
       menu->put_Caption(caption);
     }
     mnuPopup.put_Visible(false);
-    lblName.put_Caption("Name:");
+    lblName.put_Caption("Na&me:");
     lblName.Move(120, 120, 1000, 285);
     lblName.put_Font(Font{"Arial", 10, true});
     txtName.Move(1200, 120, 3000, 285);
@@ -161,6 +162,14 @@ TEST_F(FormWindowTest, TheTabKeyVisitsTheControlsInTabOrder) {
   EXPECT_EQ(&form_.cmdCancel, form_.ActiveControl());
 }
 
+TEST_F(FormWindowTest, ALabelsAccessKeyFocusesTheNextControlThatTakesTheFocus) {
+  shown(form_.cmdOK)->setFocus();
+  DoEvents();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_M, Qt::AltModifier);
+  DoEvents();
+  EXPECT_EQ(&form_.txtName, form_.ActiveControl());
+}
+
 TEST_F(FormWindowTest, EnterPressesTheDefaultOrFocusedButtonAndEscTheCancelButton) {
   EXPECT_TRUE(qobject_cast<QPushButton *>(shown(form_.cmdOK))->isDefault());
   form_.txtName.SetFocus();
@@ -203,8 +212,11 @@ TEST_F(FormWindowTest, TheMenuBarShowsTheTopLevelMenusAndTheUsersChoicesRunTheir
 
   QAction *file = action(bar->actions(), "&File");
   ASSERT_NE(nullptr, file);
-  click(bar, bar->actionGeometry(file).center());
+  QTest::keyClick(view_, Qt::Key_F, Qt::AltModifier);
   QMenu *opened = file->menu();
+  EXPECT_TRUE(opened->isVisible());  // by its access key
+  opened->hide();
+  click(bar, bar->actionGeometry(file).center());
   ASSERT_TRUE(opened->isVisible());
   EXPECT_EQ(QStringList({"&Open...", "-", "Recent"}), texts(opened->actions()));
   EXPECT_FALSE(action(opened->actions(), "&Open...")->isEnabled());  // the menu's Click ran as it opened

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 
@@ -105,11 +106,21 @@ void FormView::lay_out() {
   client_->setGeometry(0, bar, width(), height() - bar);
 }
 
+// A label takes no focus: its access key gives it to the next control of the tab order that does.
 void FormView::apply_tab_order() {
   QWidget *previous = nullptr;
+  std::vector<QLabel *> labels;
   for (Control *control : form_.tab_order()) {
     QWidget *shown = widget_of(*control);
-    if (shown == nullptr || shown->focusPolicy() == Qt::NoFocus) continue;
+    if (shown == nullptr) continue;
+    if (auto *label = qobject_cast<QLabel *>(shown)) {
+      label->setBuddy(nullptr);
+      labels.push_back(label);
+      continue;
+    }
+    if (shown->focusPolicy() == Qt::NoFocus) continue;
+    for (QLabel *label : labels) label->setBuddy(shown);
+    labels.clear();
     if (previous != nullptr) QWidget::setTabOrder(previous, shown);
     previous = shown;
   }
