@@ -28,10 +28,9 @@ PageWidget::~PageWidget() {
 
 void PageWidget::page_loaded() {
   if (control_ == nullptr) return;
+  setFocusProxy(nullptr);  // the old page's fields go with it
   delete takeWidget();
-  QWidget *content = build_page(control_->page(), fields_, nullptr);
-  setWidget(content);
-  setFocusProxy(nullptr);
+  setWidget(build_page(control_->page(), fields_, nullptr));
   for (size_t index = 0; index < fields_.size(); ++index) {
     if (fields_[index] == nullptr) continue;
     connect_field(static_cast<int32_t>(index), fields_[index]);

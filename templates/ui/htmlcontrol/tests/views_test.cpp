@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <set>
@@ -20,6 +21,7 @@
 #include "htmlcontrol/QorvHTMLForm.h"
 #include "htmlcontrol/QorvWebForm.h"
 #include "htmlcontrol_ui/page_views.h"
+#include "temp_dir.h"
 
 namespace htmlcontrol {
 namespace {
@@ -38,6 +40,12 @@ class PromptForm final : public forms::Form {
  public:
   PromptForm() : Form("frmHTMLDialog") {}
   htmlcontrol::QorvHTMLForm QorvHTMLForm{*this, "QorvHTMLForm"};
+};
+
+class PropertyForm final : public forms::Form {
+ public:
+  PropertyForm() : Form("frmWebPage") {}
+  htmlcontrol::QorvWebForm QorvWebForm1{*this, "QorvWebForm1"};
 };
 
 class ViewsTest : public com::testing::ComTest {
@@ -128,6 +136,30 @@ TEST_F(ViewsTest, PageTextShowsAsWrittenAndRadiosKeepTheirGroups) {
   EXPECT_TRUE(radios[2]->isChecked());  // another name is another group
   radios[1]->click();                   // a click on a checked radio keeps it checked
   EXPECT_TRUE(radios[1]->isChecked());
+  form.Unload();
+}
+
+TEST_F(ViewsTest, ThePropertyPagesButtonsAreItsActionsAndItsTextAreaKeepsLinesWithCrLf) {
+  TempDir dir;
+  dir.write("AppObj/Pump.htm",
+            "<textarea name=AOHTML_Notes rows=3></textarea><input type=submit name=Send value=Send>"
+            "<button name=ok>OK</button><button id=Cancel>Cancel</button>");
+  PropertyForm form;
+  std::vector<std::string> actions;
+  form.QorvWebForm1.PageOK = [&] { actions.push_back("OK"); };
+  form.QorvWebForm1.PageCancel = [&] { actions.push_back("Cancel"); };
+  std::string path = dir / "AppObj/Pump.htm";
+  form.QorvWebForm1.OpenPage(path);
+  form.Move(0, 0, 6000, 5000);
+  form.QorvWebForm1.Move(0, 0, 5800, 4500);
+  form.Show();
+  forms::DoEvents();
+  auto areas = widgets_of<QPlainTextEdit>(form.QorvWebForm1);
+  ASSERT_EQ(1, areas.size());
+  areas[0]->setPlainText("one\ntwo");
+  EXPECT_EQ("one\r\ntwo", form.QorvWebForm1.GetElementValue("AOHTML_Notes"));
+  for (QPushButton *button : widgets_of<QPushButton>(form.QorvWebForm1)) button->click();
+  EXPECT_EQ((std::vector<std::string>{"OK", "Cancel"}), actions);
   form.Unload();
 }
 
