@@ -21,20 +21,19 @@
 #include "htmlcontrol/QorvHTMLForm.h"
 #include "htmlcontrol/QorvWebForm.h"
 #include "htmlcontrol_ui/page_views.h"
+#include "objects/prompt_page.h"
 #include "temp_dir.h"
 
 namespace htmlcontrol {
 namespace {
 
 // The page the prompt dialog shows for a text, a list and a check-box variable.
-const char *const prompt_page =
-    "<html><head><meta charset=\"utf-8\"><title>Prompt</title></head><body>"
-    "<h3>Pump</h3><table>"
-    "<tr><td>Tag name</td><td><input type=\"text\" name=\"AOHTML_Tag\" value=\"\"></td></tr>"
-    "<tr><td>Kind</td><td><select name=\"AOHTML_Kind\"><option>Centrifugal</option>"
-    "<option>Piston</option><option>Screw</option></select></td></tr>"
-    "<tr><td>Alarm</td><td><input type=\"checkbox\" name=\"AOHTML_Alarm\"> Off / On</td></tr>"
-    "</table></body></html>";
+std::string prompt_page() {
+  return objects::prompt_page("/opt/qv/Client/Config Workbench",
+                              {{"Tag", 0, "Tag name"},
+                               {"Kind", 1, "Kind", {"Centrifugal", "Piston", "Screw"}},
+                               {"Alarm", 3, "Alarm", {"Off", "On"}}});
+}
 
 class PromptForm final : public forms::Form {
  public:
@@ -83,7 +82,7 @@ class ViewsTest : public com::testing::ComTest {
 
 TEST_F(ViewsTest, ThePromptPageShowsItsFieldsAndMirrorsThemBothWays) {
   PromptForm form;
-  form.QorvHTMLForm.put_PageText(prompt_page);
+  form.QorvHTMLForm.put_PageText(prompt_page());
   show(form);
   auto edits = widgets_of<QLineEdit>(form.QorvHTMLForm);
   auto lists = widgets_of<QComboBox>(form.QorvHTMLForm);
@@ -185,7 +184,7 @@ TEST_F(ViewsTest, TheContentSizeIsThePageLaidOut) {
 TEST_F(ViewsTest, APictureOfTheFormShowsThePage) {
   PromptForm form;
   form.put_Caption("Enter values");
-  form.QorvHTMLForm.put_PageText(prompt_page);
+  form.QorvHTMLForm.put_PageText(prompt_page());
   form.QorvHTMLForm.SetElementValue("AOHTML_Tag", "T7");
   form.QorvHTMLForm.SetElementValue("AOHTML_Alarm", "True");
   show(form);
