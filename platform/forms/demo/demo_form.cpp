@@ -81,10 +81,10 @@ void DemoForm::Form_Load() {
     count_checked();
   };
   tbrMain.ButtonClick = [this](forms::Button &button) {
-    if (button.Key == "add") add_item();
+    if (button.get_Key() == "add") add_item();
     for (int32_t index = 1; index <= tvwPlant.get_Nodes().Count(); ++index) {
-      if (button.Key == "expand") tvwPlant.get_Nodes().Item(index).put_Expanded(true);
-      if (button.Key == "collapse") tvwPlant.get_Nodes().Item(index).put_Expanded(false);
+      if (button.get_Key() == "expand") tvwPlant.get_Nodes().Item(index).put_Expanded(true);
+      if (button.get_Key() == "collapse") tvwPlant.get_Nodes().Item(index).put_Expanded(false);
     }
   };
   chkAlarms.Click = [this] { log(chkAlarms.get_Value() ? "Alarms shown" : "Alarms hidden"); };

@@ -13,40 +13,20 @@ namespace {
 
 constexpr int32_t invalid_property_value = 380;
 
-// The element of items by key (a String) or position (from 1); 35601 when there is none.
-template <class T>
-T &keyed(std::vector<std::unique_ptr<T>> &items, const com::Variant &key_or_index) {
-  if (key_or_index.type() == com::VarType::String) {
-    for (auto &item : items) {
-      if (item->Key == key_or_index.str()) return *item;
-    }
-    raise_element_not_found();
-  }
-  int32_t index = com::CLng(key_or_index);
-  if (index < 1 || static_cast<size_t>(index) > items.size()) raise_element_not_found();
-  return *items[static_cast<size_t>(index - 1)];
-}
-
 }  // namespace
 
 Button &Toolbar::add_button(int32_t index, const std::string &key, const std::string &tool_tip,
                             const com::Variant &image, int16_t style) {
   if (index < 0 || index > button_count() + 1) com::raise(com::err::invalid_call);
-  if (!key.empty() && std::any_of(buttons_.begin(), buttons_.end(), [&](auto &b) { return b->Key == key; })) {
-    raise_key_not_unique();
-  }
+  buttons_.check_unused(key);
   if (image_list_ != nullptr && !image.is_empty()) image_list_->get_ListImages().Item(image);
-  auto button = std::make_unique<Button>();
-  button->Key = key, button->ToolTipText = tool_tip, button->Image = image, button->Style = style;
-  Button &made = *button;
-  buttons_.insert(index == 0 ? buttons_.end() : buttons_.begin() + (index - 1), std::move(button));
-  int32_t position = 0;
-  for (auto &each : buttons_) each->Index = ++position;
+  Button &made = buttons_.insert(index == 0 ? static_cast<size_t>(button_count()) : static_cast<size_t>(index - 1), key);
+  made.ToolTipText = tool_tip, made.Image = image, made.Style = style;
   changed();
   return made;
 }
 
-Button &Toolbar::Buttons(const com::Variant &key_or_index) { return keyed(buttons_, key_or_index); }
+Button &Toolbar::Buttons(const com::Variant &key_or_index) { return buttons_.Item(key_or_index); }
 
 void Toolbar::user_click_button(const com::Variant &key_or_index) {
   Button &button = Buttons(key_or_index);
@@ -56,21 +36,17 @@ void Toolbar::user_click_button(const com::Variant &key_or_index) {
 
 StatusBar::StatusBar(Container &parent, std::string name, int16_t index) : Control(parent, std::move(name), index) {
   // Not through add_panel, which would load the form being made.
-  panels_.push_back(std::make_unique<Panel>());
+  panels_.insert(0, "");
 }
 
 Panel &StatusBar::add_panel(const std::string &key, const std::string &text) {
-  if (!key.empty() && std::any_of(panels_.begin(), panels_.end(), [&](auto &p) { return p->Key == key; })) {
-    raise_key_not_unique();
-  }
-  auto panel = std::make_unique<Panel>();
-  panel->Key = key, panel->Text = text;
-  panels_.push_back(std::move(panel));
+  Panel &panel = panels_.insert(static_cast<size_t>(panel_count()), key);
+  panel.Text = text;
   changed();
-  return *panels_.back();
+  return panel;
 }
 
-Panel &StatusBar::Panels(const com::Variant &key_or_index) { return keyed(panels_, key_or_index); }
+Panel &StatusBar::Panels(const com::Variant &key_or_index) { return panels_.Item(key_or_index); }
 
 void StatusBar::put_panel_text(const com::Variant &key_or_index, std::string text) {
   Panels(key_or_index).Text = std::move(text);

@@ -6,16 +6,12 @@
 #include "com/basic.h"
 #include "com/error.h"
 #include "forms/image_list.h"
+#include "tree_display.h"
 
 namespace forms {
 
-void Node::put_Key(std::string key) {
-  if (key == key_) return;
-  auto &by_key = tree_->nodes_.by_key_;
-  if (!key.empty() && by_key.count(key) != 0) raise_key_not_unique();
-  if (!key_.empty()) by_key.erase(key_);
-  key_ = std::move(key);
-  if (!key_.empty()) by_key[key_] = this;
+Node::~Node() {
+  if (alive_) *alive_ = nullptr;
 }
 
 void Node::put_Text(std::string text) {
@@ -51,6 +47,12 @@ void Node::put_Expanded(bool expanded) {
   if (event) event(*this);
 }
 
+int32_t Node::depth() const {
+  int32_t ancestors = 0;
+  for (Node *ancestor = parent_; ancestor != nullptr; ancestor = ancestor->parent_) ++ancestors;
+  return ancestors;
+}
+
 void Node::put_Checked(bool checked) {
   checked_ = checked;
   tree_->node_changed();
@@ -75,23 +77,22 @@ std::string Node::FullPath() const {
   return path;
 }
 
+Nodes::~Nodes() {
+  if (alive_) *alive_ = nullptr;
+}
+
 Node &Nodes::Add(const com::Variant &relative, int16_t relationship, const std::string &key, const std::string &text,
                  const com::Variant &image, const com::Variant &expanded_image) {
   if (relationship < tvw_first || relationship > tvw_child) com::raise(com::err::invalid_call);
   Node *beside = relative.is_missing() || relative.is_empty() ? nullptr : &Item(relative);
-  if (!key.empty() && by_key_.count(key) != 0) raise_key_not_unique();
+  items_.check_unused(key);
   if (!image.is_missing()) tree_.check_image(image);
   if (!expanded_image.is_missing()) tree_.check_image(expanded_image);
-  auto node = std::make_unique<Node>();
-  node->tree_ = &tree_;
-  node->key_ = key;
-  node->text_ = text;
-  if (!image.is_missing()) node->image_ = image;
-  if (!expanded_image.is_missing()) node->expanded_image_ = expanded_image;
-  Node &made = *node;
-  nodes_.push_back(std::move(node));
-  made.index_ = Count();
-  if (!key.empty()) by_key_.emplace(key, &made);
+  Node &made = items_.insert(static_cast<size_t>(Count()), key);
+  made.tree_ = &tree_;
+  made.text_ = text;
+  if (!image.is_missing()) made.image_ = image;
+  if (!expanded_image.is_missing()) made.expanded_image_ = expanded_image;
   link(made, beside, relationship);
   tree_.node_changed();
   return made;
@@ -128,25 +129,8 @@ void Nodes::unlink(Node &node) {
   node.previous_ = node.next_ = nullptr;
 }
 
-Node *Nodes::find(const std::string &key) const {
-  auto found = by_key_.find(key);
-  return found == by_key_.end() ? nullptr : found->second;
-}
-
-Node &Nodes::Item(const com::Variant &key_or_index) const {
-  if (key_or_index.type() == com::VarType::String) {
-    Node *found = find(key_or_index.str());
-    if (found == nullptr) raise_element_not_found();
-    return *found;
-  }
-  int32_t index = com::CLng(key_or_index);
-  if (index < 1 || index > Count()) raise_element_not_found();
-  return *nodes_[static_cast<size_t>(index - 1)];
-}
-
 void Nodes::drop(Node &node) {
   for (Node *child = node.first_child_; child != nullptr; child = child->next_) drop(*child);
-  if (!node.key_.empty()) by_key_.erase(node.key_);
   if (tree_.selected_ == &node) tree_.selected_ = nullptr;
   if (tree_.drop_highlight_ == &node) tree_.drop_highlight_ = nullptr;
   node.tree_ = nullptr;
@@ -156,22 +140,15 @@ void Nodes::Remove(const com::Variant &key_or_index) {
   Node &node = Item(key_or_index);
   unlink(node);
   drop(node);
-  std::erase_if(nodes_, [](const std::unique_ptr<Node> &kept) { return kept->tree_ == nullptr; });
-  renumber();
+  items_.erase_if([](const Node &kept) { return kept.tree_ == nullptr; });
   tree_.node_changed();
 }
 
 void Nodes::Clear() {
-  nodes_.clear();
-  by_key_.clear();
+  items_.Clear();
   first_root_ = last_root_ = nullptr;
   tree_.selected_ = tree_.drop_highlight_ = nullptr;
   tree_.node_changed();
-}
-
-void Nodes::renumber() {
-  int32_t index = 0;
-  for (auto &node : nodes_) node->index_ = ++index;
 }
 
 TreeView::TreeView(Container &parent, std::string name, int16_t index)
@@ -184,6 +161,11 @@ void TreeView::put_SelectedItem(Node *node) {
 
 void TreeView::put_DropHighlight(Node *node) {
   drop_highlight_ = node;
+  changed();
+}
+
+void TreeView::node_changed() {
+  ++revision_;
   changed();
 }
 
@@ -204,19 +186,29 @@ std::vector<Node *> TreeView::shown_nodes() const {
   return shown;
 }
 
-Node *TreeView::HitTest(int32_t /*x*/, int32_t y) const {
+Node *TreeView::HitTest(int32_t x, int32_t y) const {
+  Node *node = nullptr;
+  auto *display = dynamic_cast<const TreeDisplay *>(view());
+  if (display != nullptr && display->node_at(x, y, node)) return node;
   if (y < 0) return nullptr;
   std::vector<Node *> shown = shown_nodes();
   size_t row = static_cast<size_t>(y / row_height());
-  return row < shown.size() ? shown[row] : nullptr;
+  if (row >= shown.size()) return nullptr;
+  // Each level is indented once more, roots too (they have their expand buttons left of them).
+  return x >= (shown[row]->depth() + 1) * Indentation ? shown[row] : nullptr;
 }
 
 void TreeView::StartLabelEdit() {
-  if (selected_ == nullptr) return;
+  if (selected_ == nullptr || editing_) return;
   int16_t cancel = 0;
   if (BeforeLabelEdit) BeforeLabelEdit(cancel);
   editing_ = cancel == 0;
   changed();
+}
+
+bool TreeView::user_begin_label_edit() {
+  if (LabelEdit == tvw_automatic && get_Enabled()) StartLabelEdit();
+  return editing_;
 }
 
 void TreeView::user_end_label_edit(std::string text) {
@@ -228,11 +220,19 @@ void TreeView::user_end_label_edit(std::string text) {
   changed();
 }
 
+void TreeView::user_cancel_label_edit() {
+  if (!editing_) return;
+  editing_ = false;
+  changed();
+}
+
 void TreeView::OLEDrag() {
   DataObject data;
   int32_t allowed = drop_copy | drop_move;
   if (OLEStartDrag) OLEStartDrag(data, allowed);
   int32_t effect = drop_none;
+  auto *display = dynamic_cast<TreeDisplay *>(view());
+  if (display != nullptr && allowed != drop_none) effect = display->run_drag(data, allowed);
   if (OLECompleteDrag) OLECompleteDrag(effect);
 }
 
@@ -243,11 +243,12 @@ void TreeView::user_click_node(Node &node) {
   fire(Click);
 }
 
-void TreeView::user_double_click_node(Node &node) {
+void TreeView::user_double_click(int32_t x, int32_t y) {
   if (!get_Enabled() || !user_message(wm_lbuttondblclk)) return;
-  put_SelectedItem(&node);
+  Node *node = HitTest(x, y);
+  if (node != nullptr) put_SelectedItem(node);
   fire(DblClick);
-  if (node.Child() != nullptr) node.put_Expanded(!node.get_Expanded());
+  if (node != nullptr && node->tree() == this && node->Child() != nullptr) node->put_Expanded(!node->get_Expanded());
 }
 
 void TreeView::user_click_check(Node &node) {
@@ -266,14 +267,28 @@ bool TreeView::user_key_down(int16_t key_code, int16_t shift) {
   return key_code != 0;
 }
 
-void TreeView::user_mouse(int kind, int16_t button, int16_t shift, int32_t x, int32_t y) {
-  auto &event = kind == 0 ? MouseDown : kind == 1 ? MouseMove : MouseUp;
+void TreeView::user_mouse(MouseAction action, int16_t button, int16_t shift, int32_t x, int32_t y) {
+  if (!get_Enabled()) return;
+  auto &event = action == MouseAction::down ? MouseDown : action == MouseAction::move ? MouseMove : MouseUp;
   if (event) event(button, shift, x, y);
 }
 
-int32_t TreeView::user_drop(DataObject &data, int32_t effect, int32_t x, int32_t y) {
-  if (OLEDragOver) OLEDragOver(data, effect, button_left, 0, x, y, 0);
-  if (OLEDragDrop) OLEDragDrop(data, effect, button_left, 0, x, y);
+bool TreeView::user_drag_feedback(int32_t effect) {
+  bool default_cursors = true;
+  if (OLEGiveFeedback) OLEGiveFeedback(effect, default_cursors);
+  return default_cursors;
+}
+
+int32_t TreeView::user_drag_over(DataObject &data, int32_t effect, int16_t button, int16_t shift, int32_t x,
+                                 int32_t y, int16_t state) {
+  if (!takes_drops()) return drop_none;
+  if (OLEDragOver) OLEDragOver(data, effect, button, shift, x, y, state);
+  return effect;
+}
+
+int32_t TreeView::user_drop(DataObject &data, int32_t effect, int16_t button, int16_t shift, int32_t x, int32_t y) {
+  if (!takes_drops()) return drop_none;
+  OLEDragDrop(data, effect, button, shift, x, y);
   return effect;
 }
 

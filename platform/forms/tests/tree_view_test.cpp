@@ -7,18 +7,12 @@
 #include "forms/image_list.h"
 #include "forms/tree_view.h"
 #include "no_display.h"
+#include "tree_host.h"
 
 namespace forms {
 namespace {
 
 using com::Variant;
-
-class Host final : public Form {
- public:
-  Host() : Form("frmHost") {}
-  ImageList images{*this, "imlImages"};
-  TreeView tree{*this, "tvwTree"};
-};
 
 class TreeViewTest : public testing::NoDisplayTest {
  protected:
@@ -29,7 +23,7 @@ class TreeViewTest : public testing::NoDisplayTest {
     return texts;
   }
   Nodes &nodes() { return host_.tree.get_Nodes(); }
-  Host host_;
+  testing::TreeHost host_;
 };
 
 TEST_F(TreeViewTest, EachRelationshipPlacesTheNodeBesideItsRelative) {
@@ -132,10 +126,11 @@ TEST_F(TreeViewTest, LabelEditsAndHitTestFollowTheShownRows) {
   Node &a = nodes().Add(Variant::missing(), tvw_last, "a", "A");
   nodes().Add(Variant("a"), tvw_child, "a1", "a1");
   Node &b = nodes().Add(Variant::missing(), tvw_last, "b", "B");
-  EXPECT_EQ(&b, host_.tree.HitTest(0, host_.tree.row_height() + 1));
+  const int32_t on_root_label = host_.tree.Indentation;
+  EXPECT_EQ(&b, host_.tree.HitTest(on_root_label, host_.tree.row_height() + 1));
   a.put_Expanded(true);
-  EXPECT_EQ(&b, host_.tree.HitTest(0, 2 * host_.tree.row_height() + 1));
-  EXPECT_EQ(nullptr, host_.tree.HitTest(0, 3 * host_.tree.row_height()));
+  EXPECT_EQ(&b, host_.tree.HitTest(on_root_label, 2 * host_.tree.row_height() + 1));
+  EXPECT_EQ(nullptr, host_.tree.HitTest(on_root_label, 3 * host_.tree.row_height()));
 
   host_.tree.put_SelectedItem(&b);
   host_.tree.AfterLabelEdit = [](int16_t &cancel, std::string &text) { cancel = text.empty() ? 1 : 0; };
@@ -151,16 +146,78 @@ TEST_F(TreeViewTest, LabelEditsAndHitTestFollowTheShownRows) {
 
 TEST_F(TreeViewTest, ADoubleClickMessageSetToZeroIsSwallowed) {
   Node &node = nodes().Add(Variant::missing(), tvw_last, "n", "N");
+  nodes().Add(Variant("n"), tvw_child, "n1", "n1");
   int clicks = 0;
   host_.tree.DblClick = [&] { ++clicks; };
   host_.tree.message_hook = [](int32_t &message) {
     if (message == wm_lbuttondblclk) message = 0;
   };
-  host_.tree.user_double_click_node(node);
+  const int32_t on_label = host_.tree.Indentation + 30, on_first_row = 10;
+  host_.tree.user_double_click(on_label, on_first_row);
   EXPECT_EQ(0, clicks);
+  EXPECT_FALSE(node.get_Expanded());
   host_.tree.message_hook = nullptr;
-  host_.tree.user_double_click_node(node);
+  host_.tree.user_double_click(on_label, on_first_row);
   EXPECT_EQ(1, clicks);
+  EXPECT_TRUE(node.get_Expanded());
+  EXPECT_EQ(&node, host_.tree.get_SelectedItem());
+}
+
+TEST_F(TreeViewTest, HitTestFindsANodeOnlyRightOfItsIndentation) {
+  Node &a = nodes().Add(Variant::missing(), tvw_last, "a", "A");
+  Node &a1 = nodes().Add(Variant("a"), tvw_child, "a1", "a1");
+  a.put_Expanded(true);
+  const int32_t indent = host_.tree.Indentation, second_row = host_.tree.row_height() + 1;
+  EXPECT_EQ(nullptr, host_.tree.HitTest(indent - 1, 0));  // the expand button of a
+  EXPECT_EQ(&a, host_.tree.HitTest(indent, 0));
+  EXPECT_EQ(nullptr, host_.tree.HitTest(indent + 10, second_row));
+  // The second look of a press on an expand button, as the configuration tree makes it.
+  EXPECT_EQ(&a1, host_.tree.HitTest(indent + (indent + 10) + 35, second_row));
+}
+
+TEST_F(TreeViewTest, LabelEditsFollowTheModeAndEndOnlyOnce) {
+  Node &node = nodes().Add(Variant::missing(), tvw_last, "n", "N");
+  host_.tree.put_SelectedItem(&node);
+  std::vector<std::string> fired;
+  host_.tree.BeforeLabelEdit = [&](int16_t &) { fired.push_back("Before"); };
+  host_.tree.AfterLabelEdit = [&](int16_t &, std::string &text) {
+    fired.push_back("After " + text);
+    text += "!";
+  };
+  host_.tree.LabelEdit = tvw_manual;
+  EXPECT_FALSE(host_.tree.user_begin_label_edit());
+  host_.tree.LabelEdit = tvw_automatic;
+  EXPECT_TRUE(host_.tree.user_begin_label_edit());
+  host_.tree.user_cancel_label_edit();
+  EXPECT_EQ("N", node.get_Text());
+  host_.tree.StartLabelEdit();
+  host_.tree.user_end_label_edit("Pump");
+  host_.tree.user_end_label_edit("again");
+  EXPECT_EQ("Pump!", node.get_Text());
+  EXPECT_EQ((std::vector<std::string>{"Before", "Before", "After Pump"}), fired);
+}
+
+TEST_F(TreeViewTest, ADragWithoutADisplayCompletesWithNoEffectAndDropsNeedAHandler) {
+  std::vector<std::string> fired;
+  int16_t format = RegisterClipboardFormat("NC_RECORD");
+  host_.tree.OLEStartDrag = [&](DataObject &data, int32_t &allowed) {
+    data.SetData(format, std::string("\0path", 5));
+    allowed = drop_copy;
+    fired.push_back("Start");
+  };
+  host_.tree.OLECompleteDrag = [&](int32_t &effect) { fired.push_back("Complete " + std::to_string(effect)); };
+  host_.tree.OLEDrag();
+  EXPECT_EQ((std::vector<std::string>{"Start", "Complete 0"}), fired);
+
+  DataObject dropped;
+  dropped.SetText("x");
+  EXPECT_EQ(drop_none, host_.tree.user_drop(dropped, drop_copy, button_left, 0, 0, 0));
+  host_.tree.OLEDragDrop = [&](DataObject &data, int32_t &effect, int16_t, int16_t, int32_t, int32_t) {
+    fired.push_back("Drop " + data.GetText());
+    effect = drop_copy;
+  };
+  EXPECT_EQ(drop_copy, host_.tree.user_drop(dropped, drop_copy | drop_move, button_left, 0, 0, 0));
+  EXPECT_EQ("Drop x", fired.back());
 }
 
 }  // namespace

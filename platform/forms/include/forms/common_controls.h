@@ -3,12 +3,11 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "com/variant.h"
 #include "forms/control.h"
+#include "forms/keyed_items.h"
 
 namespace forms {
 
@@ -17,9 +16,9 @@ class ImageList;
 inline constexpr int16_t tbr_default = 0;
 inline constexpr int16_t tbr_separator = 3;
 
-struct Button {
-  int32_t Index = 0;
-  std::string Key{}, ToolTipText{}, Caption{};
+// A toolbar button: by key or position, as the common controls' collections are.
+struct Button : KeyedItem {
+  std::string ToolTipText{}, Caption{};
   com::Variant Image{};
   int16_t Style = tbr_default;
   bool Enabled = true, Visible = true;
@@ -33,7 +32,7 @@ class Toolbar : public Control {
                      const com::Variant &image = com::Variant(), int16_t style = tbr_default);
   // By key or position (from 1); 35601 when there is none.
   Button &Buttons(const com::Variant &key_or_index);
-  int32_t button_count() const { return static_cast<int32_t>(buttons_.size()); }
+  int32_t button_count() const { return buttons_.Count(); }
   ImageList *get_ImageList() const { return image_list_; }
   void put_ImageList(ImageList *images) { image_list_ = images, changed(); }
   std::function<void(Button &)> ButtonClick;
@@ -42,7 +41,7 @@ class Toolbar : public Control {
   void button_changed() const { changed(); }
 
  private:
-  std::vector<std::unique_ptr<Button>> buttons_;
+  KeyedItems<Button> buttons_;
   ImageList *image_list_ = nullptr;
 };
 
@@ -55,8 +54,8 @@ inline constexpr int16_t sbr_no_auto_size = 0;
 inline constexpr int16_t sbr_spring = 1;
 inline constexpr int16_t sbr_contents = 2;
 
-struct Panel {
-  std::string Text{}, Key{};
+struct Panel : KeyedItem {
+  std::string Text{};
   int32_t Width = 1440;
   int16_t AutoSize = sbr_no_auto_size;
   int16_t Style = sbr_text;
@@ -68,13 +67,13 @@ class StatusBar : public Control {
   Panel &add_panel(const std::string &key = {}, const std::string &text = {});
   // By key or index (from 1); 35601 when there is none.
   Panel &Panels(const com::Variant &key_or_index);
-  int32_t panel_count() const { return static_cast<int32_t>(panels_.size()); }
+  int32_t panel_count() const { return panels_.Count(); }
   void put_panel_text(const com::Variant &key_or_index, std::string text);
   // What a panel shows: its text, or the key state its style names.
   std::string shown(const Panel &panel) const;
 
  private:
-  std::vector<std::unique_ptr<Panel>> panels_;
+  KeyedItems<Panel> panels_;
 };
 
 class ProgressBar : public Control {

@@ -7,6 +7,7 @@
 
 #include "com/error.h"
 #include "forms/application.h"
+#include "mime_data.h"
 #include "text_1252.h"
 
 namespace forms::Clipboard {
@@ -25,8 +26,7 @@ void put(int16_t format, const std::string &bytes) {
   if (const QMimeData *held = shown()) {
     for (const QString &mime : held->formats()) data->setData(mime, held->data(mime));
   }
-  if (format == cf_text) data->setText(qt::from_1252(bytes));
-  else data->setData(QString::fromStdString(mime_type(format)), QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  qt::put_format(*data, format, bytes);
   QGuiApplication::clipboard()->setMimeData(data);
 }
 
@@ -59,22 +59,17 @@ void SetData(int16_t format, const std::string &bytes) {
 
 std::string GetData(int16_t format) {
   if (!ensure_application()) return without_display().GetData(format);
-  if (format == cf_text) return GetText();
-  if (!GetFormat(format)) com::raise(461);
-  QByteArray bytes = shown()->data(QString::fromStdString(mime_type(format)));
-  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+  const QMimeData *data = shown();
+  std::optional<std::string> bytes = data == nullptr ? std::nullopt : qt::bytes_of(*data, format);
+  // A format not there: text reads empty, any other raises 461.
+  if (!bytes && format != cf_text) com::raise(461);
+  return bytes.value_or(std::string());
 }
 
 std::vector<int16_t> formats() {
   if (!ensure_application()) return without_display().formats();
-  std::vector<int16_t> present;
   const QMimeData *data = shown();
-  if (data == nullptr) return present;
-  for (const QString &mime : data->formats()) {
-    std::optional<int16_t> format = format_of_mime_type(mime.toStdString());
-    if (format && std::find(present.begin(), present.end(), *format) == present.end()) present.push_back(*format);
-  }
-  return present;
+  return data == nullptr ? std::vector<int16_t>{} : qt::formats_of(*data);
 }
 
 }  // namespace forms::Clipboard

@@ -2,6 +2,7 @@
 // back, so that only the user's own actions reach the model's user_ actions.
 #include "control_widgets.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -18,7 +19,6 @@
 #include <QTableWidget>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <cmath>
 
 #include "forms/application.h"
@@ -32,8 +32,8 @@
 #include "cursors.h"
 #include "fonts.h"
 #include "hosted_widgets.h"
-#include "key_codes.h"
 #include "text_1252.h"
+#include "tree_widget.h"
 #include "up_down_widget.h"
 
 namespace forms::qt {
@@ -41,13 +41,6 @@ namespace {
 
 int pixels_x(int32_t twips) { return static_cast<int>(twips / Screen::TwipsPerPixelX()); }
 int pixels_y(int32_t twips) { return static_cast<int>(twips / Screen::TwipsPerPixelY()); }
-
-QIcon icon_of(ImageList *images, const com::Variant &image) {
-  if (images == nullptr || image.is_empty() || image.is_missing()) return {};
-  ListImages &list = images->get_ListImages();
-  if (image.type() == com::VarType::String && list.find(image.str()) == nullptr) return {};
-  return QIcon(picture_pixmap(list.Item(image).picture().bytes));
-}
 
 class CaptionWidget : public ControlWidget {
  public:
@@ -169,80 +162,6 @@ class ComboWidget : public ControlWidget {
 
  private:
   ComboBox &combo_;
-};
-
-constexpr int node_role = Qt::UserRole + 1;
-
-Node *node_of(QTreeWidgetItem *item) {
-  return item == nullptr ? nullptr : reinterpret_cast<Node *>(item->data(0, node_role).value<quintptr>());
-}
-
-// Keys reach the tree's KeyDown as Windows key codes before the tree handles them.
-class TreeKeys final : public QObject {
- public:
-  explicit TreeKeys(TreeView &tree, QObject *parent) : QObject(parent), tree_(tree) {}
-
- protected:
-  bool eventFilter(QObject *watched, QEvent *event) override {
-    if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
-    auto *key = static_cast<QKeyEvent *>(event);
-    int16_t code = windows_key_code(key->key());
-    return code != 0 && !tree_.user_key_down(code, shift_state(key->modifiers()));
-  }
-
- private:
-  TreeView &tree_;
-};
-
-class TreeWidget : public ControlWidget {
- public:
-  TreeWidget(TreeView &tree, QWidget *parent) : ControlWidget(tree, new QTreeWidget(parent)), tree_(tree) {
-    auto *shown = static_cast<QTreeWidget *>(widget());
-    shown->setHeaderHidden(true);
-    shown->installEventFilter(new TreeKeys(tree, shown));
-    QObject::connect(shown, &QTreeWidget::itemClicked, [this](QTreeWidgetItem *item) {
-      if (Node *node = node_of(item)) tree_.user_click_node(*node);
-    });
-    QObject::connect(shown, &QTreeWidget::itemDoubleClicked, [this](QTreeWidgetItem *item) {
-      if (Node *node = node_of(item)) tree_.user_double_click_node(*node);
-    });
-    QObject::connect(shown, &QTreeWidget::itemChanged, [this](QTreeWidgetItem *item) {
-      Node *node = node_of(item);
-      if (node != nullptr && (item->checkState(0) == Qt::Checked) != node->get_Checked()) tree_.user_click_check(*node);
-    });
-    QObject::connect(shown, &QTreeWidget::itemExpanded, [this](QTreeWidgetItem *item) { toggled(item, true); });
-    QObject::connect(shown, &QTreeWidget::itemCollapsed, [this](QTreeWidgetItem *item) { toggled(item, false); });
-  }
-
- protected:
-  void refresh_own() override {
-    auto *shown = static_cast<QTreeWidget *>(widget());
-    shown->clear();
-    shown->setIndentation(pixels_x(tree_.Indentation));
-    add_siblings(shown->invisibleRootItem(), tree_.get_Nodes().first_root());
-  }
-
- private:
-  void toggled(QTreeWidgetItem *item, bool expanded) {
-    Node *node = node_of(item);
-    if (node != nullptr && node->get_Expanded() != expanded) tree_.user_toggle(*node);
-  }
-
-  void add_siblings(QTreeWidgetItem *parent, Node *first) {
-    for (Node *node = first; node != nullptr; node = node->Next()) {
-      auto *item = new QTreeWidgetItem(parent, QStringList(from_1252(node->get_Text())));
-      item->setData(0, node_role, QVariant::fromValue(reinterpret_cast<quintptr>(node)));
-      const com::Variant &image =
-          node->get_Expanded() && !node->get_ExpandedImage().is_empty() ? node->get_ExpandedImage() : node->get_Image();
-      item->setIcon(0, icon_of(tree_.get_ImageList(), image));
-      if (tree_.Checkboxes) item->setCheckState(0, node->get_Checked() ? Qt::Checked : Qt::Unchecked);
-      add_siblings(item, node->Child());
-      item->setExpanded(node->get_Expanded());
-      if (node == tree_.get_SelectedItem()) item->setSelected(true);
-    }
-  }
-
-  TreeView &tree_;
 };
 
 class ToolbarWidget : public ControlWidget {
@@ -377,7 +296,7 @@ void ControlWidget::refresh() {
   QMetaObject::invokeMethod(
       widget_,
       [self] {
-        if (auto alive = self.lock()) (*alive)->apply();
+        if (auto alive = self.lock()) (*alive)->apply_pending();
       },
       Qt::QueuedConnection);
 }
@@ -394,8 +313,18 @@ void ControlWidget::apply() {
   if (own_font_) widget_->setFont(font_of(control_.get_Font()));
   if (std::optional<QCursor> cursor = cursor_of(control_.get_MousePointer(), control_.get_MouseIcon())) widget_->setCursor(*cursor);
   else widget_->unsetCursor();
-  if (control_.form().ActiveControl() == &control_ && !widget_->hasFocus()) widget_->setFocus();
+  // Focus inside the widget (a tree's open label edit) stays where it is.
+  QWidget *focused = QApplication::focusWidget();
+  bool focus_within = focused != nullptr && (focused == widget_ || widget_->isAncestorOf(focused));
+  if (control_.form().ActiveControl() == &control_ && !focus_within) widget_->setFocus();
   refresh_own();
+}
+
+QIcon icon_of(ImageList *images, const com::Variant &image) {
+  if (images == nullptr || image.is_empty() || image.is_missing()) return {};
+  ListImages &list = images->get_ListImages();
+  if (image.type() == com::VarType::String && list.find(image.str()) == nullptr) return {};
+  return QIcon(picture_pixmap(list.Item(image).picture().bytes));
 }
 
 QPixmap picture_pixmap(const std::string &bytes) {
@@ -418,7 +347,7 @@ std::unique_ptr<ControlWidget> make_control_widget(Control &control, QWidget *pa
   if (auto *text = dynamic_cast<TextBox *>(&control)) return std::make_unique<TextWidget>(*text, parent);
   if (auto *list = dynamic_cast<ListBox *>(&control)) return std::make_unique<ListWidget>(*list, parent);
   if (auto *combo = dynamic_cast<ComboBox *>(&control)) return std::make_unique<ComboWidget>(*combo, parent);
-  if (auto *tree = dynamic_cast<TreeView *>(&control)) return std::make_unique<TreeWidget>(*tree, parent);
+  if (auto *tree = dynamic_cast<TreeView *>(&control)) return make_tree_widget(*tree, parent);
   if (auto *bar = dynamic_cast<Toolbar *>(&control)) return std::make_unique<ToolbarWidget>(*bar, parent);
   if (auto *status = dynamic_cast<StatusBar *>(&control)) return std::make_unique<StatusWidget>(*status, parent);
   if (auto *progress = dynamic_cast<ProgressBar *>(&control)) return std::make_unique<ProgressWidget>(*progress, parent);

@@ -1,12 +1,18 @@
 // The widget of each kind of control, each a View of its model.
 #pragma once
 
+#include <QIcon>
 #include <QPixmap>
 #include <QWidget>
 #include <memory>
 #include <string>
 
+#include "com/variant.h"
 #include "forms/control.h"
+
+namespace forms {
+class ImageList;
+}
 
 namespace forms::qt {
 
@@ -26,6 +32,10 @@ class ControlWidget : public View {
   // Puts the common members (geometry, visibility, enabling, tool tip, font, pointer, focus)
   // and then the control's own on the widget now; widgets' signals are held back meanwhile.
   void apply();
+  // Applies a refresh that is still waiting for its pass of the event loop.
+  void apply_pending() {
+    if (pending_) apply();
+  }
   void forget() final { gone_ = true; }
 
  protected:
@@ -43,6 +53,10 @@ class ControlWidget : public View {
 // The widget for control under parent, or nullptr for a control that shows nothing (image
 // lists, common dialogs, menus).
 std::unique_ptr<ControlWidget> make_control_widget(Control &control, QWidget *parent);
+
+// The picture of image (a key or index) of images as an icon: none for an empty image or a key
+// the list lacks.
+QIcon icon_of(ImageList *images, const com::Variant &image);
 
 // A picture as a Qt image: empty when the bytes are no picture.
 QPixmap picture_pixmap(const std::string &bytes);
