@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdlib>
 #include <string_view>
 
@@ -57,6 +58,13 @@ class FormatTable {
 
 int16_t as_format(int32_t number) { return static_cast<int16_t>(static_cast<uint16_t>(number)); }
 
+std::optional<int16_t> find_named(const std::vector<std::string> &names, const std::string &name) {
+  for (size_t index = 0; index < names.size(); ++index) {
+    if (com::UCase(names[index]) == com::UCase(name)) return as_format(first_named + static_cast<int32_t>(index));
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 int16_t RegisterClipboardFormat(const std::string &name) {
@@ -64,9 +72,7 @@ int16_t RegisterClipboardFormat(const std::string &name) {
   if (name.empty() || name.find_first_of("\r\n") != std::string::npos) com::raise(com::err::invalid_call);
   FormatTable table;
   std::vector<std::string> names = table.names();
-  for (size_t index = 0; index < names.size(); ++index) {
-    if (com::UCase(names[index]) == com::UCase(name)) return as_format(first_named + static_cast<int32_t>(index));
-  }
+  if (std::optional<int16_t> known = find_named(names, name)) return *known;
   if (first_named + static_cast<int32_t>(names.size()) > last_named) com::raise(com::err::out_of_memory);
   table.append(name);
   return as_format(first_named + static_cast<int32_t>(names.size()));
@@ -92,10 +98,14 @@ std::optional<int16_t> format_of_mime_type(const std::string &mime) {
   if (mime.compare(0, mime_prefix.size(), mime_prefix) != 0) return std::nullopt;
   std::string name = mime.substr(mime_prefix.size());
   if (name.rfind("format-", 0) == 0) {
-    int32_t number = std::atoi(name.c_str() + 7);
-    if (number > 0 && number < first_named) return as_format(number);
+    int32_t number = 0;
+    const char *end = name.data() + name.size();
+    auto [stop, failure] = std::from_chars(name.data() + 7, end, number);
+    if (failure == std::errc() && stop == end && number > 0 && number < first_named) return as_format(number);
   }
-  return RegisterClipboardFormat(name);
+  // Only a name that a process of the user registered: another program's drag or clipboard
+  // adds nothing to the shared table.
+  return find_named(FormatTable().names(), name);
 }
 
 const std::string &DataObject::GetData(int16_t format) const {

@@ -38,6 +38,23 @@ TEST_F(DataObjectTest, AFormatNameGetsTheSameNumberInEveryProcess) {
   EXPECT_COM_ERROR(5, RegisterClipboardFormat("two\nlines"));
 }
 
+TEST_F(DataObjectTest, AMimeTypeOfANameNoProcessRegisteredNamesNoFormat) {
+  struct Case {
+    const char *mime;
+    bool known;
+  };
+  RegisterClipboardFormat("NC_TABLE");
+  for (const Case &c : {Case{"application/x-quorvane-nc_table", true}, Case{"text/plain", true},
+                        Case{"application/x-quorvane-format-7", true}, Case{"application/x-quorvane-NC_Unseen", false},
+                        Case{"application/x-quorvane-format-99999999999", false}, Case{"application/x-quorvane-", false},
+                        Case{"image/png", false}}) {
+    EXPECT_EQ(c.known, format_of_mime_type(c.mime).has_value()) << c.mime;
+  }
+  // The unseen name was not registered by reading it: it comes after a name registered now.
+  int16_t marker = RegisterClipboardFormat("NC_Marker");
+  EXPECT_EQ(marker + 1, RegisterClipboardFormat("NC_Unseen"));
+}
+
 TEST_F(DataObjectTest, DataTravelsByFormat) {
   DataObject data;
   int16_t node = RegisterClipboardFormat("Quorvane Node");

@@ -4,12 +4,15 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTreeWidget>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "com/testing/com_environment.h"
@@ -282,6 +285,41 @@ TEST_F(TreeViewsTest, ADragStartedOnAMouseMoveCarriesItsDataAsNamedMimeTypes) {
   DataObject back = qt::to_data_object(*carried);
   EXPECT_EQ(data.formats(), back.formats());
   EXPECT_EQ(data.GetText(), back.GetText());
+}
+
+TEST_F(TreeViewsTest, AClickOnTheSelectedLabelStartsAnEditWhenLabelEditIsAutomatic) {
+  int before = 0;
+  int16_t refuse = 1;
+  tree().BeforeLabelEdit = [&](int16_t &cancel) { ++before, cancel = refuse; };
+  QPoint pump = label_of("Pump P-101");
+  auto click_twice_and_wait = [&] {
+    click(pump);
+    click(pump);
+    // The edit waits out the double-click interval.
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 3 * QApplication::doubleClickInterval() && editor() == nullptr) {
+      QApplication::processEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  };
+  click_twice_and_wait();
+  EXPECT_EQ(1, before);
+  EXPECT_EQ(nullptr, editor());
+  refuse = 0;
+  click_twice_and_wait();
+  EXPECT_EQ(2, before);
+  ASSERT_NE(nullptr, editor());
+  EXPECT_EQ("Pump P-101", editor()->text().toStdString());
+  EXPECT_TRUE(tree().label_editing());
+}
+
+TEST_F(TreeViewsTest, TheKeysThatMoveTheSelectionMoveTheSelectedItem) {
+  click(label_of("Line 1"));
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+  QApplication::sendEvent(rows_, &down);
+  DoEvents();
+  EXPECT_EQ(&node("p101"), tree().get_SelectedItem());
 }
 
 }  // namespace

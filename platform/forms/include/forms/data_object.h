@@ -26,6 +26,8 @@ std::optional<std::string> clipboard_format_name(int16_t format);
 // What a format travels as between processes: "text/plain" for text,
 // "application/x-quorvane-<name>" for a named one.
 std::string mime_type(int16_t format);
+// The format of a MIME type: text, or a named format that a process of the user registered;
+// nothing for any other (the name is not registered for it).
 std::optional<int16_t> format_of_mime_type(const std::string &mime);
 
 class DataObject {

@@ -37,6 +37,8 @@ class ControlWidget : public View {
     if (pending_) apply();
   }
   void forget() final { gone_ = true; }
+  // The model went away before the widget.
+  bool gone() const { return gone_; }
 
  protected:
   virtual void refresh_own() {}

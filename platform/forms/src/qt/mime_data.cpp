@@ -3,9 +3,23 @@
 
 #include <algorithm>
 
+#include "com/error.h"
 #include "text_1252.h"
 
 namespace forms::qt {
+namespace {
+
+// The format a MIME type carries, or nothing: a name the table cannot be read for is passed
+// over, as a type of another program is.
+std::optional<int16_t> readable_format(const QString &type) {
+  try {
+    return format_of_mime_type(type.toStdString());
+  } catch (const com::Error &) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
 
 void put_format(QMimeData &mime, int16_t format, const std::string &bytes) {
   if (format == cf_text) mime.setText(from_1252(bytes));
@@ -15,7 +29,7 @@ void put_format(QMimeData &mime, int16_t format, const std::string &bytes) {
 std::vector<int16_t> formats_of(const QMimeData &mime) {
   std::vector<int16_t> present;
   for (const QString &type : mime.formats()) {
-    std::optional<int16_t> format = format_of_mime_type(type.toStdString());
+    std::optional<int16_t> format = readable_format(type);
     if (format && std::find(present.begin(), present.end(), *format) == present.end()) present.push_back(*format);
   }
   return present;
@@ -40,8 +54,13 @@ QMimeData *to_mime_data(const DataObject &data) {
 
 DataObject to_data_object(const QMimeData &mime) {
   DataObject data;
-  for (int16_t format : formats_of(mime)) {
-    if (std::optional<std::string> bytes = bytes_of(mime, format)) data.SetData(format, std::move(*bytes));
+  if (mime.hasText()) data.SetText(to_1252(mime.text()));
+  // By the types offered, so that a name written in another case than the table's still reads.
+  for (const QString &type : mime.formats()) {
+    std::optional<int16_t> format = readable_format(type);
+    if (!format || data.GetFormat(*format)) continue;
+    QByteArray bytes = mime.data(type);
+    data.SetData(*format, std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
   }
   return data;
 }

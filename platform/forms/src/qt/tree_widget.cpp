@@ -34,52 +34,63 @@ Qt::DropActions actions_of(int32_t effects) { return Qt::DropActions::fromInt(ef
 
 class TreeWidget;
 
+// How the rows' helpers, which live as long as the rows, reach the model: through the widget
+// while both are there, else not at all (a closing window still commits an open edit).
+using TreeLink = std::shared_ptr<TreeWidget *>;
+TreeView *model_of(const TreeLink &link);
+
 // The rows, with label edits that go through the model: an edit starts only when the model's
 // edit runs (StartLabelEdit, or the user's click with automatic label editing) and its end is
 // the model's AfterLabelEdit, which decides on the text.
 class ShownTree final : public QTreeWidget {
  public:
-  ShownTree(TreeView &tree, QWidget *parent) : QTreeWidget(parent), tree_(tree) {}
+  explicit ShownTree(QWidget *parent) : QTreeWidget(parent) {}
+  void link(TreeLink link) { link_ = std::move(link); }
   bool editing() const { return state() == EditingState; }
 
  protected:
   bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override {
+    TreeView *tree = model_of(link_);
+    if (tree == nullptr) return false;
     // The user's click on a selected label comes back from Qt's timer as an edit of every
     // trigger, as the program's own does; only the model knows whether its edit runs already.
-    if (trigger == AllEditTriggers && !tree_.label_editing() && !tree_.user_begin_label_edit()) return false;
+    if (trigger == AllEditTriggers && !tree->label_editing() && !tree->user_begin_label_edit()) return false;
     return QTreeWidget::edit(index, trigger, event);
   }
   void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override {
     QTreeWidget::closeEditor(editor, hint);
     // Not committed first: the user left the edit.
-    if (tree_.label_editing()) tree_.user_cancel_label_edit();
+    TreeView *tree = model_of(link_);
+    if (tree != nullptr && tree->label_editing()) tree->user_cancel_label_edit();
   }
 
  private:
-  TreeView &tree_;
+  TreeLink link_;
 };
 
 class LabelEditor final : public QStyledItemDelegate {
  public:
-  LabelEditor(TreeView &tree, QObject *parent) : QStyledItemDelegate(parent), tree_(tree) {}
+  LabelEditor(TreeLink link, QObject *parent) : QStyledItemDelegate(parent), link_(std::move(link)) {}
   void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &) const override {
-    if (auto *line = qobject_cast<QLineEdit *>(editor)) tree_.user_end_label_edit(to_1252(line->text()));
+    TreeView *tree = model_of(link_);
+    auto *line = qobject_cast<QLineEdit *>(editor);
+    if (tree != nullptr && line != nullptr) tree->user_end_label_edit(to_1252(line->text()));
   }
 
  private:
-  TreeView &tree_;
+  TreeLink link_;
 };
 
 // The user's keys, mouse and drops on the rows.
 class TreeEvents final : public QObject {
  public:
-  TreeEvents(TreeWidget &owner, QObject *parent) : QObject(parent), owner_(owner) {}
+  TreeEvents(TreeLink link, QObject *parent) : QObject(parent), link_(std::move(link)) {}
 
  protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
 
  private:
-  TreeWidget &owner_;
+  TreeLink link_;
   // What is dragged over the rows, as it was last seen: a drag leaving tells it again.
   struct Over {
     DataObject data;
@@ -90,8 +101,10 @@ class TreeEvents final : public QObject {
 
 class TreeWidget final : public ControlWidget, public TreeDisplay {
  public:
-  TreeWidget(TreeView &tree, QWidget *parent) : ControlWidget(tree, new ShownTree(tree, parent)), tree_(tree) {
+  TreeWidget(TreeView &tree, QWidget *parent)
+      : ControlWidget(tree, new ShownTree(parent)), tree_(tree) {
     ShownTree *shown = rows();
+    shown->link(link_);
     shown->setHeaderHidden(true);
     // As wide as its longest label, so that labels past the right edge scroll into view.
     shown->header()->setStretchLastSection(false);
@@ -101,32 +114,41 @@ class TreeWidget final : public ControlWidget, public TreeDisplay {
     shown->setExpandsOnDoubleClick(false);
     // Moves reach MouseMove with no button held too.
     shown->setMouseTracking(true);
-    shown->setItemDelegate(new LabelEditor(tree, shown));
-    auto *events = new TreeEvents(*this, shown);
+    shown->setItemDelegate(new LabelEditor(link_, shown));
+    auto *events = new TreeEvents(link_, shown);
     shown->installEventFilter(events);
     shown->viewport()->installEventFilter(events);
-    QObject::connect(shown, &QTreeWidget::itemClicked, [this](QTreeWidgetItem *item) {
+    QObject::connect(shown, &QTreeWidget::itemClicked, &guard_, [this](QTreeWidgetItem *item) {
       if (Node *node = node_of(item)) tree_.user_click_node(*node);
     });
-    QObject::connect(shown, &QTreeWidget::itemChanged, [this](QTreeWidgetItem *item) {
+    QObject::connect(shown, &QTreeWidget::itemChanged, &guard_, [this](QTreeWidgetItem *item) {
       Node *node = node_of(item);
       if (node != nullptr && (item->checkState(0) == Qt::Checked) != node->get_Checked()) tree_.user_click_check(*node);
     });
-    QObject::connect(shown, &QTreeWidget::itemExpanded, [this](QTreeWidgetItem *item) { toggled(item, true); });
-    QObject::connect(shown, &QTreeWidget::itemCollapsed, [this](QTreeWidgetItem *item) { toggled(item, false); });
+    // The keys that move the selection move the model's; the mouse selects by its click.
+    QObject::connect(shown, &QTreeWidget::currentItemChanged, &guard_, [this](QTreeWidgetItem *current) {
+      Node *node = node_of(current);
+      if (!mouse_held_ && node != nullptr && node != tree_.get_SelectedItem()) tree_.put_SelectedItem(node);
+    });
+    QObject::connect(shown, &QTreeWidget::itemExpanded, &guard_, [this](QTreeWidgetItem *item) { toggled(item, true); });
+    QObject::connect(shown, &QTreeWidget::itemCollapsed, &guard_, [this](QTreeWidgetItem *item) { toggled(item, false); });
     QScrollBar *across = shown->horizontalScrollBar();
-    QObject::connect(across, &QScrollBar::actionTriggered, [this, across] {
+    QObject::connect(across, &QScrollBar::actionTriggered, &guard_, [this, across] {
       // The position has moved, the value not yet: a message swallowed keeps the old one.
-      if (!tree_.user_message(wm_hscroll)) across->setSliderPosition(across->value());
+      if (!gone() && !tree_.user_message(wm_hscroll)) across->setSliderPosition(across->value());
     });
   }
+
+  ~TreeWidget() override { *link_ = nullptr; }
+  TreeWidget(const TreeWidget &) = delete;
+  TreeWidget &operator=(const TreeWidget &) = delete;
 
   TreeView &tree() const { return tree_; }
   ShownTree *rows() const { return static_cast<ShownTree *>(widget()); }
 
   // The node of item, while the rows show the model's current nodes.
   Node *node_of(QTreeWidgetItem *item) const {
-    if (item == nullptr || built_ != tree_.revision()) return nullptr;
+    if (item == nullptr || gone() || built_ != tree_.revision()) return nullptr;
     return reinterpret_cast<Node *>(item->data(0, node_role).value<quintptr>());
   }
 
@@ -161,6 +183,8 @@ class TreeWidget final : public ControlWidget, public TreeDisplay {
 
   // Applies what the model's handlers changed before the widget goes on with the user's action.
   void catch_up() { apply_pending(); }
+  // A button is down on the rows.
+  void hold_mouse(bool held) { mouse_held_ = held; }
 
  protected:
   void refresh_own() override {
@@ -224,14 +248,25 @@ class TreeWidget final : public ControlWidget, public TreeDisplay {
     return found == items_.end() ? nullptr : found->second;
   }
 
+  TreeLink link_ = std::make_shared<TreeWidget *>(this);
   TreeView &tree_;
+  // Ends the connections of the rows' signals with the widget, while the rows stay a moment.
+  QObject guard_;
   std::unordered_map<Node *, QTreeWidgetItem *> items_;
   uint64_t built_ = ~uint64_t{0};
+  bool mouse_held_ = false;
 };
 
+TreeView *model_of(const TreeLink &link) {
+  TreeWidget *owner = *link;
+  return owner == nullptr || owner->gone() ? nullptr : &owner->tree();
+}
+
 bool TreeEvents::eventFilter(QObject *watched, QEvent *event) {
-  TreeView &tree = owner_.tree();
-  ShownTree *rows = owner_.rows();
+  if (model_of(link_) == nullptr) return false;
+  TreeWidget &owner = **link_;
+  TreeView &tree = owner.tree();
+  ShownTree *rows = owner.rows();
   if (watched == rows) {
     if (event->type() != QEvent::KeyPress) return false;
     // Keys reach KeyDown as Windows key codes before the tree handles them.
@@ -245,7 +280,7 @@ bool TreeEvents::eventFilter(QObject *watched, QEvent *event) {
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease: {
       auto *mouse = static_cast<QMouseEvent *>(event);
-      int32_t x = owner_.twips_x(mouse->position()), y = owner_.twips_y(mouse->position());
+      int32_t x = owner.twips_x(mouse->position()), y = owner.twips_y(mouse->position());
       int16_t shift = shift_state(mouse->modifiers());
       bool swallowed = false;
       if (event->type() == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton) {
@@ -258,7 +293,10 @@ bool TreeEvents::eventFilter(QObject *watched, QEvent *event) {
         MouseAction action = event->type() == QEvent::MouseButtonRelease ? MouseAction::up : MouseAction::down;
         tree.user_mouse(action, buttons_of(mouse->button()), shift, x, y);
       }
-      owner_.catch_up();
+      owner.hold_mouse(mouse->buttons() != Qt::NoButton);
+      owner.catch_up();
+      // What a press showed as selected goes back to the model's selection, unless a click chose.
+      if (event->type() == QEvent::MouseButtonRelease) owner.refresh();
       return swallowed;
     }
     case QEvent::DragEnter:
@@ -270,7 +308,7 @@ bool TreeEvents::eventFilter(QObject *watched, QEvent *event) {
         return true;
       }
       over_ = {to_data_object(*drop->mimeData()), buttons_of(drop->buttons()), shift_state(drop->modifiers()),
-               owner_.twips_x(drop->position()), owner_.twips_y(drop->position())};
+               owner.twips_x(drop->position()), owner.twips_y(drop->position())};
       int32_t offered = effects_of(drop->possibleActions()), effect = drop_none;
       if (event->type() == QEvent::Drop) {
         effect = tree.user_drop(over_.data, offered, over_.button, over_.shift, over_.x, over_.y);
@@ -288,13 +326,13 @@ bool TreeEvents::eventFilter(QObject *watched, QEvent *event) {
         drop->setDropAction(effect & drop_move ? Qt::MoveAction : Qt::CopyAction);
         drop->accept();
       }
-      owner_.catch_up();
+      owner.catch_up();
       return true;
     }
     case QEvent::DragLeave: {
       if (!tree.takes_drops()) return true;
       tree.user_drag_over(over_.data, drop_none, over_.button, over_.shift, over_.x, over_.y, drag_leave);
-      owner_.catch_up();
+      owner.catch_up();
       return true;
     }
     default: return false;
