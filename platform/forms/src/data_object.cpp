@@ -101,7 +101,8 @@ std::optional<int16_t> format_of_mime_type(const std::string &mime) {
     int32_t number = 0;
     const char *end = name.data() + name.size();
     auto [stop, failure] = std::from_chars(name.data() + 7, end, number);
-    if (failure == std::errc() && stop == end && number > 0 && number < first_named) return as_format(number);
+    // Text travels as text/plain only.
+    if (failure == std::errc() && stop == end && number > cf_text && number < first_named) return as_format(number);
   }
   // Only a name that a process of the user registered: another program's drag or clipboard
   // adds nothing to the shared table.

@@ -45,7 +45,8 @@ TEST_F(DataObjectTest, AMimeTypeOfANameNoProcessRegisteredNamesNoFormat) {
   };
   RegisterClipboardFormat("NC_TABLE");
   for (const Case &c : {Case{"application/x-quorvane-nc_table", true}, Case{"text/plain", true},
-                        Case{"application/x-quorvane-format-7", true}, Case{"application/x-quorvane-NC_Unseen", false},
+                        Case{"application/x-quorvane-format-7", true}, Case{"application/x-quorvane-format-1", false},
+                        Case{"application/x-quorvane-NC_Unseen", false},
                         Case{"application/x-quorvane-format-99999999999", false}, Case{"application/x-quorvane-", false},
                         Case{"image/png", false}}) {
     EXPECT_EQ(c.known, format_of_mime_type(c.mime).has_value()) << c.mime;
