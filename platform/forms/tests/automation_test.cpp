@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "com/apartment.h"
 #include "com/basic.h"
 #include "com/late_binding.h"
 #include "forms/application.h"
@@ -96,6 +97,27 @@ TEST_F(AutomationInLoops, DuringAnOutgoingCallTimersRunWhileAKeyPressWaitsUntilT
   EXPECT_TRUE(edit->text().isEmpty());
   DoEvents();
   EXPECT_EQ("a", form.txtValue.get_Text());
+}
+
+// The idle loop (a server's between calls, here a wait for posted work) runs Qt's loop with input.
+TEST_F(AutomationInLoops, AnIdleWaitRunsQtsLoopInputIncluded) {
+  Panel form;
+  form.Show();
+  DoEvents();
+  ASSERT_NE(nullptr, form.view());
+  QWidget *edit = form.view()->widget_of(form.txtValue);
+  ASSERT_NE(nullptr, edit);
+  QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, "b"));
+  std::string seen;
+  bool done = false;
+  QTimer::singleShot(50, [&] {
+    com::post([&] {
+      seen = form.txtValue.get_Text();
+      done = true;
+    });
+  });
+  com::run_until([&] { return done; });
+  EXPECT_EQ("b", seen);
 }
 
 }  // namespace
