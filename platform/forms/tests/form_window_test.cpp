@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QtTest/QTest>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "forms/common_controls.h"
@@ -199,6 +200,12 @@ TEST_F(FormWindowTest, MousePointersShowOverTheirControlsAndTheScreensOverEveryW
   EXPECT_EQ(Qt::WaitCursor, QApplication::overrideCursor()->shape());
   Screen::put_MousePointer(pointer_default);
   EXPECT_EQ(nullptr, QApplication::overrideCursor());
+  // From a server's worker thread: the UI thread puts it on.
+  std::thread([] { Screen::put_MousePointer(pointer_hourglass); }).join();
+  DoEvents();
+  ASSERT_NE(nullptr, QApplication::overrideCursor());
+  EXPECT_EQ(Qt::WaitCursor, QApplication::overrideCursor()->shape());
+  Screen::put_MousePointer(pointer_default);
 }
 
 TEST_F(FormWindowTest, TheMenuBarShowsTheTopLevelMenusAndTheUsersChoicesRunTheirClick) {

@@ -37,10 +37,11 @@ class Screen {
   static int32_t TwipsPerPixelY();
   static int32_t Width();
   static int32_t Height();
-  // The pointer over every window of the process while it is not the default.
+  // The pointer over every window of the process while it is not the default; any thread may
+  // set it.
   static int16_t get_MousePointer();
   static void put_MousePointer(int16_t pointer);
-  static const Picture &get_MouseIcon();
+  static Picture get_MouseIcon();
   static void put_MouseIcon(Picture icon);
 };
 

@@ -1,8 +1,12 @@
 // Mouse pointers. The screen's pointer overrides every window's while it is not the default; it
-// may be set before the UI is made, and shows from the first window on.
+// may be set before the UI is made, and shows from the first window on. A server's worker thread
+// may set it too: the UI thread then puts it on.
 #include "cursors.h"
 
 #include <QApplication>
+#include <QThread>
+#include <atomic>
+#include <mutex>
 
 #include "control_widgets.h"
 #include "forms/application.h"
@@ -10,9 +14,15 @@
 namespace forms {
 namespace {
 
-int16_t screen_pointer = pointer_default;
+std::atomic<int16_t> screen_pointer{pointer_default};
+std::mutex icon_lock;
 Picture screen_icon;
-bool overridden = false;
+bool overridden = false;  // on the UI thread only
+
+Picture icon() {
+  std::lock_guard<std::mutex> hold(icon_lock);
+  return screen_icon;
+}
 
 }  // namespace
 
@@ -32,8 +42,12 @@ std::optional<QCursor> qt::cursor_of(int16_t pointer, const Picture &icon) {
 
 void qt::show_screen_pointer() {
   if (!application_made()) return;
+  if (QThread::currentThread() != qApp->thread()) {
+    QMetaObject::invokeMethod(qApp, [] { show_screen_pointer(); }, Qt::QueuedConnection);
+    return;
+  }
   if (overridden) QApplication::restoreOverrideCursor();
-  std::optional<QCursor> cursor = cursor_of(screen_pointer, screen_icon);
+  std::optional<QCursor> cursor = cursor_of(screen_pointer.load(), icon());
   overridden = cursor.has_value();
   if (overridden) QApplication::setOverrideCursor(*cursor);
 }
@@ -45,10 +59,13 @@ void Screen::put_MousePointer(int16_t pointer) {
   qt::show_screen_pointer();
 }
 
-const Picture &Screen::get_MouseIcon() { return screen_icon; }
+Picture Screen::get_MouseIcon() { return icon(); }
 
-void Screen::put_MouseIcon(Picture icon) {
-  screen_icon = std::move(icon);
+void Screen::put_MouseIcon(Picture picture) {
+  {
+    std::lock_guard<std::mutex> hold(icon_lock);
+    screen_icon = std::move(picture);
+  }
   qt::show_screen_pointer();
 }
 
