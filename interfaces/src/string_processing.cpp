@@ -13,7 +13,7 @@ QV_COM_TABLE(IStringProcessing,
              QV_COM_METHOD(IStringProcessing, BuildItems, 0x60030007),
              QV_COM_METHOD(IStringProcessing, ItemsToArray, 0x60030008),
              QV_COM_METHOD(IStringProcessing, ArrayToItems, 0x60030009),
-             QV_COM_METHOD(IStringProcessing, LookupValue, 0x6003000A),
+             QV_COM_METHOD(IStringProcessing, LookupValue, 0x6003000A, com::required(2)),
              QV_COM_METHOD(IStringProcessing, FindInRow, 0x6003000B),
              QV_COM_METHOD(IStringProcessing, Escape, 0x6003000C, com::required(1)),
              QV_COM_METHOD(IStringProcessing, Unescape, 0x6003000D),
@@ -25,7 +25,8 @@ QV_COM_TABLE(IStringProcessing,
              QV_COM_METHOD(IStringProcessing, UnionLists, 0x60030013, com::required(2)),
              QV_COM_METHOD(IStringProcessing, ParseFieldList, 0x60030014, com::required(1)),
              QV_COM_METHOD(IStringProcessing, ParseAttributeList, 0x60030015),
-             QV_COM_METHOD(IStringProcessing, FilterPathCharacters, 0x60030016))
+             QV_COM_METHOD(IStringProcessing, FilterPathCharacters, 0x60030016),
+             QV_COM_METHOD(IStringProcessing, ParseErrorText, 0x60030017))
 
 QV_COM_TABLE(IFileRoutines,
              QV_COM_METHOD(IFileRoutines, FileExists, 0x60030000),

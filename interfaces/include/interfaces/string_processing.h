@@ -33,8 +33,8 @@ class IStringProcessing : public com::IDispatch {
   virtual com::Variant ItemsToArray(const std::string &text) = 0;
   // A name/value array as such a text.
   virtual std::string ArrayToItems(const com::Variant &pairs) = 0;
-  // The value of the first column whose name is name (exact), or "".
-  virtual std::string LookupValue(const com::Variant &pairs, const std::string &name) = 0;
+  // The value of the first column whose name is name (exact), or absent ("" when omitted).
+  virtual std::string LookupValue(const com::Variant &pairs, const std::string &name, const com::Variant &absent) = 0;
   // The first column from 1 of a two-dimensional array whose element in row is text, or 0.
   virtual int32_t FindInRow(const com::Variant &table, int32_t row, const std::string &text) = 0;
   // Writes the characters of specials ("\/!=@" unless given) as "%" and two hex digits.
@@ -65,6 +65,10 @@ class IStringProcessing : public com::IDispatch {
   // text with each of the characters escaped as a record path escapes them, so that it stands
   // inside one level of a path and reads back unchanged.
   virtual std::string FilterPathCharacters(const std::string &characters, const std::string &text) = 0;
+  // The items of a structured error text as a name/value array: the part after the first "||",
+  // items at ",", names up to their first "=", names and values trimmed of blanks, values
+  // unescaped; a text without "||" gives (0 To 2, 0 To 0).
+  virtual com::Variant ParseErrorText(const std::string &text) = 0;
 };
 
 class IFileRoutines : public com::IDispatch {

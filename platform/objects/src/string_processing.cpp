@@ -149,6 +149,19 @@ std::string lookup(const std::vector<NameValue> &items, std::string_view name) {
   return {};
 }
 
+std::vector<NameValue> parse_error_text(std::string_view text) {
+  std::vector<NameValue> items;
+  size_t separator = text.find("||");
+  if (separator == std::string_view::npos) return items;
+  for (const std::string &item : split(text.substr(separator + 2), ",")) {
+    std::string_view view = item;
+    size_t equals = view.find('=');
+    std::string_view value = equals == std::string_view::npos ? std::string_view{} : view.substr(equals + 1);
+    items.emplace_back(std::string(trimmed(view.substr(0, equals))), unescape(trimmed(value)));
+  }
+  return items;
+}
+
 bool same_text(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {

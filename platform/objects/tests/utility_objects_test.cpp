@@ -47,9 +47,9 @@ TEST_F(UtilityObjects, ItemTextsAndNameValueArrays) {
   com::Variant pairs = strings_->ItemsToArray(text);
   EXPECT_EQ(pairs.array().ubound(1), 2);
   EXPECT_EQ(pairs.array().ubound(2), 3);
-  EXPECT_EQ(strings_->LookupValue(pairs, "TAG"), "T1");
-  EXPECT_EQ(strings_->LookupValue(pairs, "DESC"), "a,b=c");
-  EXPECT_EQ(strings_->LookupValue(pairs, "NONE"), "");
+  EXPECT_EQ(strings_->LookupValue(pairs, "TAG", com::Variant::missing()), "T1");
+  EXPECT_EQ(strings_->LookupValue(pairs, "DESC", com::Variant::missing()), "a,b=c");
+  EXPECT_EQ(strings_->LookupValue(pairs, "NONE", com::Variant::missing()), "");
   EXPECT_EQ(strings_->FindInRow(pairs, 1, "DESC"), 2);
   EXPECT_EQ(strings_->FindInRow(pairs, 1, "desc"), 0);
   EXPECT_EQ(strings_->ArrayToItems(pairs), text);
@@ -145,6 +145,20 @@ TEST_F(UtilityObjects, TextHelpers) {
   EXPECT_EQ(strings_->RemoveTrailingDelimiter("a,b,,", com::Variant(",")), "a,b,");
   EXPECT_EQ(strings_->ToText(com::Variant()), "");
   EXPECT_EQ(strings_->ToText(com::Variant(2.5)), "2.5");
+}
+
+TEST_F(UtilityObjects, ErrorTextsAreReadAfterTheFirstSeparator) {
+  com::Variant pairs = strings_->ParseErrorText("a,b||Return Value=-5, FldName = A%2CB ,Msg=x=y||z,Bare");
+  const std::pair<const char *, const char *> items[] = {
+      {"Return Value", "-5"}, {"FldName", "A,B"}, {"Msg", "x=y||z"}, {"Bare", ""}};
+  ASSERT_EQ(pairs.array().ubound(2), 4);
+  for (int32_t k = 1; k <= 4; ++k) {
+    EXPECT_EQ(com::CStr(pairs.array().get({1, k})), items[k - 1].first);
+    EXPECT_EQ(com::CStr(pairs.array().get({2, k})), items[k - 1].second);
+  }
+  EXPECT_EQ(strings_->LookupValue(pairs, "TagDiff", com::Variant(std::string(1, '\0'))), std::string(1, '\0'));
+  EXPECT_EQ(strings_->LookupValue(pairs, "Bare", com::Variant(std::string(1, '\0'))), "");
+  EXPECT_EQ(strings_->ParseErrorText("no separator, here").array().ubound(2), 0);
 }
 
 TEST_F(UtilityObjects, LargestAndSmallestTakeNumbersOnly) {

@@ -47,6 +47,11 @@ std::vector<NameValue> parse_items(std::string_view text);
 // The value of the first item called name (exact), or "".
 std::string lookup(const std::vector<NameValue> &items, std::string_view name);
 
+// The items of a structured error text ("<lead>||Return Value = <n>,<name>=<value>..."): the
+// part after the first "||", items at ",", each name up to its first "=" and trimmed of blanks,
+// each value trimmed and unescaped. A text without "||" has none.
+std::vector<NameValue> parse_error_text(std::string_view text);
+
 // ASCII letter case, as names in paths and attribute texts are compared.
 bool same_text(std::string_view a, std::string_view b);
 std::string upper(std::string_view text);

@@ -103,6 +103,7 @@ class CStringProcessing final : public com::Object<CStringProcessing, qv::IStrin
     return items_text(items);
   }
   com::Variant ItemsToArray(const std::string &text) override { return pairs_of(parse_items(text)); }
+  com::Variant ParseErrorText(const std::string &text) override { return pairs_of(parse_error_text(text)); }
   std::string ArrayToItems(const com::Variant &pairs) override {
     const com::Array &array = array_of(pairs);
     std::vector<NameValue> items;
@@ -111,9 +112,10 @@ class CStringProcessing final : public com::Object<CStringProcessing, qv::IStrin
     }
     return items_text(items);
   }
-  std::string LookupValue(const com::Variant &pairs, const std::string &name) override {
+  std::string LookupValue(const com::Variant &pairs, const std::string &name, const com::Variant &absent) override {
     int32_t column = FindInRow(pairs, 1, name);
-    return column > 0 ? com::CStr(array_of(pairs).get({2, column})) : std::string();
+    if (column > 0) return com::CStr(array_of(pairs).get({2, column}));
+    return absent.is_missing() ? std::string() : com::CStr(absent);
   }
   int32_t FindInRow(const com::Variant &table, int32_t row, const std::string &text) override {
     const com::Array &array = array_of(table);
