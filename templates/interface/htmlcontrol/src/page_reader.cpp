@@ -48,6 +48,16 @@ int32_t heading_level(std::string_view tag) {
   return 0;
 }
 
+// An input's kind by its type; a type the controls do not know is a text field.
+FieldKind input_kind(const std::string &type) {
+  if (type == "password") return FieldKind::password;
+  if (type == "hidden") return FieldKind::hidden;
+  if (type == "checkbox") return FieldKind::check_box;
+  if (type == "radio") return FieldKind::radio;
+  if (type == "submit" || type == "button" || type == "reset" || type == "image") return FieldKind::button;
+  return FieldKind::text;
+}
+
 // Whitespace runs as one space, none at either end.
 std::string collapsed(std::string_view text) {
   std::string out;
@@ -282,12 +292,7 @@ class Builder {
 
   void input(const Token &tag) {
     std::string type = com::LCase(collapsed(attribute(tag, "type")));
-    FieldKind kind = type == "password"                                                               ? FieldKind::password
-                     : type == "hidden"                                                               ? FieldKind::hidden
-                     : type == "checkbox"                                                             ? FieldKind::check_box
-                     : type == "radio"                                                                ? FieldKind::radio
-                     : type == "submit" || type == "button" || type == "reset" || type == "image" ? FieldKind::button
-                                                                                                      : FieldKind::text;
+    FieldKind kind = input_kind(type);
     int32_t index = add_field(tag, kind);
     Field &field = page_.fields[index];
     auto value = raw_attribute(tag, "value");
