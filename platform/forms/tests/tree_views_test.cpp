@@ -10,16 +10,12 @@
 #include <QScrollBar>
 #include <QTreeWidget>
 #include <chrono>
-#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "com/testing/com_environment.h"
-#include "forms/application.h"
-#include "forms/form.h"
 #include "forms/tree_view.h"
-#include "qt/form_view.h"
+#include "offscreen.h"
 #include "qt/mime_data.h"
 
 namespace forms {
@@ -48,13 +44,12 @@ class Plant final : public Form {
   }
 };
 
-class TreeViewsTest : public com::testing::ComTest {
+class TreeViewsTest : public ViewsTest {
  protected:
-  static void SetUpTestSuite() { setenv("QT_QPA_PLATFORM", "offscreen", 1); }
   void SetUp() override {
+    ViewsTest::SetUp();
     form_.Show();
-    DoEvents();
-    rows_ = qobject_cast<QTreeWidget *>(form_.view()->widget_of(form_.tree));
+    rows_ = widget<QTreeWidget>(form_, form_.tree);
     ASSERT_NE(nullptr, rows_);
   }
   TreeView &tree() { return form_.tree; }
