@@ -107,6 +107,7 @@ TEST_F(NodeClass, MissingClassesPropertiesAndHivesAreRefused) {
   auto node_class = com::create<qv::INodeClass>("QorvContextMenus.QorvNodeClass");
   EXPECT_EQ(error_of([&] { node_class->Load(qv::machine_hive, node_classes, "NC_NONE"); }), 5);
   EXPECT_EQ(error_of([&] { node_class->Load(1, node_classes, "NC_AOINSTANCE_FOLDER"); }), 5);
+  EXPECT_EQ(error_of([&] { node_class->Load(qv::machine_hive, node_classes, "NC_AOINSTANCE_FOLDER\\Properties"); }), 5);
   EXPECT_EQ(error_of([&] { node_class->Save(qv::machine_hive, node_classes); }), 5);
   EXPECT_EQ(node_class->get_Keyword(), "");
   com::Ptr<qv::INodeProperties> properties = loaded()->get_Properties();

@@ -1,6 +1,5 @@
 // QorvContextMenus.QorvNodeClass: one node class of the tree, read from and written to the
 // machine settings.
-#include "com/enumerator.h"
 #include "context_menus_classes.h"
 #include "objects/string_processing.h"
 #include "settings/settings.h"
@@ -14,7 +13,9 @@ std::string properties_key(const std::string &key, const std::string &keyword) {
 }
 
 void check_hive(int32_t hive, const char *source) {
-  if (hive != qv::machine_hive) throw com::Error(com::err::invalid_call, source, "Only the machine's hive (2) holds node classes");
+  if (hive != qv::machine_hive) {
+    throw com::Error(com::err::invalid_call, source, "Only the machine's hive (2) holds node classes");
+  }
 }
 
 // A value as the text of a property: a number as its decimal digits.
@@ -42,8 +43,10 @@ class QorvNodeClass final : public com::Object<QorvNodeClass, qv::INodeClass> {
     static constexpr char source[] = "QorvNodeClass:Load";
     check_hive(hive, source);
     settings::Key found;
-    settings::Status status = keyword.empty() ? settings::Status::missing
-                                              : settings::open_key(settings::Scope::machine, class_key(key, keyword), found);
+    // A keyword names one key: a backslash in it would reach into the keys below a class.
+    bool plain = !keyword.empty() && keyword.find('\\') == std::string::npos;
+    settings::Status status = plain ? settings::open_key(settings::Scope::machine, class_key(key, keyword), found)
+                                    : settings::Status::missing;
     if (status != settings::Status::ok) {
       throw com::Error(com::err::invalid_call, source,
                        status == settings::Status::unreadable ? "The machine settings cannot be read"
@@ -52,7 +55,9 @@ class QorvNodeClass final : public com::Object<QorvNodeClass, qv::INodeClass> {
     com::Ptr<qv::INodeProperties> properties = new_node_properties();
     settings::Key stored;
     status = settings::open_key(settings::Scope::machine, properties_key(key, keyword), stored);
-    if (status == settings::Status::unreadable) throw com::Error(com::err::invalid_call, source, "The machine settings cannot be read");
+    if (status == settings::Status::unreadable) {
+      throw com::Error(com::err::invalid_call, source, "The machine settings cannot be read");
+    }
     for (const std::string &name : stored.names()) {
       // A name written twice counts once, with the value the settings give it.
       if (!holds(properties_of(properties), name)) properties->Add(name, text_of(*stored.typed_value(name)));
