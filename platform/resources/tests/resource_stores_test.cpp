@@ -29,7 +29,7 @@ TEST_F(ResourceStores, DescriptionsOfTheServersErrorsUnderBothProgIDs) {
     EXPECT_EQ(store->getresourcestring(1081), "No configuration task of that name");
     EXPECT_EQ(com::CStr(com::call(com::Variant(store), "getresourcestring", int16_t{1110})),
               "The tag cannot be renamed in its references");
-    for (int16_t id : {1076, 1108, 1111}) expect_error_5([&] { store->getresourcestring(id); });
+    for (int16_t id : {1067, 1108, 1111}) expect_error_5([&] { store->getresourcestring(id); });
   }
 }
 
