@@ -6,7 +6,7 @@ set -euo pipefail
 QV_PACKAGES=(
   g++ cmake ninja-build
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsqlite3-dev sqlite3
+  libsqlite3-dev sqlite3 libfreexl-dev pkg-config
   clang libclang-rt-14-dev
   python3 python3-dbf libdbd-xbase-perl
   qt6-base-dev qt6-qpa-plugins xvfb xauth

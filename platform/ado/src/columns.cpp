@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "text_codec.h"
+#include "ado/text_codec.h"
 
 namespace ado::detail {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "recordset_state.h"
 #include "statement_run.h"
-#include "text_codec.h"
+#include "ado/text_codec.h"
 
 namespace ado {
 
@@ -12,7 +12,7 @@ using detail::kCommandSource;
 
 // The engine reads statements as UTF-8.
 Command::Command(const Connection& connection, std::string text)
-    : connection_(connection), text_(detail::Utf8FromWindows1252(text)) {}
+    : connection_(connection), text_(Utf8FromWindows1252(text)) {}
 
 Command& Command::Append(com::Variant value) {
     parameters_.push_back(std::move(value));

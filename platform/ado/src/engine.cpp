@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <thread>
 
-#include "text_codec.h"
+#include "ado/text_codec.h"
 
 namespace ado::detail {
 namespace {

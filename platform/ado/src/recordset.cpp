@@ -4,7 +4,7 @@
 
 #include "recordset_state.h"
 #include "statement_run.h"
-#include "text_codec.h"
+#include "ado/text_codec.h"
 #include "values.h"
 
 namespace ado {
@@ -77,7 +77,7 @@ void Recordset::Open(const std::string& text, const Connection& connection, Curs
     std::shared_ptr<Session> session = open_session(state_, connection.session_);
     // A query's rows are read-only; any cursor but forward-only holds them as a static one.
     const CursorTypeEnum kept = cursor == adOpenForwardOnly ? adOpenForwardOnly : adOpenStatic;
-    state_ = load(session, detail::Utf8FromWindows1252(text), kept, adLockReadOnly, {}, parameters);
+    state_ = load(session, Utf8FromWindows1252(text), kept, adLockReadOnly, {}, parameters);
 }
 
 void Recordset::OpenTable(const std::string& table, const Connection& connection, CursorTypeEnum cursor,
@@ -85,8 +85,8 @@ void Recordset::OpenTable(const std::string& table, const Connection& connection
     std::shared_ptr<Session> session = open_session(state_, connection.session_);
     const CursorTypeEnum kept = cursor == adOpenForwardOnly ? adOpenForwardOnly : adOpenKeyset;
     const LockTypeEnum lock_kept = lock == adLockPessimistic || lock == adLockOptimistic ? lock : adLockReadOnly;
-    const std::string name = detail::QuotedIdentifier(detail::Utf8FromWindows1252(table));
-    const std::string condition = filter.empty() ? "" : " WHERE " + detail::Utf8FromWindows1252(filter);
+    const std::string name = detail::QuotedIdentifier(Utf8FromWindows1252(table));
+    const std::string condition = filter.empty() ? "" : " WHERE " + Utf8FromWindows1252(filter);
     state_ = load(session, "SELECT rowid, * FROM " + name + condition, kept, lock_kept, name, parameters);
 }
 

@@ -7,7 +7,7 @@
 #include "recordset_state.h"
 #include "com/error.h"
 #include "statement_run.h"
-#include "text_codec.h"
+#include "ado/text_codec.h"
 #include "values.h"
 
 namespace ado::detail {

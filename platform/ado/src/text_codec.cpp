@@ -1,8 +1,8 @@
-#include "text_codec.h"
+#include "ado/text_codec.h"
 
 #include <cstdint>
 
-namespace ado::detail {
+namespace ado {
 namespace {
 
 // The characters of bytes 0x80 to 0x9F; the undefined bytes keep their own number.
@@ -108,4 +108,4 @@ std::string Windows1252FromUtf8(std::string_view utf8) {
     return out;
 }
 
-}  // namespace ado::detail
+}  // namespace ado

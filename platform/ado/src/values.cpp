@@ -5,7 +5,7 @@
 
 #include "com/basic.h"
 #include "com/error.h"
-#include "text_codec.h"
+#include "ado/text_codec.h"
 
 namespace ado::detail {
 

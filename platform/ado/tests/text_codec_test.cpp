@@ -1,11 +1,11 @@
-#include "text_codec.h"
+#include "ado/text_codec.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using ado::detail::Utf8FromWindows1252;
-using ado::detail::Windows1252FromUtf8;
+using ado::Utf8FromWindows1252;
+using ado::Windows1252FromUtf8;
 
 TEST(TextCodec, EveryByteValueRoundTrips) {
     std::string all;

@@ -6,6 +6,7 @@
 #include "com/late_binding.h"
 #include "com/testing/com_environment.h"
 #include "interfaces/record_path.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -106,6 +107,21 @@ TEST_F(RecordPathObject, ACopyByNameThroughItsTextNamesTheSameRecord) {
   EXPECT_EQ(com::CStr(com::get(copy, "Domain")), "USER");
   EXPECT_EQ(com::CStr(com::get(source, "Domain")), "SHARED");
   EXPECT_EQ(com::CStr(com::call(copy, "LevelText", int32_t{0})), "AL_DEF@A=\"1,2\"");
+}
+
+// The template library names applications by absolute Linux directories; one whose path holds a
+// domain's name, with a table named like a domain, still splits where its qvapp.id is.
+TEST_F(RecordPathObject, AnApplicationDirectoryGivesApplicationTaskAndDomain) {
+  TempDir dir;
+  const std::string application = dir / "USER/plant";
+  dir.write("USER/plant/qvapp.id", "");
+  path_->SetPathText(application + "/ALARM/SHARED/USER");
+  EXPECT_EQ(path_->get_Application(), application);
+  EXPECT_EQ(path_->get_Task(), "ALARM");
+  EXPECT_EQ(path_->get_Domain(), "SHARED");
+  std::string table;
+  path_->Part(0, table);
+  EXPECT_EQ(table, "USER");
 }
 
 }  // namespace

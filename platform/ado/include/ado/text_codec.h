@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace ado::detail {
+namespace ado {
 
 // Every byte becomes its character; the five bytes that Windows-1252 leaves undefined become
 // the control characters of the same number (U+0081, U+008D, U+008F, U+0090, U+009D), so every
@@ -16,4 +16,4 @@ std::string Utf8FromWindows1252(std::string_view bytes);
 // well-formed UTF-8 sequence, reads as '?'.
 std::string Windows1252FromUtf8(std::string_view utf8);
 
-}  // namespace ado::detail
+}  // namespace ado
