@@ -2,10 +2,12 @@
 
 #include <limits>
 
+#include "com/array.h"
 #include "com/basic.h"
 #include "com/create.h"
 #include "com/late_binding.h"
 #include "com/testing/com_environment.h"
+#include "interfaces/string_processing.h"
 #include "interfaces/template_data.h"
 
 namespace {
@@ -175,6 +177,23 @@ TEST_F(TemplateSettings, EveryAnswerPassesThePresentationsCheck) {
       EXPECT_EQ(message, "");
     }
   }
+}
+
+// The prompt page reads each variable's field from its presentation's text form.
+TEST_F(TemplateSettings, PromptPageShowsTheListOfAPresentationWithItsOwnSeparator) {
+  com::Variant list = presentation();
+  set_from_text(list, "PR1;Kind=1;ListSeparator=%3B");
+  com::let(list, "PromptText", "Pump type");
+  com::let(list, "ListText", "Piston;Screw, twin");
+  com::Array prompts(com::VarType::Variant, {{0, 2}, {0, 1}});
+  prompts.set({1, 1}, com::Variant("Type"));
+  prompts.set({2, 1}, com::Variant(text_form(list)));
+  com::Variant elements;
+  const std::string page = com::create<qv::IHTMLGenerate>("QorvLibrary.QorvHTMLGenerate")
+                               ->BuildPromptPage("", com::Variant(std::move(prompts)), elements);
+  EXPECT_NE(page.find(">Pump type</label>"), std::string::npos) << page;
+  EXPECT_NE(page.find("<option value=\"Piston\">Piston</option><option value=\"Screw, twin\">"), std::string::npos)
+      << page;
 }
 
 }  // namespace

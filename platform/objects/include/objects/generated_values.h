@@ -27,9 +27,8 @@ class GeneratedValues {
   // form, until then.
   void reset();
 
-  struct Source;
-
  private:
+  struct Source;
   const Source &source(std::string_view text_form);
 
   std::map<std::string, std::unique_ptr<Source>, std::less<>> sources_;
