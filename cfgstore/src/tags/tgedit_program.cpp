@@ -9,6 +9,7 @@
 #include "msg_catalogue.h"
 #include "sys_helpers.h"
 #include "model/model.h"
+#include "model/model_text.h"
 #include "tags/tgedit_files.h"
 #include "tags/tgedit_input.h"
 #include "tags/tgedit_record.h"
@@ -22,10 +23,7 @@ constexpr size_t kCommandLineMax = 511;
 // A program is named by configuration: only a bare name is taken, so that it can only be a
 // program of the installation's bin directory.
 bool bare_name(const std::string& name) {
-    if (name.empty() || name.size() > kProgramNameMax) return false;
-    for (char c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') return false;
-    return true;
+    return name.size() <= kProgramNameMax && text_is_bare_name(name.c_str(), "");
 }
 
 std::string lower(const std::string& text) {
