@@ -4,8 +4,8 @@
 #include "com/basic.h"
 #include "com/collection.h"
 #include "com/create.h"
-#include "com/late_binding.h"
 #include "interfaces/string_processing.h"
+#include "interfaces/template_data.h"
 #include "library_classes.h"
 #include "objects/prompt_page.h"
 #include "objects/string_processing.h"
@@ -18,11 +18,10 @@ std::string text_of(const com::Variant &value) {
 }
 
 // The field a presentation text form describes.
-PromptField field_of(const com::Variant &presentation, std::string name, const std::string &text_form) {
-  com::call(presentation, "SetFromText", text_form);
-  return PromptField{std::move(name), com::CLng(com::get(presentation, "Kind")),
-                     text_of(com::get(presentation, "PromptText")),
-                     split(text_of(com::get(presentation, "ListText")), text_of(com::get(presentation, "ListSeparator")))};
+PromptField field_of(qv::ITemplatePresentation &presentation, std::string name, const std::string &text_form) {
+  presentation.SetFromText(text_form);
+  return PromptField{std::move(name), presentation.get_Kind(), presentation.get_PromptText(),
+                     split(presentation.get_ListText(), presentation.get_ListSeparator())};
 }
 
 class QorvHTMLGenerate final : public com::Object<QorvHTMLGenerate, qv::IHTMLGenerate> {
@@ -34,9 +33,9 @@ class QorvHTMLGenerate final : public com::Object<QorvHTMLGenerate, qv::IHTMLGen
     const com::Array &array = value.array();
     std::vector<PromptField> fields;
     if (array.dimensions() == 2 && array.ubound(2) >= 1) {
-      com::Variant presentation = com::CreateObject("QorvCDBObjects.cTemplatePresentation");
+      auto presentation = com::create<qv::ITemplatePresentation>("QorvCDBObjects.cTemplatePresentation");
       for (int32_t column = std::max(1, array.lbound(2)); column <= array.ubound(2); ++column) {
-        fields.push_back(field_of(presentation, text_of(array.get({1, column})), text_of(array.get({2, column}))));
+        fields.push_back(field_of(*presentation, text_of(array.get({1, column})), text_of(array.get({2, column}))));
       }
     }
     com::Ptr<com::Collection> names = com::make<com::Collection>();
