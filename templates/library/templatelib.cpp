@@ -1,0 +1,6 @@
+// libTemplateLib.so: the creatable classes of the template library.
+#include "com/library.h"
+#include "model/model_classes.h"
+
+QV_COM_LIBRARY(&templatelib::object_class, &templatelib::objects_class, &templatelib::property_class,
+               &templatelib::properties_class, &templatelib::variable_class, &templatelib::variables_class)
