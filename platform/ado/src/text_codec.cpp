@@ -2,24 +2,10 @@
 
 #include <cstdint>
 
+#include "com/code_page.h"
+
 namespace ado {
 namespace {
-
-// The characters of bytes 0x80 to 0x9F; the undefined bytes keep their own number.
-constexpr char16_t kHigh[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-char byte_for(char32_t c) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
-    for (unsigned i = 0; i < 32; ++i) {
-        if (kHigh[i] == c) return static_cast<char>(0x80 + i);
-    }
-    return '?';
-}
 
 void append_utf8(std::string& out, char32_t c) {
     if (c < 0x80) {
@@ -88,7 +74,7 @@ std::string Utf8FromWindows1252(std::string_view bytes) {
         if (b < 0x80) {
             out += ch;
         } else {
-            append_utf8(out, b < 0xA0 ? kHigh[b - 0x80] : char32_t{b});
+            append_utf8(out, com::unicode_of_1252(b));
         }
     }
     return out;
@@ -102,7 +88,7 @@ std::string Windows1252FromUtf8(std::string_view utf8) {
         if (static_cast<unsigned char>(utf8[i]) < 0x80) {
             out += utf8[i++];
         } else {
-            out += byte_for(decode(utf8, i));
+            out += com::byte_of_unicode(decode(utf8, i));
         }
     }
     return out;
