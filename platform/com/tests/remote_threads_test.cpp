@@ -122,6 +122,21 @@ TEST_F(RemoteThreads, TheMultithreadedClassTakesConcurrentCallsAndItsWorkerFires
   client.join();
 }
 
+// Calls marshalled to a waiting thread arrive at any moment of its wait; none is left waiting
+// for a wake-up that the wait took before it looked at the queue.
+TEST_F(RemoteThreads, EveryCallMarshalledToAWaitingThreadIsServed) {
+  com::Ptr<ThreadProbe> probe = com::make<ThreadProbe>();
+  Variant for_worker = com::marshal_to_thread(probe->dispatch());
+  constexpr int calls = 2000;
+  std::thread worker([&] {
+    com::ApartmentScope apartment(com::ApartmentKind::multi);
+    for (int i = 0; i < calls; ++i) com::call(for_worker, "Event", "e");
+  });
+  com::run_until([&] { return probe->log.size() == static_cast<size_t>(calls) * 2; });
+  worker.join();
+  EXPECT_EQ(std::this_thread::get_id(), probe->thread);
+}
+
 // A UI loop watches the apartment's descriptor and has it serve what arrived.
 TEST_F(RemoteThreads, PostedWorkRunsInOrderFromAnOutsideLoop) {
   std::vector<int> order;

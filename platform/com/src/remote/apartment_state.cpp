@@ -201,7 +201,7 @@ void Apartment::drain_buffered() {
   for (auto &connection : buffered) connection->serve_buffered();
 }
 
-void Apartment::serve_events(int timeout_ms) {
+bool Apartment::serve_events(int timeout_ms) {
   epoll_event events[32];
   int count = ::epoll_wait(epoll_.get(), events, 32, timeout_ms);
   for (int i = 0; i < count; ++i) {
@@ -220,6 +220,7 @@ void Apartment::serve_events(int timeout_ms) {
       keep->on_readable();
     }
   }
+  return count > 0;
 }
 
 void Apartment::block(bool in_call, std::optional<Clock::time_point> deadline) {
@@ -249,8 +250,9 @@ bool Apartment::wait_until(const std::function<bool()> &done, bool in_call, std:
     run_posted();
     if (done()) return true;
     if (deadline && Clock::now() >= *deadline) return false;
-    serve_events(0);
-    if (done()) return true;
+    // A wake-up read here may announce work queued since the queues were looked at: look again
+    // before sleeping, or the wait would sleep on work it already took the signal of.
+    if (serve_events(0)) continue;
     block(in_call, deadline);
     serve_events(0);
   }

@@ -92,7 +92,8 @@ class Apartment {
   };
 
  private:
-  void serve_events(int timeout_ms);
+  // Serves what the descriptors have ready; whether any was.
+  bool serve_events(int timeout_ms);
   void drain_buffered();
   bool take(std::deque<std::function<void()>> &queue, std::function<void()> &work);
   void run_delivered();
