@@ -5,6 +5,7 @@
 
 #include "com/array.h"
 #include "com/late_binding.h"
+#include "com/typed_proxy.h"
 
 namespace com {
 
@@ -15,6 +16,30 @@ QV_COM_TABLE(IConnectionPoint,
 
 QV_COM_TABLE(IConnectionPointContainer,
              QV_COM_METHOD(IConnectionPointContainer, FindConnectionPoint, 1))
+
+namespace {
+
+// A client connects its sink to an object of another process through these.
+class ConnectionPointProxy final : public TypedProxy<IConnectionPoint> {
+ public:
+  using TypedProxy::TypedProxy;
+  int32_t Advise(Ptr<IDispatch> sink) override { return forward<&IConnectionPoint::Advise>(sink); }
+  void Unadvise(int32_t cookie) override { forward<&IConnectionPoint::Unadvise>(cookie); }
+  Variant get_Sinks() override { return forward<&IConnectionPoint::get_Sinks>(); }
+};
+
+class ConnectionPointContainerProxy final : public TypedProxy<IConnectionPointContainer> {
+ public:
+  using TypedProxy::TypedProxy;
+  Ptr<IConnectionPoint> FindConnectionPoint(const std::string &wanted) override {
+    return forward<&IConnectionPointContainer::FindConnectionPoint>(wanted);
+  }
+};
+
+}  // namespace
+
+QV_COM_PROXY(IConnectionPoint, ConnectionPointProxy)
+QV_COM_PROXY(IConnectionPointContainer, ConnectionPointContainerProxy)
 
 int32_t ConnectionPoint::Advise(Ptr<IDispatch> sink) {
   if (!sink) raise(error_number(E_POINTER));

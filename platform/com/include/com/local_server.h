@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "com/apartment.h"
 #include "com/class_factory.h"
 
 namespace com {
@@ -48,5 +49,11 @@ class LocalServer {
   std::optional<Guid> started_for_;
   bool taken_ = false;
 };
+
+// The main of a server program: -RegServer and -UnregServer write and remove the registration
+// of its classes (0, or 1 when the settings failed); a start by the layer serves them in an
+// apartment of that kind until the server ends (0), any other start answers 2.
+int serve_classes(int argc, const char *const *argv, std::span<const ClassInfo *const> classes,
+                  ApartmentKind kind = ApartmentKind::single);
 
 }  // namespace com

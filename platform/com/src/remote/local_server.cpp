@@ -12,6 +12,8 @@
 
 #include "com/create.h"
 #include "com/error.h"
+#include "com/library.h"
+#include "com/server_command.h"
 #include "remote/child.h"
 #include "remote/connection.h"
 #include "remote/rendezvous.h"
@@ -191,6 +193,8 @@ bool LocalServer::run() {
       apartment.add_listener(listener.get(), accept_all);
     } else {
       acceptor = std::thread([&] {
+        // The connections it accepts belong to the multithreaded apartment, whose pool serves them.
+        com::ApartmentScope in_pool(ApartmentKind::multi);
         while (!stop) {
           pollfd ready{listener.get(), POLLIN, 0};
           if (::poll(&ready, 1, 100) > 0) accept_all();
@@ -236,6 +240,17 @@ bool LocalServer::run() {
   Connection::set_factory(nullptr);
   if (listener && apartment.single()) apartment.remove_listener(listener.get());
   return true;
+}
+
+int serve_classes(int argc, const char *const *argv, std::span<const ClassInfo *const> classes,
+                  ApartmentKind kind) {
+  ServerCommand command(argc, argv);
+  if (command.registers() || command.unregisters()) {
+    return register_classes(classes, program_path(), command.unregisters()) == settings::Status::ok ? 0 : 1;
+  }
+  ApartmentScope apartment(kind);
+  LocalServer server(classes);
+  return server.run() ? 0 : 2;
 }
 
 }  // namespace com
