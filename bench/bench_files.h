@@ -18,6 +18,13 @@ inline std::string work_dir() {
     return made;
 }
 
+// A new empty directory under the system's temporary directory.
+inline std::string bench_fresh_dir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "qvbenchXXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    return pattern;
+}
+
 // count keys picked at random (the same ones in every run) from those that key gives for the
 // positions 0 to range - 1.
 template <typename Key>

@@ -8,15 +8,9 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_files.h"
 #include "dbase/dbase.h"
 #include "table/engine_start.h"
-
-// A new empty directory under the system's temporary directory.
-inline std::string bench_fresh_dir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qvbenchXXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    return pattern;
-}
 
 // Creates <dir>/raw.cdb with its index, ordered by the first index.
 inline dbase::Data4* engine_points_create(const std::string& dir) {
