@@ -1,5 +1,6 @@
-// A sink that keeps every event that reaches it, by dispatch id with its arguments, whatever the
-// member; optionally held in its handler (in a loop that serves calls) until released.
+// A sink of an outgoing interface (the table-change hub's unless given) that keeps every event
+// that reaches it, by dispatch id with its arguments, whatever the member, until it forgets
+// them; optionally held in its handler (in a loop that serves calls) until released.
 #pragma once
 
 #include <atomic>
@@ -18,8 +19,10 @@ namespace hubtest {
 
 class RecordingSink final : public com::IDispatch {
  public:
+  explicit RecordingSink(const com::Guid &events_iid = qv::IQorvEventServerEvents::iid) : events_iid_(events_iid) {}
+
   com::IUnknown *QueryInterface(const com::Guid &wanted) override {
-    if (wanted != com::IUnknown::iid && wanted != com::IDispatch::iid && wanted != qv::IQorvEventServerEvents::iid) {
+    if (wanted != com::IUnknown::iid && wanted != com::IDispatch::iid && wanted != events_iid_) {
       return nullptr;
     }
     AddRef();
@@ -52,8 +55,14 @@ class RecordingSink final : public com::IDispatch {
     std::lock_guard lock(mutex_);
     return events_.size();
   }
+  // Lets go of the events and of the objects they carry.
+  void forget() {
+    std::lock_guard lock(mutex_);
+    events_.clear();
+  }
 
  private:
+  com::Guid events_iid_;
   std::atomic<uint32_t> count_{0};
   std::atomic<bool> held_{false};
   mutable std::mutex mutex_;
