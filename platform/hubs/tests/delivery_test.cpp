@@ -14,6 +14,9 @@ using hubtest::RecordingSink;
 
 class Delivery : public com::testing::ComTest {
  protected:
+  // The threads of the channels a test closed end before the next test (and the process) goes on.
+  ~Delivery() override { EXPECT_TRUE(hubs::Channel::wait_for_threads(std::chrono::seconds(20))); }
+
   static com::Ptr<RecordingSink> connect(const std::shared_ptr<hubs::Channel> &channel) {
     com::Ptr<RecordingSink> sink(new RecordingSink);
     channel->find_point(qv::IQorvEventServerEvents::iid.text())->Advise(com::Ptr<com::IDispatch>(sink.get()));

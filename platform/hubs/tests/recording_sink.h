@@ -42,7 +42,8 @@ class RecordingSink final : public com::IDispatch {
       for (const com::Variant &arg : args) event.args.push_back(arg.deref());
       events_.push_back(std::move(event));
     }
-    com::run_until([&] { return !held_.load(); });
+    // Only a held sink waits: the loop serves calls until the one that releases it.
+    if (held_) com::run_until([&] { return !held_.load(); });
     return com::Variant();
   }
 
