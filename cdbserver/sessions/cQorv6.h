@@ -7,12 +7,16 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 
+#include "com/basic.h"
 #include "com/class_factory.h"
 #include "com/events.h"
+#include "com/late_binding.h"
 #include "com/object.h"
 #include "interfaces/cdb_server.h"
 #include "interfaces/fields.h"
+#include "interfaces/records.h"
 #include "interfaces/record_path.h"
 #include "interfaces/string_processing.h"
 #include "sessions/cfg_constants.h"
@@ -40,6 +44,79 @@ class cQorv6 final : public com::Object<cQorv6, qv::_cQorv6, com::IConnectionPoi
   // ---- Sessions
   // Closes the AC's tables and the session and forgets the tables; never raises for a status.
   void CloseSession();
+
+  // ---- Opening tables from a record path
+  // Opens the session, the AC and each level's table of path with their selections, the
+  // domain and the last level's filter, and positions on the rows the path names. handle is
+  // the deepest table (0 on an error, which is raised again unchanged); the result the status
+  // of the last positioning step.
+  int32_t OpenRecordPath(com::Ptr<qv::IRecordPath> &path, int32_t &handle);
+  // Opens the session of application unless it is open already (the same text); 537 for an
+  // application of another release, 515 for another failure.
+  void OpenQvapp(std::string &application);
+  // Makes an AC current, by number (534 when it cannot be read) or by its title or file base
+  // name in any case (517, after closing the session, when none matches); force reopens a
+  // current AC of that name.
+  void OpenAC(std::string &name, const com::Variant &number, bool &force);
+  // Opens the AC's tables again and finds a header table by name (0 when there is none); 520
+  // for any failure.
+  int32_t OpenCDBOnly(std::string &table_name);
+  // A related table of parent by name; the last one found is answered again for its name.
+  int32_t OpenRelateCDB(int32_t &parent, std::string &table_name);
+  // A text-file entry of the AC by name, 0 when there is none.
+  int32_t OpenTextOnly(std::string &entry_name);
+  // Begins table's selection with the domain and the items of selection ("SEQUENCE#" for the
+  // sequence field, else select fields; others are passed over); the first row's status.
+  int32_t ApplySelectionValues(int32_t &table, const std::string &selection, const std::string &domain);
+  // The current row's values of the named fields (0 To 2, 0 To n) and, in column 0, the
+  // sequence value under "SEQUENCE#".
+  com::Variant RetrieveSelectionFields(const com::Variant &table, const std::string &fields);
+  // The select-field names, and the parent fields they relate to, that table's related tables
+  // need, as one list after an empty first item.
+  std::string ReturnNeededSelectionFields(int32_t &cfgcdbp) override;
+  // Blanks the row identifier of table's record buffer, so the next insert makes a new one.
+  void ClearRowID(int32_t table);
+  int32_t HeaderCursor = 0;  // the header table OpenCDBOnly looked at last
+
+  // ---- Rows
+  // Positions on the row a text names: the first row for a blank text, a record number, or a
+  // row identifier (restarting the selection); the positioning status.
+  int32_t SelectRow(int32_t &table, const std::string &row);
+  // The current row's identifier, or its record number when it has none.
+  std::string CurrentRowID(int32_t &table);
+  // The 1-based position of the current row in the selection, which is ended after.
+  int32_t CountRowsBySkipping(int32_t &table);
+  // A sequence value between the row at position and the next one: 0 without a sequence field
+  // or after the last row, -1 when no whole number lies between them.
+  int32_t SequenceBetweenRows(int32_t &table, const com::Variant &position);
+  // The current row as a row of a row block: values from element 1, a name repeated by the
+  // field just before it passed over.
+  com::Variant RetrieveFieldValues(int32_t &table);
+  void SetRecordRowNumber(com::Ptr<qv::IRecord> &record, int32_t &table);
+  com::Ptr<qv::IRecord> BuildRecord(int32_t &table);
+  void TableDataToArrays(com::Ptr<qv::ITableData> &data, com::Ptr<qv::IRecordPath> &path, com::Variant &values,
+                         com::Variant &identifiers);
+  // The names and values of table's select fields and the parent fields they relate to, each
+  // name once (0 To 2, 0 To k).
+  com::Variant ReturnSelectionValues(int32_t &table, bool related_tables, bool own_fields);
+  // Whether the row of path's last level no longer carries its parent row's key values;
+  // key_values gets the parent's (0 To 2, 0 To k).
+  bool ReturnParentKeyValues(com::Ptr<qv::IRecordPath> &path, const std::string &row, com::Variant &key_values);
+  void AppendTableToPath(com::Ptr<qv::IRecordPath> &path, int32_t &table);
+  com::Ptr<qv::IRecordPath> CloneRecordPath(com::Ptr<qv::IRecordPath> &path);
+
+  // ---- Field definitions
+  // The names and values of the current row (0 To 3, 0 To k) of the listed field numbers (all
+  // when missing), tag-information columns left out; row 3 the tag attributes when asked for.
+  com::Variant RetrieveFields(int32_t &table, const com::Variant &numbers, bool &tag_attributes,
+                              com::Ptr<qv::IFields> &fields);
+  com::Ptr<qv::IFields> BuildFields(int32_t &table);
+  std::string FieldTypeName(int32_t type);
+  std::string FieldFlagLetters(int32_t &field);
+  std::string FieldNamesToNumbers(const com::Variant &names, com::Ptr<qv::IFields> &fields);
+  // The attribute text of a tag; until the tag services come, the shared attributes holding the
+  // name alone.
+  std::string GetTagAttributes(const std::string &tag_name, bool &exists);
 
   // ---- The control's message-box event: a box with OK and Cancel and the exclamation icon,
   // whatever the style; OK sets answer to 0 (OK for the library), anything else leaves it.
@@ -102,6 +179,24 @@ class cQorv6 final : public com::Object<cQorv6, qv::_cQorv6, com::IConnectionPoi
   void TakeTableNames(int32_t table, ErrorItems &items);
   void TakeFieldTitle(int32_t table, ErrorItems &items);
   std::string ControlText(const char *method, int32_t handle);
+  // A control method's answer as a number.
+  template <class... A>
+  int32_t CfgStatus(const char *method, A &&...args) {
+    return com::CLng(com::call(CfgControl, method, std::forward<A>(args)...));
+  }
+  // The value of a getter with a text out-argument, and its status.
+  std::string CfgValue(const char *method, int32_t handle, int32_t *status = nullptr);
+  // Calls each of table's select fields whose handle the control gives.
+  template <class F>
+  void ForEachSelectField(int32_t table, F &&each) {
+    const int32_t count = CfgStatus("CdbNumSelfld", table);
+    for (int32_t s = 0; s < count; ++s) {
+      int32_t select_field = 0;
+      if (CfgStatus("CdbNthSelfld", table, s, com::Variant::ref(select_field)) == 0) each(select_field);
+    }
+  }
+  // Appends, with the items of a key list, its tokens and labels joined by ",".
+  void ReadKeyList(int32_t keys, std::string &tokens, std::string &labels);
   void Subscribe();
   void Unsubscribe();
 

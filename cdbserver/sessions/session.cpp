@@ -14,6 +14,7 @@ void cQorv6::CloseSession() {
     com::call(CfgControl, "SessClose", com::Variant::ref(CfgSession));
     CfgSession = 0;
   }
+  HeaderCursor = 0;
   TopTable = 0;
   RelatedTable = 0;
 }

@@ -22,6 +22,8 @@ class _cQorv6 : public com::IDispatch {
   // Joins a backward and a forward record array (0 To 3, 0 To n) into one in table order;
   // both arguments come back as empty record arrays.
   virtual com::Variant MergeRecords(com::Variant &records, com::Variant &records2) = 0;
+  // The select-field names that the related tables of an open table need, as one list.
+  virtual std::string ReturnNeededSelectionFields(int32_t &cfgcdbp) = 0;
 };
 
 class cQorv6Events : public com::IDispatch {
