@@ -24,7 +24,7 @@ cQorv6::cQorv6() {
     Strings = com::create<qv::IStringProcessing>("QorvLibrary.CStringProcessing");
     Files = com::create<qv::IFileRoutines>("QorvLibrary.cFileRoutines");
     SparePath = com::create<qv::IRecordPath>("QorvCDBObjects.cRecordPath");
-    EventHub = com::CreateObject("QorvCDBEvents.QorvEventServer").object();
+    EventHub = com::create<qv::IQorvEventHub>(qv::event_hub_progid);
     WorkPath = com::create<qv::IRecordPath>("QorvCDBObjects.cRecordPath");
     Guids = com::create<qv::IGuidLib>("QorvLibrary.cGuidLib");
     // The control's answer is not looked at: a name the library does not know leaves the

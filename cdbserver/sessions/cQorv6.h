@@ -15,6 +15,7 @@
 #include "com/late_binding.h"
 #include "com/object.h"
 #include "interfaces/cdb_server.h"
+#include "interfaces/event_hub.h"
 #include "interfaces/fields.h"
 #include "interfaces/records.h"
 #include "interfaces/record_path.h"
@@ -159,7 +160,7 @@ class cQorv6 final : public com::Object<cQorv6, qv::_cQorv6, com::IConnectionPoi
   com::Ptr<qv::IFileRoutines> Files;
   com::Ptr<qv::IGuidLib> Guids;
   com::Ptr<qv::ITagAttributes> TagAttributes;
-  com::Ptr<com::IDispatch> EventHub;  // QorvCDBEvents.QorvEventServer
+  com::Ptr<qv::IQorvEventHub> EventHub;
   CfgConstants Constants;
   bool ASAPMode = false;
   PendingEvents Pending;
