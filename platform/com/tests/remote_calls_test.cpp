@@ -119,6 +119,9 @@ TEST_F(RemoteServers, AServersWaitHookRunsInItsIdleLoopAndWhileItsCallsWait) {
     ScopedVariable hook("COMTEST_SERVER_MODE", "hook");
     server = com::CreateObject(remote_test);
   }
+  // With nothing to serve the server goes to its idle wait; a call that is there at once would
+  // be served without one.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_GT(com::CLng(com::call(server, "HookWaits", false)), 0);
   EXPECT_EQ(0, com::CLng(com::call(server, "HookWaits", true)));
   // The server's call-backs to this process are answered while its hook waits.
@@ -150,6 +153,20 @@ TEST_F(RemoteCalls, ErrorsCrossUnchanged) {
     }
   }
   EXPECT_EQ(-2147467259, com::E_FAIL);
+}
+
+// The server names the caller's own object in its reply and lets go of it right after: the
+// caller still reads the reply as its object, and the connection stays whole.
+TEST_F(RemoteCalls, AnObjectOfTheCallersThatComesBackByReferenceIsItsOwn) {
+  Variant server = com::CreateObject(remote_test);
+  com::Ptr<RecordingSink> mine = com::make<RecordingSink>("A");
+  for (int turn = 0; turn < 300; ++turn) {
+    Variant held(mine->dispatch());
+    com::call(server, "Pass", Variant::ref(held));
+    ASSERT_TRUE(held.is_object());
+    EXPECT_EQ(mine->dispatch().get(), held.object().get()) << "turn " << turn;
+  }
+  EXPECT_NE(0, com::CLng(com::call(server, "ProcessId")));
 }
 
 TEST_F(RemoteCalls, ByReferenceValuesComeBackWithEveryReply) {

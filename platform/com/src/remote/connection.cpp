@@ -121,6 +121,7 @@ Ptr<IDispatch> copy_by_value(const Guid &clsid, const Variant &state) {
 struct Connection::Pending {
   Completion done;
   std::string payload;
+  bool replied = false;
   bool dead = false;
 };
 
@@ -196,12 +197,19 @@ std::optional<std::string> Connection::call(FrameWriter &request, uint32_t id, s
     std::lock_guard lock(calls_mutex_);
     pending_.erase(id);
   }
-  if (!answered) return std::nullopt;
-  if (pending.dead) raise(err::server_unavailable);
+  if (!answered || pending.dead) {
+    if (pending.replied) reply_read();  // answered just as the wait gave up: no one reads it
+    if (!answered) return std::nullopt;
+    raise(err::server_unavailable);
+  }
   return std::move(pending.payload);
 }
 
 Variant Connection::read_reply(const std::string &payload, std::span<Variant> args) {
+  struct ReadAtExit {
+    Connection &connection;
+    ~ReadAtExit() { connection.reply_read(); }
+  } read_at_exit{*this};
   std::optional<Error> failure;
   Variant result;
   try {
@@ -425,6 +433,11 @@ void Connection::handle(const std::string &payload) {
       Pending *pending = found->second;
       pending_.erase(found);
       pending->payload = payload.substr(5);
+      pending->replied = true;
+      {
+        std::lock_guard objects(objects_mutex_);
+        ++unread_replies_;
+      }
       pending->done.complete();
       return;
     }
@@ -444,6 +457,31 @@ void Connection::take_release(FrameReader &in) {
   uint64_t id = in.u64();
   uint32_t count = in.u32();
   in.end();
+  {
+    std::lock_guard lock(objects_mutex_);
+    if (unread_replies_ > 0) {
+      held_releases_.emplace_back(id, count);
+      return;
+    }
+  }
+  release_export(id, count);
+}
+
+void Connection::reply_read() {
+  std::vector<std::pair<uint64_t, uint32_t>> held;
+  {
+    std::lock_guard lock(objects_mutex_);
+    if (unread_replies_ > 0) --unread_replies_;
+    if (unread_replies_ == 0) held.swap(held_releases_);
+  }
+  try {
+    for (auto [id, count] : held) release_export(id, count);
+  } catch (const WireError &) {
+    close();
+  }
+}
+
+void Connection::release_export(uint64_t id, uint32_t count) {
   Ptr<IDispatch> last;
   {
     std::lock_guard lock(objects_mutex_);

@@ -14,6 +14,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "com/variant.h"
@@ -86,6 +87,10 @@ class Connection : public std::enable_shared_from_this<Connection>, private Obje
   void serve_call(FrameReader &in, uint32_t id);
   void reply_to(FrameReader &in, uint32_t id, FrameWriter &out);
   void take_release(FrameReader &in);
+  // Drops references the peer gave back; a WireError when it was not given them.
+  void release_export(uint64_t id, uint32_t count);
+  // A reply was read: the releases that came while it waited take effect.
+  void reply_read();
   Ptr<IDispatch> exported_object(uint64_t id);
   void close_if_idle();
   void read_loop();
@@ -115,6 +120,10 @@ class Connection : public std::enable_shared_from_this<Connection>, private Obje
   std::map<uint64_t, Export> exports_;
   std::map<IUnknown *, uint64_t> export_ids_;
   std::map<uint64_t, RemoteObject *> imports_;
+  // A reply can name objects of ours that the peer releases right after it: the releases that
+  // arrive while a reply waits to be read are held until it has been read.
+  size_t unread_replies_ = 0;
+  std::vector<std::pair<uint64_t, uint32_t>> held_releases_;
 };
 
 }  // namespace com::remote
