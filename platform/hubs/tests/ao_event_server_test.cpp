@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "com/basic.h"
+#include "com/collection.h"
 #include "com/create.h"
 #include "com/late_binding.h"
 #include "com/testing/com_environment.h"
@@ -185,6 +186,15 @@ TEST_F(AOEventServer, TheRelayPassesPropertyChangesToEveryClientUntilItUnregiste
 TEST_F(AOEventServer, TheRelayRegistersNoValueThatIsNoClient) {
   com::Ptr<qv::INSEventHub> relay = com::create<qv::INSEventHub>(qv::ao_event_hub_progid);
   Variant text("not a client");
+  EXPECT_COM_ERROR(com::err::type_mismatch, relay->Register(text));
+  // An object that offers no client interface is refused as well, and comes back unchanged.
+  com::Ptr<com::Collection> other = com::make<com::Collection>();
+  for (int turn = 0; turn < 20; ++turn) {
+    Variant object(other->dispatch());
+    EXPECT_COM_ERROR(com::err::type_mismatch, relay->Register(object));
+    ASSERT_TRUE(object.is_object());
+    EXPECT_EQ(other->dispatch().get(), object.object().get());
+  }
   EXPECT_COM_ERROR(com::err::type_mismatch, relay->Register(text));
 }
 
