@@ -108,4 +108,108 @@ QV_COM_TABLE(IAOObjects,
              QV_COM_GET(IAOObjects, Count, 0x68030002),
              QV_COM_METHOD(IAOObjects, Remove, 0x60030004))
 
+QV_COM_TABLE(IAOTVarInstance,
+             QV_COM_LET(IAOTVarInstance, Value, 0x68030007),
+             QV_COM_GET(IAOTVarInstance, Value, 0x68030007),
+             QV_COM_LET(IAOTVarInstance, Name, 0x68030006),
+             QV_COM_GET(IAOTVarInstance, Name, 0x68030006),
+             QV_COM_LET(IAOTVarInstance, BaseID, 0x68030005),
+             QV_COM_GET(IAOTVarInstance, BaseID, 0x68030005),
+             QV_COM_LET(IAOTVarInstance, NewValue, 0x68030004),
+             QV_COM_GET(IAOTVarInstance, NewValue, 0x68030004))
+
+QV_COM_TABLE(IAOTVarInstances,
+             QV_COM_METHOD(IAOTVarInstances, Add, 0x60030003),
+             QV_COM_GET(IAOTVarInstances, Item, com::DISPID_VALUE),
+             QV_COM_GET(IAOTVarInstances, Count, 0x68030002),
+             QV_COM_METHOD(IAOTVarInstances, Remove, 0x60030004),
+             QV_COM_METHOD(IAOTVarInstances, Unused, 0x60030005),
+             QV_COM_METHOD(IAOTVarInstances, ReturnValue, 0x60030007))
+
+QV_COM_TABLE(IAOIObjectData,
+             QV_COM_GET(IAOIObjectData, InstanceID, 0x68030013),
+             QV_COM_GET(IAOIObjectData, InstanceNumber, 0x68030012),
+             QV_COM_GET(IAOIObjectData, AOObjectType, 0x68030011),
+             QV_COM_GET(IAOIObjectData, CFGObjTablePath, 0x68030010),
+             QV_COM_GET(IAOIObjectData, CFGObjRowid, 0x6803000F),
+             QV_COM_GET(IAOIObjectData, Qvapp, 0x6803000E),
+             QV_COM_GET(IAOIObjectData, FilePath, 0x6803000D),
+             QV_COM_GET(IAOIObjectData, RecordPath, 0x6803000C),
+             QV_COM_GET(IAOIObjectData, OwnedByAO, 0x6803000B),
+             QV_COM_GET(IAOIObjectData, Table, 0x6803000A))
+
+QV_COM_TABLE(IAOOPCItem,
+             QV_COM_GET(IAOOPCItem, ItemPropertyDescription, 0x6803000B),
+             QV_COM_GET(IAOOPCItem, ItemPropertyName, 0x6803000A),
+             QV_COM_GET(IAOOPCItem, ItemName, 0x68030009),
+             QV_COM_GET(IAOOPCItem, ItemType, 0x68030008),
+             QV_COM_GET(IAOOPCItem, MiscProperties, 0x68030007),
+             QV_COM_GET(IAOOPCItem, ItemDefinition, 0x68030006))
+
+QV_COM_TABLE(IAOOPCItems,
+             QV_COM_METHOD(IAOOPCItems, Add, 0x60030005, com::required(4)),
+             QV_COM_GET(IAOOPCItems, Item, com::DISPID_VALUE),
+             QV_COM_GET(IAOOPCItems, Count, 0x68030004),
+             QV_COM_METHOD(IAOOPCItems, Remove, 0x60030006),
+             QV_COM_METHOD(IAOOPCItems, Unused, 0x60030007),
+             QV_COM_GET(IAOOPCItems, MiscProperties, 0x68030003))
+
+QV_COM_TABLE(IAOInstance,
+             QV_COM_GET(IAOInstance, InstanceNumber, 0x6803000F),
+             QV_COM_LET(IAOInstance, InstanceNumber, 0x6803000F),
+             QV_COM_GET(IAOInstance, InstanceBaseName, 0x6803000E),
+             QV_COM_LET(IAOInstance, InstanceBaseName, 0x6803000E),
+             QV_COM_GET(IAOInstance, InstanceDescription, 0x6803000D),
+             QV_COM_LET(IAOInstance, InstanceDescription, 0x6803000D),
+             QV_COM_GET(IAOInstance, InstanceKey, 0x6803000C),
+             QV_COM_LET(IAOInstance, InstanceKey, 0x6803000C),
+             QV_COM_GET(IAOInstance, InstanceDisabled, 0x6803000B),
+             QV_COM_LET(IAOInstance, InstanceDisabled, 0x6803000B),
+             QV_COM_METHOD(IAOInstance, DisplayName, 0x60030010, com::required(0)),
+             QV_COM_GET(IAOInstance, TemplateVariableInstances, 0x6803000A),
+             QV_COM_SET(IAOInstance, TemplateVariableInstances, 0x6803000A),
+             QV_COM_GET(IAOInstance, NewInstanceDescription, 0x68030009),
+             QV_COM_LET(IAOInstance, NewInstanceDescription, 0x68030009),
+             QV_COM_GET(IAOInstance, OPCItems, 0x68030008),
+             QV_COM_SET(IAOInstance, OPCItems, 0x68030008))
+
+QV_COM_TABLE(IAOInstances,
+             QV_COM_METHOD(IAOInstances, Add, 0x60030005),
+             QV_COM_GET(IAOInstances, Item, com::DISPID_VALUE),
+             QV_COM_GET(IAOInstances, Count, 0x68030004),
+             QV_COM_METHOD(IAOInstances, Remove, 0x60030006),
+             QV_COM_METHOD(IAOInstances, Unused, 0x60030007),
+             QV_COM_METHOD(IAOInstances, LastInstanceNumber, 0x6003000A),
+             QV_COM_GET(IAOInstances, ItemByIndex, 0x68030003))
+
+QV_COM_TABLE(IAOIObject,
+             QV_COM_GET(IAOIObject, InstanceID, 0x68030015),
+             QV_COM_LET(IAOIObject, InstanceID, 0x68030015),
+             QV_COM_GET(IAOIObject, ParentInstanceID, 0x68030014),
+             QV_COM_LET(IAOIObject, ParentInstanceID, 0x68030014),
+             QV_COM_GET(IAOIObject, AppObject, 0x68030013),
+             QV_COM_SET(IAOIObject, AppObject, 0x68030013),
+             QV_COM_GET(IAOIObject, Qvapp, 0x68030012),
+             QV_COM_LET(IAOIObject, Qvapp, 0x68030012),
+             QV_COM_GET(IAOIObject, ParentInstanceNumber, 0x68030011),
+             QV_COM_LET(IAOIObject, ParentInstanceNumber, 0x68030011),
+             QV_COM_GET(IAOIObject, InstanceBaseName, 0x68030010),
+             QV_COM_LET(IAOIObject, InstanceBaseName, 0x68030010),
+             QV_COM_GET(IAOIObject, Instances, 0x6803000F),
+             QV_COM_GET(IAOIObject, InstanceDataAvailable, 0x6803000E),
+             QV_COM_LET(IAOIObject, InstanceDataAvailable, 0x6803000E),
+             QV_COM_METHOD(IAOIObject, ReturnInstantiatedNodeClass, 0x60030018, com::required(0)),
+             QV_COM_GET(IAOIObject, GroupDescription, 0x6803000D),
+             QV_COM_LET(IAOIObject, GroupDescription, 0x6803000D),
+             QV_COM_GET(IAOIObject, InstanceTVarDataAvailable, 0x6803000C),
+             QV_COM_LET(IAOIObject, InstanceTVarDataAvailable, 0x6803000C),
+             QV_COM_GET(IAOIObject, OPCItemDataAvailable, 0x6803000B),
+             QV_COM_LET(IAOIObject, OPCItemDataAvailable, 0x6803000B))
+
+QV_COM_TABLE(IAOIObjects,
+             QV_COM_METHOD(IAOIObjects, Add, 0x60030003),
+             QV_COM_GET(IAOIObjects, Item, com::DISPID_VALUE),
+             QV_COM_GET(IAOIObjects, Count, 0x68030002),
+             QV_COM_METHOD(IAOIObjects, Remove, 0x60030004))
+
 }  // namespace qv

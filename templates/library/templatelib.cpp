@@ -1,6 +1,9 @@
 // libTemplateLib.so: the creatable classes of the template library.
 #include "com/library.h"
+#include "instances/instance_classes.h"
 #include "model/model_classes.h"
 
 QV_COM_LIBRARY(&templatelib::object_class, &templatelib::objects_class, &templatelib::property_class,
-               &templatelib::properties_class, &templatelib::variable_class, &templatelib::variables_class)
+               &templatelib::properties_class, &templatelib::variable_class, &templatelib::variables_class,
+               &templatelib::tvar_instance_class, &templatelib::tvar_instances_class, &templatelib::object_data_class,
+               &templatelib::iobject_class, &templatelib::instances_class, &templatelib::iobjects_class)

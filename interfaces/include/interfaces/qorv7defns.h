@@ -152,4 +152,157 @@ class IAOObjects : public com::IDispatch {
   virtual void Remove(const com::Variant &index) = 0;
 };
 
+// ---- Instantiated objects ----
+// The shared interfaces of the instance classes (their default ones are in
+// templatelib_instances.h). The collections' enumeration member (Unused) answers 445: clients
+// enumerate through the default interfaces.
+
+// One template variable's value for one instance, with the value a client wants it to take.
+class IAOTVarInstance : public com::IDispatch {
+ public:
+  QV_COM_INTERFACE("{C8D6431A-4090-11D3-B3D5-00600888A5C6}")
+  virtual void put_Value(const std::string &value) = 0;
+  virtual std::string get_Value() = 0;
+  virtual void put_Name(const std::string &name) = 0;
+  virtual std::string get_Name() = 0;
+  virtual void put_BaseID(const std::string &id) = 0;
+  virtual std::string get_BaseID() = 0;
+  virtual void put_NewValue(const std::string &value) = 0;
+  virtual std::string get_NewValue() = 0;
+};
+
+// An instance's variable values keyed by BaseID; Item and Remove raise 5 or 9 when nothing
+// matches.
+class IAOTVarInstances : public com::IDispatch {
+ public:
+  QV_COM_INTERFACE("{C8D6431B-4090-11D3-B3D5-00600888A5C6}")
+  virtual com::Ptr<IAOTVarInstance> Add(const std::string &name, const std::string &value,
+                                        const std::string &base_id) = 0;
+  virtual com::Ptr<IAOTVarInstance> get_Item(const com::Variant &index) = 0;
+  virtual int32_t get_Count() = 0;
+  virtual void Remove(const com::Variant &index) = 0;
+  virtual void Unused() = 0;
+  virtual std::string ReturnValue(const std::string &base_id) = 0;
+};
+
+// One configuration record or text file that an instance generated.
+class IAOIObjectData : public com::IDispatch {
+ public:
+  QV_COM_INTERFACE("{C8D6432C-4090-11D3-B3D5-00600888A5C6}")
+  virtual std::string get_InstanceID() = 0;
+  virtual int32_t get_InstanceNumber() = 0;
+  virtual int32_t get_AOObjectType() = 0;
+  virtual std::string get_CFGObjTablePath() = 0;
+  virtual std::string get_CFGObjRowid() = 0;
+  virtual std::string get_Qvapp() = 0;
+  virtual std::string get_FilePath() = 0;
+  virtual std::string get_RecordPath() = 0;
+  virtual int32_t get_OwnedByAO() = 0;
+  virtual std::string get_Table() = 0;
+};
+
+// One tag that an instance's generated record names.
+class IAOOPCItem : public com::IDispatch {
+ public:
+  QV_COM_INTERFACE("{C8D6431E-4090-11D3-B3D5-00600888A5C6}")
+  virtual std::string get_ItemPropertyDescription() = 0;
+  virtual std::string get_ItemPropertyName() = 0;
+  virtual std::string get_ItemName() = 0;
+  virtual int32_t get_ItemType() = 0;
+  virtual com::Ptr<IAOProperties> get_MiscProperties() = 0;
+  virtual std::string get_ItemDefinition() = 0;
+};
+
+// An instance's OPC items keyed by ItemPropertyName; Item and Remove raise 5 or 9.
+class IAOOPCItems : public com::IDispatch {
+ public:
+  QV_COM_INTERFACE("{C8D6431F-4090-11D3-B3D5-00600888A5C6}")
+  virtual com::Ptr<IAOOPCItem> Add(const std::string &item_name, const std::string &property_name,
+                                   const std::string &property_description, const std::string &definition,
+                                   int32_t item_type) = 0;
+  virtual com::Ptr<IAOOPCItem> get_Item(const com::Variant &index) = 0;
+  virtual int32_t get_Count() = 0;
+  virtual void Remove(const com::Variant &index) = 0;
+  virtual void Unused() = 0;
+  virtual com::Ptr<IAOProperties> get_MiscProperties() = 0;
+};
+
+// One numbered instance of an instantiated object.
+class IAOInstance : public com::IDispatch {
+ public:
+  QV_COM_INTERFACE("{C8D6431C-4090-11D3-B3D5-00600888A5C6}")
+  virtual int32_t get_InstanceNumber() = 0;
+  virtual void put_InstanceNumber(int32_t number) = 0;
+  virtual std::string get_InstanceBaseName() = 0;
+  virtual void put_InstanceBaseName(const std::string &name) = 0;
+  virtual std::string get_InstanceDescription() = 0;
+  virtual void put_InstanceDescription(const std::string &description) = 0;
+  virtual std::string get_InstanceKey() = 0;
+  virtual void put_InstanceKey(const std::string &key) = 0;
+  virtual int32_t get_InstanceDisabled() = 0;
+  virtual void put_InstanceDisabled(int32_t disabled) = 0;
+  virtual std::string DisplayName(bool &use_description) = 0;
+  virtual com::Ptr<IAOTVarInstances> get_TemplateVariableInstances() = 0;
+  virtual void putref_TemplateVariableInstances(const com::Ptr<IAOTVarInstances> &values) = 0;
+  virtual std::string get_NewInstanceDescription() = 0;
+  virtual void put_NewInstanceDescription(const std::string &description) = 0;
+  virtual com::Ptr<IAOOPCItems> get_OPCItems() = 0;
+  virtual void putref_OPCItems(const com::Ptr<IAOOPCItems> &items) = 0;
+};
+
+// An object's instances in number order; every lookup raises 5 or 9 when nothing matches.
+class IAOInstances : public com::IDispatch {
+ public:
+  QV_COM_INTERFACE("{C8D6431D-4090-11D3-B3D5-00600888A5C6}")
+  virtual com::Ptr<IAOInstance> Add(const std::string &key, int32_t number, const std::string &base_name,
+                                    const std::string &description, int32_t disabled) = 0;
+  virtual com::Ptr<IAOInstance> get_Item(const com::Variant &index) = 0;
+  virtual int32_t get_Count() = 0;
+  virtual void Remove(const com::Variant &index) = 0;
+  virtual void Unused() = 0;
+  virtual int32_t LastInstanceNumber() = 0;
+  virtual com::Ptr<IAOInstance> get_ItemByIndex(const com::Variant &number) = 0;
+};
+
+// One instantiated template object below a parent instance.
+class IAOIObject : public com::IDispatch {
+ public:
+  QV_COM_INTERFACE("{C8D64320-4090-11D3-B3D5-00600888A5C6}")
+  virtual std::string get_InstanceID() = 0;
+  virtual void put_InstanceID(const std::string &id) = 0;
+  virtual std::string get_ParentInstanceID() = 0;
+  virtual void put_ParentInstanceID(const std::string &id) = 0;
+  virtual com::Ptr<IAOObject> get_AppObject() = 0;
+  virtual void putref_AppObject(const com::Ptr<IAOObject> &app_object) = 0;
+  virtual std::string get_Qvapp() = 0;
+  virtual void put_Qvapp(const std::string &qvapp) = 0;
+  virtual int32_t get_ParentInstanceNumber() = 0;
+  virtual void put_ParentInstanceNumber(int32_t number) = 0;
+  virtual std::string get_InstanceBaseName() = 0;
+  virtual void put_InstanceBaseName(const std::string &name) = 0;
+  virtual com::Ptr<IAOInstances> get_Instances() = 0;
+  virtual bool get_InstanceDataAvailable() = 0;
+  virtual void put_InstanceDataAvailable(bool available) = 0;
+  virtual std::string ReturnInstantiatedNodeClass(com::Variant &object_type) = 0;
+  virtual std::string get_GroupDescription() = 0;
+  virtual void put_GroupDescription(const std::string &description) = 0;
+  virtual bool get_InstanceTVarDataAvailable() = 0;
+  virtual void put_InstanceTVarDataAvailable(bool available) = 0;
+  virtual bool get_OPCItemDataAvailable() = 0;
+  virtual void put_OPCItemDataAvailable(bool available) = 0;
+};
+
+// Instantiated objects in order, keyed by InstanceID; Item and Remove raise 5 or 9. Add hands
+// the template back through app_object.
+class IAOIObjects : public com::IDispatch {
+ public:
+  QV_COM_INTERFACE("{C8D64321-4090-11D3-B3D5-00600888A5C6}")
+  virtual com::Ptr<IAOIObject> Add(const std::string &instance_id, const std::string &base_name,
+                                   const std::string &qvapp, com::Ptr<IAOObject> &app_object,
+                                   const std::string &parent_id, int32_t parent_number, bool data_available) = 0;
+  virtual com::Ptr<IAOIObject> get_Item(const com::Variant &index) = 0;
+  virtual int32_t get_Count() = 0;
+  virtual void Remove(const com::Variant &index) = 0;
+};
+
 }  // namespace qv

@@ -1,5 +1,6 @@
 #include "templatelib/ao_constants.h"
 
+#include "com/basic.h"
 #include "com/create.h"
 #include "com/error.h"
 #include "interfaces/node_class.h"
@@ -26,6 +27,11 @@ std::string blank_database_property_of(qv::INodeClass &folder) {
 }
 
 }  // namespace
+
+std::string DirectoryAsStored(std::string_view directory) {
+  if (directory.starts_with('/')) return std::string(directory);
+  return com::UCase(directory);
+}
 
 std::string GetInstallDir() {
   settings::Key key;

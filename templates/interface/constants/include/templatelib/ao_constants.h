@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace templatelib {
 
@@ -21,6 +22,14 @@ inline constexpr const char *file_objects_folder = "TemplateLibFileObjRoot";
 // The key of the template-variable folder, and the parent of every top-level instance.
 inline constexpr const char *variables_folder = "TemplateLibTVarsRoot";
 inline constexpr const char *instances_root = "AObjectInstancesRoot";
+
+// The one-character text that stands for no value (or for nothing changed).
+inline constexpr std::string_view no_value_marker{"\0", 1};
+
+// An application or installation directory as the library keeps it: a Windows-form one (drive
+// letter, UNC) upper-cased, as the instance database stores them; a native path (beginning with
+// "/") as given, because on Linux another case names another directory.
+std::string DirectoryAsStored(std::string_view directory);
 
 // The installation directory (a string value InstallDir of the product key, up to its first
 // NUL); "" when the key or value is missing or is no string.
