@@ -40,6 +40,21 @@ QV_COM_TABLE(ITagAttributes,
              QV_COM_GET(ITagAttributes, TypeNumber, 0x68030003),
              QV_COM_METHOD(ITagAttributes, TypeNameOf, 0x60030004),
              QV_COM_GET(ITagAttributes, AttributeText, com::DISPID_VALUE),
-             QV_COM_LET(ITagAttributes, AttributeText, com::DISPID_VALUE))
+             QV_COM_LET(ITagAttributes, AttributeText, com::DISPID_VALUE),
+             QV_COM_GET(ITagAttributes, Domain, 0x68030005),
+             QV_COM_LET(ITagAttributes, Domain, 0x68030005),
+             QV_COM_GET(ITagAttributes, Dimension, 0x68030006),
+             QV_COM_LET(ITagAttributes, Dimension, 0x68030006),
+             QV_COM_GET(ITagAttributes, Description, 0x68030007),
+             QV_COM_LET(ITagAttributes, Description, 0x68030007),
+             QV_COM_GET(ITagAttributes, DefaultValue, 0x68030008),
+             QV_COM_LET(ITagAttributes, DefaultValue, 0x68030008),
+             QV_COM_GET(ITagAttributes, MessageLength, 0x68030009),
+             QV_COM_LET(ITagAttributes, MessageLength, 0x68030009),
+             QV_COM_GET(ITagAttributes, Persistence, 0x6803000A),
+             QV_COM_LET(ITagAttributes, Persistence, 0x6803000A),
+             QV_COM_GET(ITagAttributes, ChangeBits, 0x6803000B),
+             QV_COM_LET(ITagAttributes, ChangeBits, 0x6803000B),
+             QV_COM_METHOD(ITagAttributes, DifferenceText, 0x6003000C))
 
 }  // namespace qv

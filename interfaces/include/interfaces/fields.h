@@ -1,5 +1,6 @@
 // Field descriptions (QorvCDBObjects.cFields holding one cField per field, in table order) and
-// the tag attributes of one tag (QorvCDBObjects.cTagAttributes).
+// the tag attributes of one tag (QorvCDBObjects.cTagAttributes). All three travel between
+// processes by value, with their whole state.
 #pragma once
 
 #include <string>
@@ -52,8 +53,9 @@ class IFields : public com::IDispatch {
                                const std::string &default_value, const std::string &low, const std::string &high,
                                const std::string &flags, const std::string &key_values, const std::string &tag_types,
                                const std::string &default_tag_type, const std::string &title, int32_t title_width) = 0;
-  // The default member: by 1-based position (9 outside 1 to Count) or by name in any case (5 for
-  // no such field).
+  // The default member: by 1-based position (9 outside 1 to Count) or by name in any case, the
+  // first field of that name (a tag-information field bears the name of its tag field), Nothing
+  // for none.
   virtual com::Ptr<IField> get_Item(const com::Variant &index) = 0;
   virtual int32_t get_Count() = 0;
   virtual com::Ptr<com::IEnumVariant> get_NewEnum() = 0;
@@ -74,6 +76,26 @@ class ITagAttributes : public com::IDispatch {
   // All attributes as one text (see tag_attributes.h); setting it sets every attribute.
   virtual std::string get_AttributeText() = 0;
   virtual void put_AttributeText(const std::string &text) = 0;
+  virtual std::string get_Domain() = 0;
+  virtual void put_Domain(const std::string &domain) = 0;
+  // Array dimensions separated by ",", "" for a scalar.
+  virtual std::string get_Dimension() = 0;
+  virtual void put_Dimension(const std::string &dimension) = 0;
+  virtual std::string get_Description() = 0;
+  virtual void put_Description(const std::string &description) = 0;
+  virtual std::string get_DefaultValue() = 0;
+  virtual void put_DefaultValue(const std::string &value) = 0;
+  virtual std::string get_MessageLength() = 0;
+  virtual void put_MessageLength(const std::string &length) = 0;
+  // When the value persists (TAGPERWHEN).
+  virtual std::string get_Persistence() = 0;
+  virtual void put_Persistence(const std::string &persistence) = 0;
+  virtual bool get_ChangeBits() = 0;
+  virtual void put_ChangeBits(bool on) = 0;
+  // These attributes, proposed, against the existing ones of an attribute text: one item
+  // "<column>=<existing><><proposed>" per differing attribute but the name, "" when none differs
+  // (see tag_attributes.h).
+  virtual std::string DifferenceText(const std::string &existing) = 0;
 };
 
 }  // namespace qv

@@ -1,6 +1,7 @@
 // Records and table data of the views: QorvCDBObjects.cRecord (one row: its identifier text and
 // its field items in table order) and QorvCDBObjects.cTableData (a record path, the field
-// descriptions and the records).
+// descriptions and the records). Both travel between processes by value, with their whole
+// state; a record's item collection belongs to its record.
 #pragma once
 
 #include <string>
@@ -29,7 +30,8 @@ class IRecordFields : public com::IDispatch {
   // Adds an item at the end; the number is not used.
   virtual com::Ptr<IRecordField> Add(const std::string &name, const std::string &value, const com::Variant &number,
                                      const com::Variant &tag_attributes) = 0;
-  // The default member: by 1-based position (9 outside) or by name in any case (5 for none).
+  // The default member: by 1-based position (9 outside) or by name in any case, the first item
+  // of that name, Nothing for none.
   virtual com::Ptr<IRecordField> get_Item(const com::Variant &index) = 0;
   virtual int32_t get_Count() = 0;
   virtual com::Ptr<com::IEnumVariant> get_NewEnum() = 0;
@@ -50,12 +52,14 @@ class ITableData : public com::IDispatch {
   virtual void putref_RecordPath(com::Ptr<IRecordPath> path) = 0;
   virtual com::Ptr<IFields> get_Fields() = 0;
   virtual void putref_Fields(com::Ptr<IFields> fields) = 0;
-  // Adds a record from its identifier text and a row of values (elements 1 to the upper bound),
-  // each item named by the field description of its position.
+  // Adds a record from its identifier text and a row: a row as RetrieveFields answers it (0 To 3,
+  // 0 To n; column k a field's name, its value and the attribute text of the tag it names, kept
+  // as the item's tag attributes when not blank), or a row of values (elements 1 to the upper
+  // bound), each item named by the field description of its position.
   virtual com::Ptr<IRecord> AddRecord(const std::string &row_id, const com::Variant &values) = 0;
   virtual int32_t get_Count() = 0;
-  // The default member: a record by 1-based position (9 outside) or by its identifier text (5
-  // for none).
+  // The default member: a record by 1-based position (9 outside) or by its identifier text in
+  // any case, the first record with it, Nothing for none.
   virtual com::Ptr<IRecord> get_Item(const com::Variant &index) = 0;
   virtual com::Ptr<com::IEnumVariant> get_NewEnum() = 0;
 };

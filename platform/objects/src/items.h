@@ -31,6 +31,19 @@ com::Ptr<I> item_at(const std::vector<com::Ptr<I>> &items, const com::Variant &i
   return items[position_of(items, index, source, key_of)];
 }
 
+// The same for the collections of rows and fields, whose callers test what a key finds: the
+// first item with the key, or Nothing when none has it.
+template <class I, class KeyOf>
+com::Ptr<I> item_or_nothing(const std::vector<com::Ptr<I>> &items, const com::Variant &index, const char *source,
+                            KeyOf key_of) {
+  com::Variant wanted = index.deref();
+  if (wanted.type() != com::VarType::String) return item_at(items, wanted, source, key_of);
+  for (const com::Ptr<I> &item : items) {
+    if (same_text(key_of(item), wanted.str())) return item;
+  }
+  return nullptr;
+}
+
 template <class I>
 com::Ptr<com::IEnumVariant> enumerate_items(const std::vector<com::Ptr<I>> &items) {
   return com::enumerate(std::vector<com::Variant>(items.begin(), items.end()));

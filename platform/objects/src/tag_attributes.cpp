@@ -1,5 +1,6 @@
 #include "objects/tag_attributes.h"
 
+#include <cstdint>
 #include <map>
 #include <mutex>
 
@@ -8,19 +9,59 @@
 namespace objects {
 namespace {
 
+// How the difference text compares an attribute's two values.
+enum class Compare { text, any_case, leading_number };
+
 struct Item {
   const char *name;
   std::string TagAttributes::*field;  // nullptr for the change-bits flag
+  Compare compare;
 };
 
 // The columns of the object table, in their order.
 constexpr Item items_in_order[] = {
-    {"TAGNAME", &TagAttributes::name},           {"TAGDOMAIN", &TagAttributes::domain},
-    {"TAGTYPE", &TagAttributes::type},           {"TAGDIMEN", &TagAttributes::dimension},
-    {"TAGDESCR", &TagAttributes::description},   {"TAGPERWHEN", &TagAttributes::persist_when},
-    {"TAGCHGBITS", nullptr},                     {"TAGDEFAULT", &TagAttributes::default_value},
-    {"TAGMSGLEN", &TagAttributes::message_length},
+    {"TAGNAME", &TagAttributes::name, Compare::text},
+    {"TAGDOMAIN", &TagAttributes::domain, Compare::any_case},
+    {"TAGTYPE", &TagAttributes::type, Compare::any_case},
+    {"TAGDIMEN", &TagAttributes::dimension, Compare::text},
+    {"TAGDESCR", &TagAttributes::description, Compare::text},
+    {"TAGPERWHEN", &TagAttributes::persist_when, Compare::text},
+    {"TAGCHGBITS", nullptr, Compare::text},
+    {"TAGDEFAULT", &TagAttributes::default_value, Compare::text},
+    {"TAGMSGLEN", &TagAttributes::message_length, Compare::leading_number},
 };
+
+std::string without_trailing_blanks(std::string_view text) {
+  size_t end = text.find_last_not_of(' ');
+  return std::string(end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1));
+}
+
+// The decimal number text starts with, after blanks; 0 when it starts with none. Digits past
+// what 32 bits hold leave the number as it was.
+int64_t leading_number(std::string_view text) {
+  size_t at = text.find_first_not_of(' ');
+  if (at == std::string_view::npos) return 0;
+  bool negative = text[at] == '-';
+  if (negative || text[at] == '+') ++at;
+  int64_t number = 0;
+  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+    if (number < INT32_MAX) number = number * 10 + (text[at] - '0');
+  }
+  return negative ? -number : number;
+}
+
+bool same_value(Compare compare, std::string_view existing, std::string_view proposed) {
+  switch (compare) {
+    case Compare::any_case: return same_text(without_trailing_blanks(existing), without_trailing_blanks(proposed));
+    case Compare::leading_number: return leading_number(existing) == leading_number(proposed);
+    case Compare::text: break;
+  }
+  return without_trailing_blanks(existing) == without_trailing_blanks(proposed);
+}
+
+std::string value_of(const TagAttributes &attributes, const Item &item) {
+  return item.field != nullptr ? attributes.*item.field : std::string(attributes.change_bits ? "ON" : "OFF");
+}
 
 // The type names the process has met, with their numbers.
 class TypeNumbers {
@@ -32,7 +73,7 @@ class TypeNumbers {
     std::lock_guard<std::mutex> hold(mutex_);
     auto found = by_name_.find(name);
     if (found != by_name_.end()) return found->second;
-    int32_t next = by_name_.size() < 5 ? static_cast<int32_t>(by_name_.size()) + 1 : next_structure_++;
+    int32_t next = static_cast<int32_t>(by_name_.size()) + 1;
     by_name_.emplace(name, next);
     by_number_.emplace(next, name);
     return next;
@@ -47,7 +88,6 @@ class TypeNumbers {
   std::mutex mutex_;
   std::map<std::string, int32_t> by_name_;
   std::map<int32_t, std::string> by_number_;
-  int32_t next_structure_ = 100;
 };
 
 TypeNumbers &type_numbers() {
@@ -60,7 +100,18 @@ TypeNumbers &type_numbers() {
 std::string TagAttributes::text() const {
   std::vector<NameValue> items;
   for (const Item &item : items_in_order) {
-    items.emplace_back(item.name, item.field != nullptr ? this->*item.field : std::string(change_bits ? "ON" : "OFF"));
+    items.emplace_back(item.name, value_of(*this, item));
+  }
+  return items_text(items);
+}
+
+std::string TagAttributes::difference(const TagAttributes &existing) const {
+  std::vector<NameValue> items;
+  for (const Item &item : items_in_order) {
+    if (item.field == &TagAttributes::name) continue;
+    const std::string was = value_of(existing, item), proposed = value_of(*this, item);
+    if (same_value(item.compare, was, proposed)) continue;
+    items.emplace_back(item.name, without_trailing_blanks(was) + "<>" + without_trailing_blanks(proposed));
   }
   return items_text(items);
 }

@@ -40,18 +40,53 @@ TEST(TagAttributesText, ReadingTakesItemsByNameInAnyOrderAndCase) {
   EXPECT_FALSE(TagAttributes::from_text("TAGCHGBITS=OFF").change_bits);
 }
 
-TEST(TagTypeNumbers, KnownTypesKeepTheirNumbersAndOthersCountFrom100) {
+TEST(TagTypeNumbers, KnownTypesKeepTheirKeyListNumbersAndOthersTakeTheNextFreeOne) {
   EXPECT_EQ(tag_type_number("DIGITAL"), 1);
   EXPECT_EQ(tag_type_number("analog"), 2);
   EXPECT_EQ(tag_type_number("MESSAGE"), 5);
   EXPECT_EQ(tag_type_number(""), 0);
   int32_t first = tag_type_number("Motor_T");
-  EXPECT_GE(first, 100);
+  EXPECT_GT(first, 5);
   EXPECT_EQ(tag_type_number("MOTOR_T"), first);
   EXPECT_EQ(tag_type_number("VALVE_T"), first + 1);
   EXPECT_EQ(tag_type_name(first), "MOTOR_T");
   EXPECT_EQ(tag_type_name(4), "FLOAT");
-  EXPECT_EQ(tag_type_name(99), "");
+  EXPECT_EQ(tag_type_name(9999), "");
+}
+
+// The existing attributes the cases below propose against.
+TagAttributes existing() {
+  return TagAttributes::from_text(
+      "TAGNAME=P1,TAGDOMAIN=SHARED,TAGTYPE=ANALOG,TAGDIMEN=10,TAGDESCR=A,TAGPERWHEN=,TAGCHGBITS=OFF,"
+      "TAGDEFAULT=0,TAGMSGLEN=");
+}
+
+TEST(TagAttributesDifference, OnlyAttributesThatDifferAppearExistingValueFirst) {
+  struct Case {
+    const char *what;
+    void (*change)(TagAttributes &);
+    const char *difference;
+  };
+  const Case cases[] = {
+      {"the same", [](TagAttributes &) {}, ""},
+      {"another name", [](TagAttributes &a) { a.name = "P2"; }, ""},
+      {"domain in another case", [](TagAttributes &a) { a.domain = "shared"; }, ""},
+      {"type in another case", [](TagAttributes &a) { a.type = "analog"; }, ""},
+      {"trailing blanks", [](TagAttributes &a) { a.description = "A   "; a.default_value = "0 "; }, ""},
+      {"message length 0 for none", [](TagAttributes &a) { a.message_length = "0"; }, ""},
+      {"message length by its number", [](TagAttributes &a) { a.message_length = "00 chars"; }, ""},
+      {"dimension and description", [](TagAttributes &a) { a.dimension = "20"; a.description = "B"; },
+       "TAGDIMEN=10<>20,TAGDESCR=A<>B"},
+      {"message length", [](TagAttributes &a) { a.message_length = "12"; }, "TAGMSGLEN=<>12"},
+      {"change bits", [](TagAttributes &a) { a.change_bits = true; }, "TAGCHGBITS=OFF<>ON"},
+      {"another domain, escaped", [](TagAttributes &a) { a.domain = "USER"; a.description = "x,y=z"; },
+       "TAGDOMAIN=SHARED<>USER,TAGDESCR=A<>x%2Cy%3Dz"},
+  };
+  for (const Case &c : cases) {
+    TagAttributes proposed = existing();
+    c.change(proposed);
+    EXPECT_EQ(proposed.difference(existing()), c.difference) << c.what;
+  }
 }
 
 }  // namespace

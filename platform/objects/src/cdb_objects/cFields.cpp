@@ -1,8 +1,13 @@
-// QorvCDBObjects.cFields and its cField descriptions.
+// QorvCDBObjects.cFields and its cField descriptions. Both travel by value: a view keeps the
+// descriptions a server answered after that server has ended.
+#include <array>
 #include <vector>
 
+#include "by_value_state.h"
 #include "cdb_classes.h"
+#include "com/array.h"
 #include "com/basic.h"
+#include "com/by_value.h"
 #include "interfaces/fields.h"
 #include "items.h"
 #include "objects/field_kinds.h"
@@ -11,13 +16,17 @@
 namespace objects {
 namespace {
 
-class cField final : public com::Object<cField, qv::IField> {
+constexpr com::Guid field_clsid = com::Guid::of("{8DE7DEEB-3CDE-40DB-9ABA-5C2135E17C1A}");
+constexpr com::Guid fields_clsid = com::Guid::of("{7301A21F-0784-4A50-8F9A-FF59549D0DEB}");
+
+class cField final : public com::Object<cField, qv::IField, com::IMarshalByValue> {
  public:
   struct Values {
     std::string name, value, type_name, size, precision, key_file, default_value, low, high, flags, key_values,
         tag_types, default_tag_type, title;
     int32_t title_width = 0;
   };
+  cField() = default;
   explicit cField(Values values) : v_(std::move(values)) {}
 
   std::string get_Name() override { return v_.name; }
@@ -53,12 +62,36 @@ class cField final : public com::Object<cField, qv::IField> {
     return label;
   }
 
+  // The state: the fourteen texts, the key labels, then the title width.
+  com::Guid class_id() override { return field_clsid; }
+  com::Variant save_state() override {
+    std::vector<std::string> texts;
+    for (std::string *text : texts_of(v_)) texts.push_back(*text);
+    texts.push_back(key_labels_);
+    texts.push_back(std::to_string(v_.title_width));
+    return com::Variant(com::Array::of_strings(std::move(texts)));
+  }
+  void load_state(const com::Variant &state) override {
+    const com::Array &texts = state_elements(state, 16, "cField:load_state");
+    Values values;
+    int64_t at = 0;
+    for (std::string *text : texts_of(values)) *text = com::CStr(texts.at(at++));
+    key_labels_ = com::CStr(texts.at(at++));
+    values.title_width = com::CLng(texts.at(at));
+    v_ = std::move(values);
+  }
+
  private:
+  static std::array<std::string *, 14> texts_of(Values &v) {
+    return {&v.name,  &v.value,      &v.type_name, &v.size,       &v.precision,        &v.key_file, &v.default_value,
+            &v.low,   &v.high,       &v.flags,     &v.key_values, &v.tag_types, &v.default_tag_type, &v.title};
+  }
+
   Values v_;
   std::string key_labels_;
 };
 
-class cFields final : public com::Object<cFields, qv::IFields> {
+class cFields final : public com::Object<cFields, qv::IFields, com::IMarshalByValue> {
  public:
   com::Ptr<qv::IField> Add(const std::string &name, const std::string &value, const std::string &type_name,
                            const std::string &size, const std::string &precision, const std::string &key_file,
@@ -73,12 +106,19 @@ class cFields final : public com::Object<cFields, qv::IFields> {
   }
 
   com::Ptr<qv::IField> get_Item(const com::Variant &index) override {
-    return item_at(fields_, index, "cFields:Item", [](const com::Ptr<qv::IField> &field) { return field->get_Name(); });
+    return item_or_nothing(fields_, index, "cFields:Item", [](const com::Ptr<qv::IField> &field) { return field->get_Name(); });
   }
 
   int32_t get_Count() override { return static_cast<int32_t>(fields_.size()); }
 
   com::Ptr<com::IEnumVariant> get_NewEnum() override { return enumerate_items(fields_); }
+
+  // The state: the descriptions, each travelling by value itself.
+  com::Guid class_id() override { return fields_clsid; }
+  com::Variant save_state() override {
+    return com::Variant(com::Array::of(com::VarType::Variant, std::vector<com::Variant>(fields_.begin(), fields_.end())));
+  }
+  void load_state(const com::Variant &state) override { fields_ = state_objects<qv::IField>(state, 0, "cFields:load_state"); }
 
  private:
   std::vector<com::Ptr<qv::IField>> fields_;
@@ -86,8 +126,15 @@ class cFields final : public com::Object<cFields, qv::IFields> {
 
 }  // namespace
 
+const com::ClassInfo field_class{
+    {.clsid = field_clsid,
+     .description = "cField Class",
+     .progid = "QorvCDBObjects.cField",
+     .typelib = cdb_objects_typelib},
+    &com::create_object<cField>};
+
 const com::ClassInfo fields_class{
-    {.clsid = com::Guid::of("{7301A21F-0784-4A50-8F9A-FF59549D0DEB}"),
+    {.clsid = fields_clsid,
      .description = "cFields Class",
      .progid = "QorvCDBObjects.cFields",
      .typelib = cdb_objects_typelib},

@@ -6,6 +6,7 @@
 namespace objects {
 
 extern const com::ClassInfo record_path_class;
+extern const com::ClassInfo field_class;
 extern const com::ClassInfo fields_class;
 extern const com::ClassInfo tag_attributes_class;
 extern const com::ClassInfo record_class;
