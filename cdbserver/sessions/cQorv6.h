@@ -35,6 +35,10 @@ class cQorv6 final : public com::Object<cQorv6, qv::_cQorv6, com::IConnectionPoi
   ~cQorv6() override;
 
   // _cQorv6
+  // The entries of the key file Key/EN/<key_file>.key under the directory that QORV names, as one
+  // list of each entry's text before its first "|"; "" when the file cannot be read or key_file
+  // is no bare file name.
+  std::string RetrieveKeys(const std::string &key_file) override;
   std::string get_Qorv() override;
   void put_Qorv(const std::string &directory) override;
   com::Ptr<com::IDispatch> get_SessionHandle() override;
@@ -105,6 +109,14 @@ class cQorv6 final : public com::Object<cQorv6, qv::_cQorv6, com::IConnectionPoi
   bool ReturnParentKeyValues(com::Ptr<qv::IRecordPath> &path, const std::string &row, com::Variant &key_values);
   void AppendTableToPath(com::Ptr<qv::IRecordPath> &path, int32_t &table);
   com::Ptr<qv::IRecordPath> CloneRecordPath(com::Ptr<qv::IRecordPath> &path);
+
+  // ---- Finding rows
+  // The identifier of the first row after starting_row (from the first row when it is blank)
+  // that path's filter admits and whose field matches value: a value ending in "*" is a prefix,
+  // any other must equal the field's value. "" when none does. path's filter is its own again
+  // afterwards, also after an error.
+  com::Variant FindMatchingRow(com::Ptr<qv::IRecordPath> &path, const std::string &field_name,
+                               const std::string &field_value, const std::string &starting_row);
 
   // ---- Field definitions
   // The names and values of the current row (0 To 3, 0 To k) of the listed field numbers (all

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "com/array.h"
 #include "com/basic.h"
 #include "com/late_binding.h"
 #include "sessions/cQorv6.h"
@@ -22,6 +23,13 @@ std::string with_blank_for(std::string text, char separator) {
 
 int32_t ErrorAction(int32_t, const std::string &, const std::string &, const std::string &, const Variant &) {
   return error_action_raise;
+}
+
+void RaiseThroughErrorAction(const com::Error &error) {
+  // The procedure always answers "raise again"; nothing else is done with its answer.
+  ErrorAction(error.number(), error.source(), error.description(), "RECORDWRITE",
+              Variant(com::Array(com::VarType::Variant, {{0, -1}})));
+  throw error;
 }
 
 void cQorv6::AppendErrorPair(std::string &text, const std::string &name, const std::string &value) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "com/error.h"
 #include "com/variant.h"
 
 namespace cdbserver {
@@ -19,5 +20,8 @@ inline constexpr std::string_view absent_marker{"\0", 1};
 inline constexpr int32_t error_action_raise = 6;
 int32_t ErrorAction(int32_t number, const std::string &source, const std::string &description,
                     const std::string &context, const com::Variant &parameters);
+// Where an error ends in a member or routine: the error procedure is asked with the context
+// "RECORDWRITE", and the error is raised again with its number, source and description.
+[[noreturn]] void RaiseThroughErrorAction(const com::Error &error);
 
 }  // namespace cdbserver

@@ -3,6 +3,7 @@
 namespace qv {
 
 QV_COM_TABLE(_cQorv6,
+             QV_COM_METHOD(_cQorv6, RetrieveKeys, 0x60030000),
              QV_COM_GET(_cQorv6, Qorv, 0x68030001),
              QV_COM_LET(_cQorv6, Qorv, 0x68030001),
              QV_COM_GET(_cQorv6, SessionHandle, 0x68030002),

@@ -14,6 +14,9 @@ namespace qv {
 class _cQorv6 : public com::IDispatch {
  public:
   QV_COM_INTERFACE("{D3FA1E6B-414C-497A-ADB3-BFC258FA2873}")
+  // The entries of a key file of the installation by its name, as one list ("" when it cannot
+  // be read).
+  virtual std::string RetrieveKeys(const std::string &key_file) = 0;
   // The installation directory the sessions are opened with.
   virtual std::string get_Qorv() = 0;
   virtual void put_Qorv(const std::string &directory) = 0;
