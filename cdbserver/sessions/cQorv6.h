@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <utility>
 
@@ -110,13 +111,17 @@ class cQorv6 final : public com::Object<cQorv6, qv::_cQorv6, com::IConnectionPoi
   void AppendTableToPath(com::Ptr<qv::IRecordPath> &path, int32_t &table);
   com::Ptr<qv::IRecordPath> CloneRecordPath(com::Ptr<qv::IRecordPath> &path);
 
-  // ---- Finding rows
+  // ---- Finding and deleting rows
   // The identifier of the first row after starting_row (from the first row when it is blank)
   // that path's filter admits and whose field matches value: a value ending in "*" is a prefix,
   // any other must equal the field's value. "" when none does. path's filter is its own again
   // afterwards, also after an error.
   com::Variant FindMatchingRow(com::Ptr<qv::IRecordPath> &path, const std::string &field_name,
                                const std::string &field_value, const std::string &starting_row);
+  // Deletes every row that path's selection covers (with the rows of related tables that
+  // belong to them), then announces each deleted row with event 3 through the hub, in the
+  // order of deletion; the rows deleted before an error are announced before it is raised.
+  void DeleteAllRecords(com::Ptr<qv::IRecordPath> &path);
 
   // ---- Field definitions
   // The names and values of the current row (0 To 3, 0 To k) of the listed field numbers (all
@@ -212,6 +217,9 @@ class cQorv6 final : public com::Object<cQorv6, qv::_cQorv6, com::IConnectionPoi
   void ReadKeyList(int32_t keys, std::string &tokens, std::string &labels);
   void Subscribe();
   void Unsubscribe();
+  // Sends event 3 for each row, taking each off the list before it is sent, with WorkPath set
+  // to the row.
+  void AnnounceDeletedRows(std::deque<std::string> &rows);
 
   com::ConnectionPoints points_{qv::cQorv6Events::iid};
   com::Ptr<ControlListener> qvcfg2_;
