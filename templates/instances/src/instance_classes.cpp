@@ -9,16 +9,6 @@
 #include "model/model_classes.h"
 
 namespace templatelib {
-namespace {
-
-com::ClassRegistration registration(const com::Guid &clsid, const char *name) {
-  return {.clsid = clsid,
-          .description = name,
-          .progid = std::string("TemplateLib.") + name,
-          .typelib = library_typelib};
-}
-
-}  // namespace
 
 const com::ClassInfo tvar_instance_class{
     registration(com::Guid::of("{F16C27BC-D2A1-4E44-9208-33966EE50AC5}"), "AOTVarInstance"),

@@ -8,7 +8,6 @@
 #include "model/AOTVariables.h"
 
 namespace templatelib {
-namespace {
 
 com::ClassRegistration registration(const com::Guid &clsid, const char *name) {
   return {.clsid = clsid,
@@ -16,8 +15,6 @@ com::ClassRegistration registration(const com::Guid &clsid, const char *name) {
           .progid = std::string("TemplateLib.") + name,
           .typelib = library_typelib};
 }
-
-}  // namespace
 
 const com::ClassInfo object_class{registration(com::Guid::of("{520AD41A-4CFB-49F8-98DC-6B475B069B7B}"), "AOObject"),
                                   &com::create_object<AOObject>};

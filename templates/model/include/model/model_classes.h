@@ -15,4 +15,7 @@ extern const com::ClassInfo variables_class;
 // The type library of TemplateLib's classes.
 inline constexpr com::Guid library_typelib = com::Guid::of("{5E1F0B52-37C4-4B6A-9C1E-2B7A3E4F9D60}");
 
+// The registration of a creatable class of the library: ProgID "TemplateLib." and its name.
+com::ClassRegistration registration(const com::Guid &clsid, const char *name);
+
 }  // namespace templatelib
