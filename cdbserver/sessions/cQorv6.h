@@ -21,6 +21,10 @@
 #include "interfaces/records.h"
 #include "interfaces/record_path.h"
 #include "interfaces/string_processing.h"
+#include "records/ICDBData.h"
+#include "records/IQorvForm.h"
+#include "records/IQorvGrid.h"
+#include "records/IQorvTree.h"
 #include "sessions/cfg_constants.h"
 #include "sessions/control_events.h"
 #include "sessions/structured_errors.h"
@@ -46,6 +50,9 @@ class cQorv6 final : public com::Object<cQorv6, qv::_cQorv6, com::IConnectionPoi
   com::Variant MergeRecords(com::Variant &records, com::Variant &records2) override;
 
   com::Ptr<com::IConnectionPoint> FindConnectionPoint(const std::string &iid) override { return points_.find(iid); }
+
+  // The interfaces that parts of the object carry (the view interfaces); nullptr for another.
+  com::IUnknown *find_interface(const com::Guid &wanted);
 
   // ---- Sessions
   // Closes the AC's tables and the session and forgets the tables; never raises for a status.
@@ -182,6 +189,12 @@ class cQorv6 final : public com::Object<cQorv6, qv::_cQorv6, com::IConnectionPoi
   bool ASAPMode = false;
   PendingEvents Pending;
   std::array<std::string, 2> ChangeBitsTexts;  // 0: off, 1: on
+
+  // ---- The view interfaces, each a part of the object over this state (records/)
+  CDBDataMembers CDBData{*this};
+  QorvFormMembers QorvForm{*this};
+  QorvGridMembers QorvGrid{*this};
+  QorvTreeMembers QorvTree{*this};
 
  private:
   // The items of a structured error text, each the absent marker until it is known.

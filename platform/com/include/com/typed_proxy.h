@@ -41,14 +41,43 @@ struct Signature<F> {
   using Params = std::tuple<P...>;
 };
 
-// The argument of a parameter of type P: a reference to the caller's variable when P is one.
+template <class P>
+inline constexpr bool by_reference = std::is_lvalue_reference_v<P> && !std::is_const_v<std::remove_reference_t<P>>;
+
+// Whether a by-reference parameter of type P travels through a Variant cell of its own, because
+// no Variant refers to a variable of its type (Booleans, interface pointers).
+template <class T>
+concept referable = requires(T &arg) { Variant::ref(arg); };
+template <class P>
+inline constexpr bool through_cell = by_reference<P> && !referable<std::remove_cvref_t<P>>;
+
+// The cell of such a parameter, holding the caller's value; Empty for any other.
 template <class P, class A>
-Variant pass(A &arg) {
-  if constexpr (std::is_lvalue_reference_v<P> && !std::is_const_v<std::remove_reference_t<P>>) {
+Variant cell_of(A &arg) {
+  if constexpr (through_cell<P>) {
+    return Variant(arg);
+  } else {
+    return Variant();
+  }
+}
+
+// The argument of a parameter of type P: a reference to the caller's variable (or to its cell)
+// when P is one.
+template <class P, class A>
+Variant pass(A &arg, Variant &cell) {
+  if constexpr (through_cell<P>) {
+    return Variant::ref(cell);
+  } else if constexpr (by_reference<P>) {
     return Variant::ref(arg);
   } else {
     return Variant(arg);
   }
+}
+
+// What the callee left in a cell goes back to the caller's variable.
+template <class P, class A>
+void write_back(A &arg, const Variant &cell) {
+  if constexpr (through_cell<P>) arg = Convert<std::remove_cvref_t<P>>::from(cell);
 }
 
 template <auto F>
@@ -83,6 +112,8 @@ class TypedProxy : public I {
   Variant Invoke(DispId id, uint16_t kind, std::span<Variant> args) override { return remote_->Invoke(id, kind, args); }
 
  protected:
+  IDispatch *remote() const { return remote_.get(); }
+
   // Calls the remote member that method F of I stands for, with the method's own arguments.
   template <auto F, class... A>
   typename detail::Signature<F>::Result forward(A &...args) {
@@ -95,8 +126,17 @@ class TypedProxy : public I {
     using Params = typename detail::Signature<F>::Params;
     using R = typename detail::Signature<F>::Result;
     static const Member &member = detail::member_of<F>(I::table());
-    std::array<Variant, sizeof...(A)> list{detail::pass<std::tuple_element_t<N, Params>>(args)...};
-    Variant result = detail::call_member(remote_.get(), I::iid, member, list);
+    [[maybe_unused]] std::array<Variant, sizeof...(A)> cells{detail::cell_of<std::tuple_element_t<N, Params>>(args)...};
+    std::array<Variant, sizeof...(A)> list{detail::pass<std::tuple_element_t<N, Params>>(args, cells[N])...};
+    Variant result;
+    // The callee's values reach the caller's variables also when the call fails.
+    try {
+      result = detail::call_member(remote_.get(), I::iid, member, list);
+    } catch (const Error &) {
+      (detail::write_back<std::tuple_element_t<N, Params>>(args, cells[N]), ...);
+      throw;
+    }
+    (detail::write_back<std::tuple_element_t<N, Params>>(args, cells[N]), ...);
     if constexpr (std::is_void_v<R>) {
       return;
     } else if constexpr (std::is_same_v<R, HResult>) {
@@ -108,6 +148,21 @@ class TypedProxy : public I {
 
   Ptr<IDispatch> remote_;
   std::atomic<uint32_t> count_{0};
+};
+
+// The typed proxy of an interface that a part of the remote object carries (com::Facet): calls
+// by name or dispatch id on the proxy go to that interface's own members, which the remote
+// object's late binding does not answer.
+template <class I>
+class InterfaceBoundProxy : public TypedProxy<I> {
+ public:
+  using TypedProxy<I>::TypedProxy;
+  DispId GetIDOfName(std::string_view name) override { return I::table().id_of(name, std::string(I::table().name())); }
+  Variant Invoke(DispId id, uint16_t kind, std::span<Variant> args) override {
+    const Member *member = I::table().find(id, kind);
+    if (member == nullptr) raise(err::no_member);
+    return detail::call_member(this->remote(), I::iid, *member, args);
+  }
 };
 
 }  // namespace com

@@ -1,0 +1,14 @@
+// The view interfaces the server object answers a query for, each carried by its part.
+#include "sessions/cQorv6.h"
+
+namespace cdbserver {
+
+com::IUnknown *cQorv6::find_interface(const com::Guid &wanted) {
+  if (wanted == qv::ICDBData::iid) return static_cast<qv::ICDBData *>(&CDBData);
+  if (wanted == qv::IQorvForm::iid) return static_cast<qv::IQorvForm *>(&QorvForm);
+  if (wanted == qv::IQorvGrid::iid) return static_cast<qv::IQorvGrid *>(&QorvGrid);
+  if (wanted == qv::IQorvTree::iid) return static_cast<qv::IQorvTree *>(&QorvTree);
+  return nullptr;
+}
+
+}  // namespace cdbserver
