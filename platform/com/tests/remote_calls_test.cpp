@@ -307,6 +307,17 @@ TEST_F(RemoteCalls, QueryInterfaceGivesATypedProxyOrNothing) {
   EXPECT_EQ(2, number);
   EXPECT_COM_ERROR(1001, typed->BumpThenFail(number, 1001));
   EXPECT_EQ(3, number);
+  // Booleans and interface pointers by reference come back too, also from a call that fails.
+  bool flag = false;
+  com::Ptr<IRemoteTest> self;
+  typed->FlipThenFail(flag, self, 0);
+  EXPECT_TRUE(flag);
+  ASSERT_TRUE(self);
+  EXPECT_TRUE(com::same_object(self, server.object()));
+  self = nullptr;
+  EXPECT_COM_ERROR(1001, typed->FlipThenFail(flag, self, 1001));
+  EXPECT_FALSE(flag);
+  EXPECT_TRUE(com::same_object(self, server.object()));
   // An interface with a typed proxy that the object does not carry, and one without a proxy.
   EXPECT_FALSE(com::query<IStatusTest>(server.object()));
   EXPECT_FALSE(com::query<ISinkTest>(server.object()));

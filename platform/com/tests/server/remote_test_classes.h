@@ -51,6 +51,11 @@ class RemoteTest final : public com::Object<RemoteTest, IRemoteTest> {
     ++number;
     if (fail_number != 0) throw com::Error(fail_number, "RemoteTest", "asked to fail");
   }
+  void FlipThenFail(bool &flag, Ptr<IRemoteTest> &self, int32_t fail_number) override {
+    flag = !flag;
+    self = Ptr<IRemoteTest>(this);
+    if (fail_number != 0) throw com::Error(fail_number, "RemoteTest", "asked to fail");
+  }
   void Fail(int32_t number, const std::string &source, const std::string &description) override {
     throw com::Error(number, source, description);
   }

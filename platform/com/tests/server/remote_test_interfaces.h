@@ -55,6 +55,9 @@ class IRemoteTest : public com::IDispatch {
   virtual void SetRow(const Variant &record, int32_t row) = 0;
   // Makes a by-value record with path and keeps it in hub.Kept.
   virtual void KeepRecord(const Variant &hub, const std::string &path) = 0;
+  // Turns the caller's flag over and hands the caller this object, then raises fail_number when
+  // it is not 0.
+  virtual void FlipThenFail(bool &flag, Ptr<IRemoteTest> &self, int32_t fail_number) = 0;
 };
 
 // The multi-use hub class: sinks in connection order, events fired at once or queued.

@@ -21,7 +21,8 @@ QV_COM_TABLE(IRemoteTest,
              QV_COM_METHOD(IRemoteTest, Pause, 14),
              QV_COM_METHOD(IRemoteTest, HookWaits, 15),
              QV_COM_METHOD(IRemoteTest, SetRow, 16),
-             QV_COM_METHOD(IRemoteTest, KeepRecord, 17))
+             QV_COM_METHOD(IRemoteTest, KeepRecord, 17),
+             QV_COM_METHOD(IRemoteTest, FlipThenFail, 18))
 
 QV_COM_TABLE(IHubTest,
              QV_COM_METHOD(IHubTest, Advise, 1),
@@ -77,6 +78,9 @@ class RemoteTestProxy final : public com::TypedProxy<IRemoteTest> {
   void SetRow(const Variant &record, int32_t row) override { forward<&IRemoteTest::SetRow>(record, row); }
   void KeepRecord(const Variant &hub, const std::string &path) override {
     forward<&IRemoteTest::KeepRecord>(hub, path);
+  }
+  void FlipThenFail(bool &flag, Ptr<IRemoteTest> &self, int32_t fail_number) override {
+    forward<&IRemoteTest::FlipThenFail>(flag, self, fail_number);
   }
 };
 
