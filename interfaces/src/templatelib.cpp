@@ -115,4 +115,10 @@ QV_COM_TABLE(I_AOObjects,
              QV_COM_METHOD(I_AOObjects, Remove, 0x60030004),
              QV_COM_GET(I_AOObjects, NewEnum, com::DISPID_NEWENUM))
 
+QV_COM_TABLE(AOObjectServerEvents,
+             QV_COM_METHOD(AOObjectServerEvents, ProvideFeedback, 1),
+             QV_COM_METHOD(AOObjectServerEvents, EndFeedBack, 2),
+             QV_COM_METHOD(AOObjectServerEvents, BeginFeedBack, 3),
+             QV_COM_METHOD(AOObjectServerEvents, ProvideDetails, 4))
+
 }  // namespace qv

@@ -6,4 +6,5 @@
 QV_COM_LIBRARY(&templatelib::object_class, &templatelib::objects_class, &templatelib::property_class,
                &templatelib::properties_class, &templatelib::variable_class, &templatelib::variables_class,
                &templatelib::tvar_instance_class, &templatelib::tvar_instances_class, &templatelib::object_data_class,
-               &templatelib::iobject_class, &templatelib::instances_class, &templatelib::iobjects_class)
+               &templatelib::iobject_class, &templatelib::instances_class, &templatelib::iobjects_class,
+               &templatelib::server_class)

@@ -179,4 +179,76 @@ class I_AOObjects : public com::IDispatch {
   virtual com::Ptr<com::IEnumVariant> get_NewEnum() = 0;
 };
 
+// The template server TemplateLib.AOObjectServer. Its default interface _AOObjectServer is
+// late-bound only: the class lists its members in its own table, beside it; here are the
+// interface's identifier and the dispatch ids of its members, in the order of their slots.
+class I_AOObjectServer : public com::IDispatch {
+ public:
+  QV_COM_INTERFACE("{5EA71643-A1F6-42C9-95E1-4B836925AFAC}")
+};
+
+namespace ao_server_dispid {
+inline constexpr com::DispId Create = 0x60030008;
+inline constexpr com::DispId GetAOObject = 0x60030009;
+inline constexpr com::DispId UpdateObject = 0x6003000C;
+inline constexpr com::DispId DeleteObject = 0x60030011;
+inline constexpr com::DispId ReturnTVariables = 0x60030013;
+inline constexpr com::DispId AddTVariableToDatabase = 0x60030014;
+inline constexpr com::DispId FindTVariable = 0x60030016;
+inline constexpr com::DispId ReturnChildren = 0x60030017;
+inline constexpr com::DispId AddChildObject = 0x6003001C;
+inline constexpr com::DispId SetChildObjects = 0x6003001D;
+inline constexpr com::DispId ReturnDescendentIDs = 0x6003001E;
+inline constexpr com::DispId TVarUsed = 0x6003001F;
+inline constexpr com::DispId DeleteTVar = 0x60030020;
+inline constexpr com::DispId AOObjectUsed = 0x60030021;
+inline constexpr com::DispId RegisterForEvents = 0x60030024;
+inline constexpr com::DispId ReturnIChildren = 0x6003002A;
+inline constexpr com::DispId ModifyIObject = 0x60030030;
+inline constexpr com::DispId ReturnIObjectData = 0x60030032;
+inline constexpr com::DispId CopyTemplateVariable = 0x60030038;
+inline constexpr com::DispId CopyApplicationObject = 0x6003003A;
+inline constexpr com::DispId RenameTemplateVariable = 0x6003003D;
+inline constexpr com::DispId ReturnApplicationConstants = 0x6003003F;
+inline constexpr com::DispId SetApplicationConstantValue = 0x60030040;
+inline constexpr com::DispId GetApplicationConstantValue = 0x60030041;
+inline constexpr com::DispId GetIObject = 0x60030043;
+inline constexpr com::DispId CreateIObject = 0x60030046;
+inline constexpr com::DispId SilentMode = 0x68030007;  // get and let
+inline constexpr com::DispId AddObjectInstances = 0x60030050;
+inline constexpr com::DispId InstanceIDFromQualifiedObjectName = 0x60030051;
+inline constexpr com::DispId CreateIObjectInstance = 0x60030054;
+inline constexpr com::DispId DeleteIObject = 0x60030057;
+inline constexpr com::DispId DeleteIObjectInstance = 0x60030059;
+inline constexpr com::DispId RemoveObjectInstances = 0x6003005A;
+inline constexpr com::DispId RefreshIObject = 0x6003005B;
+inline constexpr com::DispId RefreshIObjectInstance = 0x6003005E;
+inline constexpr com::DispId QualifiedObjectNameFromInstanceID = 0x60030060;
+inline constexpr com::DispId ReturnInstantiatedRootObjects = 0x60030063;
+inline constexpr com::DispId ExportApplicationObject = 0x60030064;
+inline constexpr com::DispId ReturnBlankInstanceFile = 0x60030066;
+inline constexpr com::DispId ImportTemplateLib = 0x6003006A;
+inline constexpr com::DispId ModifyIObjectInstance = 0x60030075;
+inline constexpr com::DispId TagEdit = 0x68030002;            // get and let
+inline constexpr com::DispId AttributeModFlags = 0x68030001;  // get and let
+inline constexpr com::DispId DeleteAllAppObjects = 0x600300A8;
+inline constexpr com::DispId ParentHWnd = 0x68030000;  // get and let
+}  // namespace ao_server_dispid
+
+// What a long operation of the server is doing, as BeginFeedBack tells it.
+enum AOServerAction : int32_t { AOSA_Create = 0, AOSA_Update = 1, AOSA_Delete = 2, AOSA_Test = 3 };
+
+// The server's events (the interface __AOObjectServer; a C++ name may not hold "__"), with the
+// dispatch ids its sinks rely on. The instance operations raise the first three; ProvideDetails
+// is never raised.
+class AOObjectServerEvents : public com::IDispatch {
+ public:
+  QV_COM_INTERFACE("{57C6BB18-1291-4886-B192-C4E5AFCF1851}")
+  // Progress of an operation; a sink that sets cancel stops it.
+  virtual void ProvideFeedback(const std::string &description, const std::string &description2, bool &cancel) = 0;  // 1
+  virtual void EndFeedBack() = 0;                                                                                    // 2
+  virtual void BeginFeedBack(int32_t &server_action) = 0;                                                            // 3
+  virtual void ProvideDetails(const std::string &description) = 0;                                                   // 4
+};
+
 }  // namespace qv

@@ -10,6 +10,7 @@
 #include "error_of.h"
 #include "interfaces/template_data.h"
 #include "interfaces/templatelib.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -267,6 +268,10 @@ TEST_F(Variable, DeleteAsksTheServerAndARefusalRaises999) {
 
 TEST_F(Variable, WithoutAServerTheTemplateServerIsCreated) {
   com::let(variable_, "ID", std::string("{V1}"));
+  // The class unregistered: the failure names the class the variable made.
+  settings::Changes changes;
+  changes.remove_key("Software\\Classes\\TemplateLib.AOObjectServer");
+  ASSERT_EQ(settings::apply(settings::Scope::machine, changes), settings::Status::ok);
   EXPECT_EQ(error_of([&] { com::call(variable_, "Delete"); }), 429);
 }
 

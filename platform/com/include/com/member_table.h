@@ -208,11 +208,13 @@ Variant result_of(R &&value) {
   }
 }
 
-template <auto F>
+// Via: for a member of a class whose late-bound interface declares no methods (the class's own
+// table lists them), the interface through which the table is called; else void.
+template <auto F, class Via = void>
 struct Thunk;
 
-template <class I, class R, class... P, R (I::*F)(P...)>
-struct Thunk<F> {
+template <class I, class R, class... P, R (I::*F)(P...), class Via>
+struct Thunk<F, Via> {
   using Interface = I;
   static constexpr bool returns_hresult = std::is_same_v<R, HResult>;
   static std::vector<Param> params() { return {param_of<P>()...}; }
@@ -224,10 +226,17 @@ struct Thunk<F> {
     }
   }
   static Variant call(void *self, std::span<Variant> args) {
-    return call_with(static_cast<I *>(self), args, std::index_sequence_for<P...>{});
+    return call_with(self_of(self), args, std::index_sequence_for<P...>{});
   }
 
  private:
+  static I *self_of(void *self) {
+    if constexpr (std::is_void_v<Via>) {
+      return static_cast<I *>(self);
+    } else {
+      return static_cast<I *>(static_cast<Via *>(self));
+    }
+  }
   template <size_t... N>
   static Variant call_with(I *self, [[maybe_unused]] std::span<Variant> args, std::index_sequence<N...>) {
     std::tuple<Slot<P>...> slots{args[N]...};
@@ -259,9 +268,9 @@ struct Thunk<F> {
 
 }  // namespace detail
 
-template <auto F>
+template <auto F, class Via = void>
 Member member(std::string_view name, DispId dispid, InvokeKind kind) {
-  using Thunk = detail::Thunk<F>;
+  using Thunk = detail::Thunk<F, Via>;
   Member entry;
   entry.name = name;
   entry.dispid = dispid;
@@ -274,9 +283,9 @@ Member member(std::string_view name, DispId dispid, InvokeKind kind) {
   return entry;
 }
 
-template <auto F>
+template <auto F, class Via = void>
 Member member(std::string_view name, DispId dispid, InvokeKind kind, required count) {
-  Member entry = member<F>(name, dispid, kind);
+  Member entry = member<F, Via>(name, dispid, kind);
   entry.required = count.count;
   for (size_t i = count.count; i < entry.params.size(); ++i) entry.params[i].optional = true;
   return entry;
@@ -304,3 +313,12 @@ Member member(std::string_view name, DispId dispid, InvokeKind kind, required co
   ::com::member<&I::put_##Name>(#Name, dispid, ::com::invoke_let __VA_OPT__(, ) __VA_ARGS__)
 #define QV_COM_SET(I, Name, dispid, ...) \
   ::com::member<&I::putref_##Name>(#Name, dispid, ::com::invoke_set __VA_OPT__(, ) __VA_ARGS__)
+
+// The same for the table of a late-bound interface Via whose members class C declares: an
+// object whose default interface Via is, with its members kept beside the class.
+#define QV_COM_CLASS_METHOD(Via, C, Name, dispid, ...) \
+  ::com::member<&C::Name, Via>(#Name, dispid, ::com::invoke_method __VA_OPT__(, ) __VA_ARGS__)
+#define QV_COM_CLASS_GET(Via, C, Name, dispid, ...) \
+  ::com::member<&C::get_##Name, Via>(#Name, dispid, ::com::invoke_get __VA_OPT__(, ) __VA_ARGS__)
+#define QV_COM_CLASS_LET(Via, C, Name, dispid, ...) \
+  ::com::member<&C::put_##Name, Via>(#Name, dispid, ::com::invoke_let __VA_OPT__(, ) __VA_ARGS__)

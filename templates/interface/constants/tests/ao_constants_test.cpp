@@ -23,6 +23,13 @@ TEST(InvalidNameCharacters, AreTheThirtyTwoCodesInOrder) {
 
 class Installation : public com::testing::ComTest {
  protected:
+  // The build tree's settings name the sample installation and the build's blank database.
+  Installation() {
+    settings::Changes changes;
+    changes.delete_value(templatelib::product_key, "InstallDir");
+    changes.remove_key(std::string(templatelib::node_classes_key) + "\\" + templatelib::instance_folder_class);
+    EXPECT_EQ(settings::apply(settings::Scope::machine, changes), settings::Status::ok);
+  }
   void set_install_dir(const std::string &directory) {
     settings::Changes changes;
     changes.set_value(templatelib::product_key, "InstallDir", directory);

@@ -11,6 +11,7 @@ extern const com::ClassInfo property_class;
 extern const com::ClassInfo properties_class;
 extern const com::ClassInfo variable_class;
 extern const com::ClassInfo variables_class;
+extern const com::ClassInfo server_class;
 
 // The type library of TemplateLib's classes.
 inline constexpr com::Guid library_typelib = com::Guid::of("{5E1F0B52-37C4-4B6A-9C1E-2B7A3E4F9D60}");

@@ -1,0 +1,129 @@
+// TemplateLib.AOObjectServer: the template library's one service class. A client makes one and
+// keeps it; it serves any number of applications, each named in every call by its application
+// directory. This header is the server's inside: each concern adds its members here, defines
+// them in a file of its own under src/server/ and lists the public ones in the member table
+// (src/server/AOObjectServer_table.cpp); they all work on the state below.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "ado/connection.h"
+#include "ado/recordset.h"
+#include "com/class_factory.h"
+#include "com/collection.h"
+#include "com/events.h"
+#include "com/object.h"
+#include "interfaces/ao_event_hub.h"
+#include "interfaces/node_class.h"
+#include "interfaces/record_path.h"
+#include "interfaces/string_processing.h"
+#include "interfaces/template_data.h"
+#include "interfaces/templatelib.h"
+#include "model/AOProperties.h"
+#include "model/instance_connections.h"
+
+namespace templatelib {
+
+class AOObjectServer final
+    : public com::Object<AOObjectServer, qv::I_AOObjectServer, com::IConnectionPointContainer> {
+ public:
+  // Makes the utility objects and loads the instance folder's node class. A failing step shows
+  // its description in a box and fails the creation with its number, from
+  // "AOObjectServer::Initialize|| Name=TemplateLib".
+  AOObjectServer();
+  // Releases the objects, closes the connections in the order they were opened, unloads the
+  // library's forms; each step runs whatever the one before did.
+  ~AOObjectServer() override;
+
+  com::Ptr<com::IConnectionPoint> FindConnectionPoint(const std::string &iid) override { return points_.find(iid); }
+
+  // ---- The template server frame
+  // A new template in memory for Qvapp, not stored; Nothing when its instance database cannot
+  // be opened. A record or file template gets one empty property per column of its class table
+  // but ID.
+  com::Ptr<qv::I_AOObject> Create(const std::string &Qvapp, const std::string &Name, const std::string &Description,
+                                  const com::Variant &ObjectType, const com::Variant &DefaultNumberInstances,
+                                  const std::string &InstanceBaseName, std::string &InstanceDescription,
+                                  const std::string &InstanceKey, const std::string &InstanceDisableFlagField,
+                                  const std::string &GroupDescription, const std::string &DisableVariable,
+                                  const std::string &DisableValue, int32_t IAddressOffset,
+                                  const com::Variant &IAddressMultiplier);
+  // The hub's new event object, to which a client connects its sink.
+  com::Ptr<com::IDispatch> RegisterForEvents();
+  // The path of the blank instance database; "" when it cannot be worked out.
+  std::string ReturnBlankInstanceFile();
+
+  // ---- The instance database
+  // The open connection of Qvapp's instance database, from the cache (keyed by the directory as
+  // given, in any case) or opened now, copying the blank database in when the file is missing;
+  // nothing when it cannot be had (after message 1096 when there is no file). A database of
+  // another version shows its message, and 999 follows from "OpenInstanceDatabase".
+  std::optional<ado::Connection> OpenInstanceDatabase(const std::string &Qvapp);
+  // Whether Qvapp's instance database is there, after copying the blank one in when it was not.
+  bool EnsureInstanceDatabase(const std::string &Qvapp);
+  // Copies the blank database to target (asking the user to locate it when it cannot be found),
+  // never over a file that is there; raises nothing.
+  void CopyBlankInstanceDatabase(const std::string &target);
+  // The rows of System, names in upper case; what could be read when a row fails.
+  com::Ptr<AOProperties> ReturnSystemProperties(const ado::Connection &connection);
+  // Adds the root template rows that are missing; failures are absorbed.
+  void CreateRootObjects(const std::string &Qvapp);
+  // Whether ClassDefinitions has a row of that ID; False on any failure.
+  bool ClassExists(const std::string &Qvapp, const std::string &ID);
+
+  // ---- The instance recordsets, through which creating operations add instance rows
+  // Opens the six recordsets on Qvapp's database at the first use (only counts a nested one).
+  // A failed open closes what was opened and raises its error again.
+  void OpenInstanceRecordsets(const std::string &Qvapp);
+  // Counts a use off; the last closes and releases the six. Never raises.
+  void CloseInstanceRecordsets();
+
+  // ---- State, as long as the object lives
+  // Outside utility objects, made at creation.
+  com::Ptr<qv::ITemplateReplication> DataSourceScratch;
+  com::Ptr<qv::ITemplatePresentation> PresentationScratch;
+  com::Ptr<qv::IGuidLib> Guids;
+  com::Ptr<qv::IFileRoutines> Files;
+  com::Ptr<qv::IStringProcessing> Strings;
+  com::Ptr<qv::IHTMLGenerate> HTML;
+  com::Ptr<qv::IRecordPath> RecordPath;
+  com::Ptr<qv::IAOEventHub> AOEventHub;
+  com::Ptr<qv::IGeneratedValues> GeneratedValues;
+  // The node class NC_AOINSTANCE_FOLDER, whose property names the blank instance database.
+  com::Ptr<qv::INodeClass> InstanceFolder;
+  // The configuration database server's object (its write interface), made on first need.
+  com::Ptr<com::IDispatch> CDBServer;
+  InstanceConnections Connections;
+
+  // The operation and error state of the instance operations.
+  int32_t LastErrorNumber = 0;
+  std::string LastErrorDescription;
+  std::string LastErrorSource;
+  bool SuppressEOFMessages = false;
+  bool SilentMode = false;
+  int32_t ServerActionCount = 0;
+  int32_t TagEdit = 0;
+  int32_t AttributeModFlags = 0;
+  bool TagSettingsSetByClient = false;
+  com::Ptr<com::Collection> RecordDeleteQueue = com::make<com::Collection>();
+  com::Ptr<com::Collection> FileRewriteQueue = com::make<com::Collection>();
+  com::Ptr<com::Collection> PendingQueue = com::make<com::Collection>();
+  int32_t RequestedInstanceNumber = 0;
+  int32_t ParentHWnd = 0;
+
+  // The instance recordsets, open exactly while the count is above 0.
+  std::optional<ado::Recordset> DefinitionsRecordset;
+  std::optional<ado::Recordset> RelationshipsRecordset;
+  std::optional<ado::Recordset> VariableValuesRecordset;
+  std::optional<ado::Recordset> RowIDsRecordset;
+  std::optional<ado::Recordset> FileIDsRecordset;
+  std::optional<ado::Recordset> DetailsRecordset;
+  int16_t RecordsetUseCount = 0;
+
+ private:
+  com::ConnectionPoints points_{qv::AOObjectServerEvents::iid};
+};
+
+}  // namespace templatelib

@@ -1,0 +1,17 @@
+// The member table of the server's default interface _AOObjectServer: each public member of
+// the class with its dispatch id (interfaces/templatelib.h), in the order of the interface's
+// slots. A concern that adds a public member adds its line here.
+#include "model/AOObjectServer.h"
+
+#define AO_SERVER_METHOD(Name, ...) \
+  QV_COM_CLASS_METHOD(qv::I_AOObjectServer, templatelib::AOObjectServer, Name, qv::ao_server_dispid::Name, __VA_ARGS__)
+
+const com::InterfaceTable &qv::I_AOObjectServer::table() {
+  static const com::InterfaceTable instance("_AOObjectServer", iid,
+                                            {
+                                                AO_SERVER_METHOD(Create, com::required(1)),
+                                                AO_SERVER_METHOD(RegisterForEvents),
+                                                AO_SERVER_METHOD(ReturnBlankInstanceFile),
+                                            });
+  return instance;
+}
