@@ -5,6 +5,7 @@
 #include <string>
 
 #include "com/error.h"
+#include "forms/form.h"
 #include "server_fixture.h"
 
 namespace {
@@ -145,6 +146,18 @@ TEST_F(InstanceDatabase, TheSystemRowsAreReadWithUpperCaseNames) {
   ASSERT_EQ(system->get_Count(), 2);
   EXPECT_EQ(system->get_Item(com::Variant(1))->get_Name(), "VERSION");
   EXPECT_EQ(system->get_Item(com::Variant("author"))->get_Value(), "plant");
+}
+
+TEST_F(InstanceDatabase, ReleasingTheServerClosesItsConnectionsAndUnloadsTheLibrarysForms) {
+  std::optional<ado::Connection> first = server_->OpenInstanceDatabase(app_);
+  std::optional<ado::Connection> second = server_->OpenInstanceDatabase(app_ + "/");
+  ASSERT_TRUE(first && second);
+  forms::Form left("frmLeftLoaded");
+  left.Load();
+  server_.reset();
+  EXPECT_FALSE(first->IsOpen());
+  EXPECT_FALSE(second->IsOpen());
+  EXPECT_FALSE(left.loaded());
 }
 
 }  // namespace
