@@ -120,10 +120,7 @@ std::string AOObjectServer::ReturnBlankInstanceFile() {
   }
 }
 
-const com::ClassInfo server_class{{.clsid = com::Guid::of("{CCC14A79-D3E5-4249-AC86-B028C466DD8C}"),
-                                   .description = "AOObjectServer",
-                                   .progid = "TemplateLib.AOObjectServer",
-                                   .typelib = library_typelib},
+const com::ClassInfo server_class{registration(com::Guid::of("{CCC14A79-D3E5-4249-AC86-B028C466DD8C}"), "AOObjectServer"),
                                   &com::create_object<AOObjectServer>};
 
 }  // namespace templatelib
