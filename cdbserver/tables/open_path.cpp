@@ -252,6 +252,12 @@ int32_t cQorv6::ApplySelectionValues(int32_t &table, const std::string &selectio
     status = CfgStatus("DomSetValue", domain_field, domain);
     if (status != 0) return ended(status);
   }
+  // A select field keeps the value of the last row read, and the seek starts at it: one that no
+  // parent row sets (the begin copies those) would hide every row before that value, a group
+  // before the one last read, so each of them starts empty and takes what the selection names.
+  ForEachSelectField(table, [&](int32_t select_field) {
+    if (ControlText("SelGetRelFldname", select_field).empty()) CfgStatus("SelSetValue", select_field, std::string());
+  });
   const com::Array &items = pairs.array();
   if (items.ubound(2) < 1) {
     status = CfgStatus("CdbSelectFirst", table);

@@ -54,6 +54,20 @@ TEST_F(Tables, AChildLevelTakesTheParentRowAndEveryLevelsItemsAndWorkPathKeepsTh
   EXPECT_EQ("TANK[0].LEVEL", value(handle, "TAGNAME"));
 }
 
+TEST_F(Tables, ASelectionStartsAtTheDomainsFirstRowWhateverRowWasReadBefore) {
+  // The table's first row is SHARED's PUMPS; USER's only group, LOCAL, sorts before it.
+  int32_t status = -1;
+  int32_t handle = open(path("ALARM", "USER", {{"ALMGRP"}}), &status);
+  EXPECT_EQ(0, status);
+  EXPECT_EQ("LOCAL", value(handle, "GROUP"));
+
+  handle = open(path("ALARM", "SHARED", {{"ALMGRP", {}, tanks_row}}), &status);
+  EXPECT_EQ("TANKS", value(handle, "GROUP"));
+  handle = open(path("ALARM", "SHARED", {{"ALMGRP"}}), &status);
+  EXPECT_EQ(0, status);
+  EXPECT_EQ("PUMPS", value(handle, "GROUP"));
+}
+
 TEST_F(Tables, OnlyTheLastLevelIsFilteredAndABlankRowGivesTheFirstRowsStatus) {
   int32_t status = -1;
   int32_t handle = open(path("ALARM", "SHARED", {{"ALMGRP", {}, "", "GROUP = 'TANKS'"}, {"ALMDEF"}}), &status);
