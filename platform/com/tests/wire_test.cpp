@@ -21,6 +21,17 @@ class NoObjects final : public ObjectCodec {
   }
 };
 
+// Objects travel by value: each carries its state, which is a value of its own.
+class StatesByValue final : public ObjectCodec {
+ public:
+  void write_object(FrameWriter &, const com::Ptr<com::IDispatch> &) override {}
+  com::Ptr<com::IDispatch> read_object(FrameReader &in) override {
+    in.u8();
+    read_variant(in, *this);
+    return nullptr;
+  }
+};
+
 std::string payload_of(FrameWriter &out) {
   const std::vector<uint8_t> &frame = out.finish();
   return std::string(frame.begin() + 4, frame.end());
@@ -119,6 +130,29 @@ TEST(WireValues, MalformedPeerInputIsRefused) {
     FrameReader in(payload);
     EXPECT_THROW(read_variant(in, objects), WireError);
   }
+}
+
+TEST(WireValues, StatesNestedInStatesAreBoundedLikeArraysInArrays) {
+  StatesByValue objects;
+  auto nested = [](int levels) {
+    FrameWriter out;
+    for (int i = 0; i < levels; ++i) {
+      out.u16(static_cast<uint16_t>(VarType::Object));
+      out.u8(3);
+    }
+    out.u16(static_cast<uint16_t>(VarType::Empty));
+    return payload_of(out);
+  };
+  std::string shallow = nested(com::remote::max_variant_depth);
+  FrameReader fits(shallow);
+  EXPECT_NO_THROW(read_variant(fits, objects));
+  // Deep enough to overflow the stack if each state counted from zero.
+  std::string deep = nested(500000);
+  FrameReader refused(deep);
+  EXPECT_THROW(read_variant(refused, objects), WireError);
+  // The next value on the thread counts from zero again.
+  FrameReader again(shallow);
+  EXPECT_NO_THROW(read_variant(again, objects));
 }
 
 TEST(WireFrames, ALengthAboveTheLimitIsRefused) {

@@ -11,6 +11,22 @@ namespace {
 
 constexpr size_t max_dimensions = 60;
 
+// The depth of the value this thread is reading: the state of an object that travels by value is
+// read as a value of its own inside the outer one, and goes on counting from there, so that
+// states nested in states are bounded as arrays in arrays are.
+thread_local int reading_depth = -1;
+
+class DepthMark {
+ public:
+  explicit DepthMark(int depth) : outer_(reading_depth) { reading_depth = depth; }
+  ~DepthMark() { reading_depth = outer_; }
+  DepthMark(const DepthMark &) = delete;
+  DepthMark &operator=(const DepthMark &) = delete;
+
+ private:
+  int outer_;
+};
+
 // The fewest bytes one element of a type takes on the wire, to refuse a count the frame cannot
 // hold before anything is allocated.
 uint64_t min_element_bytes(VarType element) {
@@ -119,6 +135,7 @@ Variant read_array(FrameReader &in, VarType element, ObjectCodec &objects, int d
 
 Variant read_variant_at(FrameReader &in, ObjectCodec &objects, int depth) {
   if (depth > max_variant_depth) throw WireError("values nested too deep");
+  const DepthMark mark(depth);
   uint16_t code = in.u16();
   VarType type = static_cast<VarType>(code & ~vartype_array);
   if ((code & vartype_array) != 0) return read_array(in, type, objects, depth);
@@ -137,6 +154,8 @@ void write_variant(FrameWriter &out, const Variant &value, ObjectCodec &objects)
   }
 }
 
-Variant read_variant(FrameReader &in, ObjectCodec &objects) { return read_variant_at(in, objects, 0); }
+Variant read_variant(FrameReader &in, ObjectCodec &objects) {
+  return read_variant_at(in, objects, reading_depth + 1);
+}
 
 }  // namespace com::remote

@@ -8,7 +8,8 @@
 
 namespace com::remote {
 
-// Arrays of Variants may hold arrays down to this depth; a deeper one from a peer is refused.
+// Arrays of Variants may hold arrays, and the states of objects that travel by value further
+// values, down to this depth; a deeper one from a peer is refused.
 inline constexpr int max_variant_depth = 16;
 
 class ObjectCodec {
@@ -20,7 +21,8 @@ class ObjectCodec {
 
 // Writes the value (looked through a reference).
 void write_variant(FrameWriter &out, const Variant &value, ObjectCodec &objects);
-// WireError for a type code, bounds, size or depth the frame cannot hold.
+// WireError for a type code, bounds, size or depth the frame cannot hold. A value read while
+// another is being read on this thread (an object's state) counts from that one's depth.
 Variant read_variant(FrameReader &in, ObjectCodec &objects);
 
 }  // namespace com::remote
