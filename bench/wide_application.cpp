@@ -8,7 +8,7 @@
 #include "bench_files.h"
 #include "qvcfg.h"
 
-WideApplication::WideApplication() : dir_(bench_fresh_dir()) {
+WideApplication::WideApplication(int32_t rows) : dir_(bench_fresh_dir()) {
   namespace fs = std::filesystem;
   fs::copy(QV_SAMPLES_DIR "/install", install(), fs::copy_options::recursive);
   fs::copy(QV_SAMPLES_DIR "/app", app(), fs::copy_options::recursive);
@@ -33,7 +33,7 @@ WideApplication::WideApplication() : dir_(bench_fresh_dir()) {
   }
   ac.close();
   std::ofstream(install() + "/ac/ac2ct.map", std::ios::app) << map << "END\n";
-  fill();
+  fill(rows);
 }
 
 WideApplication::~WideApplication() { std::filesystem::remove_all(dir_); }
@@ -56,7 +56,7 @@ void set(QVCFG_CDB *table, const char *name, const char *value) {
 
 }  // namespace
 
-void WideApplication::fill() {
+void WideApplication::fill(int32_t rows) {
   QVCFG_SESS *session = nullptr;
   if (qvCfgSess_open(install().c_str(), app().c_str(), &session) != QVCFG_E_GOOD) std::abort();
   QVCFG_AC *wide = nullptr;
@@ -85,7 +85,7 @@ void WideApplication::fill() {
   set(level1, "GROUP", "G");
   require(qvCfgCDB_row_insert(level1, error), qvCfgValErr_get_valmsg(error));
   char name[16];
-  for (int32_t i = 0; i < kWideRows; ++i) {
+  for (int32_t i = 0; i < rows; ++i) {
     std::snprintf(name, sizeof name, "N%07d", i);
     qvCfgDom_set_value(domain2, "SHARED");
     qvCfgSel_set_value(group, group_value);

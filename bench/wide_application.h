@@ -1,5 +1,5 @@
 // A copy of the sample with the AC WIDE of 20 tables: LEVEL1, whose rows relate LEVEL2's rows
-// by GROUP, and 18 more; LEVEL1 holds one group and LEVEL2 kWideRows rows of it.
+// by GROUP, and 18 more; LEVEL1 holds one group and LEVEL2 rows of it (kWideRows unless told).
 #pragma once
 
 #include <cstdint>
@@ -10,14 +10,14 @@ constexpr int32_t kWideRows = 100000;
 
 class WideApplication {
  public:
-  WideApplication();
+  explicit WideApplication(int32_t rows = kWideRows);
   ~WideApplication();
 
   std::string install() const { return dir_ + "/install"; }
   std::string app() const { return dir_ + "/app"; }
 
  private:
-  void fill();
+  void fill(int32_t rows);
 
   std::string dir_;
 };

@@ -1,47 +1,247 @@
 #include "records/ICDBData.h"
 
+#include <string>
+
+#include "com/array.h"
+#include "com/basic.h"
+#include "com/error.h"
+#include "records/batch_reader.h"
+#include "records/control_calls.h"
 #include "records/member_frame.h"
+#include "records/row_count.h"
+#include "records/session_access.h"
+#include "records/table_lists.h"
+#include "sessions/cQorv6.h"
+#include "tables/numbered_errors.h"
 
 namespace cdbserver {
 
+namespace {
+
+using com::Variant;
+
+// A batch of rows each as RetrieveFields gives it, (0 To m) with element 0 empty.
+class RowsAsArrays final : public RowShape {
+ public:
+  com::Array EmptyBatch(int32_t) override { return com::Array(com::VarType::Variant, {{0, 0}}); }
+  void AddRow(cQorv6 &server, int32_t &table, com::Array &batch, int32_t k) override {
+    batch.redim_preserve({{0, k}});
+    batch.set({k}, AllFields(server, table));
+  }
+
+  static Variant AllFields(cQorv6 &server, int32_t &table) {
+    bool no_tag_attributes = false;
+    com::Ptr<qv::IFields> no_fields;
+    return server.RetrieveFields(table, Variant::missing(), no_tag_attributes, no_fields);
+  }
+};
+
+// A batch of (0 To F, 0 To m), F the number of described fields: element (j, k) the value of the
+// j-th field that RetrieveFields lists for row k. Tag-information fields are described but carry
+// no value, so the values after them move up by one index each.
+class RowsAsColumns final : public RowShape {
+ public:
+  com::Array EmptyBatch(int32_t field_count) override {
+    fields_ = field_count;
+    return com::Array(com::VarType::Variant, {{0, field_count}, {0, 0}});
+  }
+  void AddRow(cQorv6 &server, int32_t &table, com::Array &batch, int32_t k) override {
+    const Variant row = RowsAsArrays::AllFields(server, table);
+    const com::Array &values = row.array();
+    batch.redim_preserve({{0, fields_}, {0, k}});
+    for (int32_t j = 1; j <= values.ubound(2); ++j) batch.set({j, k}, values.get({2, j}));
+  }
+
+ private:
+  int32_t fields_ = 0;
+};
+
+// The source of a numbered error of a member: "ICDBData:<member>||Return Value = <status>" and
+// the pairs.
+std::string MemberSource(cQorv6 &server, const char *member, int32_t status, const std::string &name,
+                         const std::string &value) {
+  std::string source = std::string("ICDBData:") + member + "||Return Value = " + std::to_string(status);
+  server.AppendErrorPair(source, name, value);
+  return source;
+}
+
+// Ends the selection of table, when one was opened.
+void EndSelection(cQorv6 &server, int32_t table) {
+  if (table != 0) ControlStatus(server, "CdbSelectEnd", table);
+}
+
+// What answer makes of the table that path opens, in the member frame; the selection the opening
+// began is ended before the answer.
+template <class Answer>
+Variant OnOpenedTable(cQorv6 &server, com::Ptr<qv::IRecordPath> &path, Answer &&answer) {
+  return MemberFrame(server, [&] {
+    int32_t table = 0;
+    server.OpenRecordPath(path, table);
+    Variant result = answer(table);
+    EndSelection(server, table);
+    return result;
+  });
+}
+
+// A help text of path's table as lookup (the table, the status of the opening) finds it; "" when
+// anything fails on the way, and the selection ended in any case.
+template <class Lookup>
+std::string HelpText(cQorv6 &server, com::Ptr<qv::IRecordPath> &path, Lookup &&lookup) {
+  const com::Ptr<cQorv6> hold(&server);
+  std::string help;
+  int32_t table = 0;
+  try {
+    const int32_t status = server.OpenRecordPath(path, table);
+    help = lookup(table, status);
+  } catch (const com::Error &) {
+    // Help is there or it is not: a failed lookup answers what was found, which is nothing.
+  }
+  try {
+    EndSelection(server, table);
+  } catch (const com::Error &) {
+  }
+  return help;
+}
+
+}  // namespace
+
 CDBDataMembers::CDBDataMembers(cQorv6 &server) : Facet(*server.unknown()), server_(server) {}
+
+com::Ptr<qv::IFields> CDBDataMembers::ReturnFields(com::Ptr<qv::IRecordPath> &path) {
+  return DescribeFields(server_, path);
+}
+
+int32_t CDBDataMembers::ReturnRowPosition(com::Ptr<qv::IRecordPath> &path, Variant &row_id) {
+  return MemberFrame(server_, [&] {
+    if (!row_id.is_missing()) path->SetRowID(com::CStr(row_id), 0, "");
+    int16_t levels = 0;
+    path->LevelCount(levels);
+    std::string row;
+    if (levels > 0) path->LevelRowID(levels, "", row);
+    int32_t table = 0;
+    const int32_t status = server_.OpenRecordPath(path, table);
+    // The position of a row the selection does not hold would be that of whatever row the
+    // failed seek left current.
+    if (status != 0 && !com::Trim(row).empty()) {
+      EndSelection(server_, table);
+      RaiseNumbered(536, MemberSource(server_, "ReturnRowPosition", status, "Row Number", row));
+    }
+    const int32_t position = server_.CountRowsBySkipping(table);
+    ControlStatus(server_, "CdbSelectEnd", table);
+    return position;
+  });
+}
+
+com::Ptr<com::IDispatch> CDBDataMembers::RegisterForEvents(int32_t &event_category) {
+  if (!server_.EventHub) com::raise(com::err::object_not_set);
+  return server_.EventHub->RegisterForEvents(event_category);
+}
+
+void CDBDataMembers::TableInfo(com::Ptr<qv::IRecordPath> &path, com::Ptr<qv::IFields> &fields_out,
+                               Variant &table_count_out, Variant &table_title_out, Variant &child_table_array_out) {
+  MemberFrame(server_, [&] {
+    if (!table_count_out.is_missing()) table_count_out.assign(Variant(TableRowCount(server_, path)));
+    fields_out = DescribeFields(server_, path);
+    int32_t table = 0;
+    if (!table_title_out.is_missing()) {
+      server_.OpenRecordPath(path, table);
+      table_title_out.assign(Variant(ControlText(server_, "CdbGetTitle", table)));
+    }
+    if (!child_table_array_out.is_missing()) {
+      server_.OpenRecordPath(path, table);
+      child_table_array_out.assign(RelatedTableList(server_, table));
+    }
+    EndSelection(server_, table);
+  });
+}
+
+std::string CDBDataMembers::Find(com::Ptr<qv::IRecordPath> &path, std::string &field_name, std::string &field_value,
+                                 std::string &starting_row_id) {
+  return com::CStr(server_.FindMatchingRow(path, field_name, field_value, starting_row_id));
+}
+
+std::string CDBDataMembers::get_Qorv() { return server_.get_Qorv(); }
+void CDBDataMembers::put_Qorv(const std::string &qorv_path) { server_.put_Qorv(qorv_path); }
+
+Variant CDBDataMembers::ReturnRecordsArray(com::Ptr<qv::IRecordPath> &path, int32_t &number_records,
+                                           Variant &starting_row_id, Variant &starting_row_position,
+                                           Variant &row_id_array_out, bool &, bool &exclude_first,
+                                           Variant &first_rec_pos_out) {
+  return MemberFrame(server_, [&] {
+    RowsAsColumns shape;
+    return ReadRowBatch(server_, path, number_records, {starting_row_id, starting_row_position, exclude_first},
+                        row_id_array_out, first_rec_pos_out, shape);
+  });
+}
+
+Variant CDBDataMembers::ReturnRecordsAsArrays(com::Ptr<qv::IRecordPath> &path, int32_t &number_records,
+                                              Variant &starting_row_id, Variant &starting_row_position,
+                                              Variant &row_id_array_out, bool &, bool &exclude_first,
+                                              Variant &first_rec_pos_out) {
+  return MemberFrame(server_, [&] {
+    RowsAsArrays shape;
+    return ReadRowBatch(server_, path, number_records, {starting_row_id, starting_row_position, exclude_first},
+                        row_id_array_out, first_rec_pos_out, shape);
+  });
+}
+
+Variant CDBDataMembers::ReturnTasks(com::Ptr<qv::IRecordPath> &source_path) {
+  return TaskList(server_, source_path);
+}
+
+Variant CDBDataMembers::ReturnTables(com::Ptr<qv::IRecordPath> &source_path) {
+  return OnOpenedTable(server_, source_path, [&](int32_t table) {
+    int16_t levels = 0;
+    source_path->LevelCount(levels);
+    return levels >= 1 ? RelatedTableList(server_, table) : HeaderTableList(server_);
+  });
+}
+
+Variant CDBDataMembers::TableDescription(com::Ptr<qv::IRecordPath> &source_path) {
+  return OnOpenedTable(server_, source_path,
+                       [&](int32_t table) { return Variant(ControlText(server_, "CdbGetTitle", table)); });
+}
+
+Variant CDBDataMembers::ReturnSelectionFields(com::Ptr<qv::IRecordPath> &source_path) {
+  return OnOpenedTable(server_, source_path,
+                       [&](int32_t table) { return Variant(server_.ReturnNeededSelectionFields(table)); });
+}
+
+std::string CDBDataMembers::TaskName(com::Ptr<qv::IRecordPath> &path) {
+  int32_t table = 0;
+  server_.OpenRecordPath(path, table);
+  // The selection the opening began stays begun.
+  return ControlText(server_, "AcGetTask", server_.CfgAC);
+}
+
+std::string CDBDataMembers::FieldHelp(com::Ptr<qv::IRecordPath> &table_path, std::string &field) {
+  return HelpText(server_, table_path, [&](int32_t table, int32_t) {
+    int32_t handle = 0;
+    if (table == 0 || ControlStatus(server_, "CdbFindFld", table, field, Variant::ref(handle)) != 0) return std::string();
+    return ControlText(server_, "CdbHelpFld", table, handle);
+  });
+}
+
+std::string CDBDataMembers::TableHelp(com::Ptr<qv::IRecordPath> &table_path) {
+  return HelpText(server_, table_path, [&](int32_t table, int32_t status) {
+    return status == 0 ? ControlText(server_, "CdbHelpTable", table) : std::string();
+  });
+}
 
 // ---- Members still to come: each answers 445 until its service is built here, under the member
 // frame unless its own rules say otherwise.
 
-com::Ptr<qv::IFields> CDBDataMembers::ReturnFields(com::Ptr<qv::IRecordPath> &) { NotBuilt("ReturnFields"); }
-int32_t CDBDataMembers::ReturnRowPosition(com::Ptr<qv::IRecordPath> &, com::Variant &) {
-  NotBuilt("ReturnRowPosition");
-}
-com::Ptr<com::IDispatch> CDBDataMembers::RegisterForEvents(int32_t &) { NotBuilt("RegisterForEvents"); }
 int32_t CDBDataMembers::DeleteRecord(com::Ptr<qv::IRecordPath> &, std::string &) { NotBuilt("DeleteRecord"); }
 int32_t CDBDataMembers::DeleteRecords(com::Ptr<qv::IRecordPath> &, com::Variant &) { NotBuilt("DeleteRecords"); }
-void CDBDataMembers::TableInfo(com::Ptr<qv::IRecordPath> &, com::Ptr<qv::IFields> &, com::Variant &, com::Variant &,
-                               com::Variant &) {
-  NotBuilt("TableInfo");
-}
 bool CDBDataMembers::TagExists(std::string &) { NotBuilt("TagExists"); }
 bool CDBDataMembers::CreateTag(std::string &, std::string &, bool &, std::string &) { NotBuilt("CreateTag"); }
 std::string CDBDataMembers::GetTagAttributes(std::string &, bool &) { NotBuilt("GetTagAttributes"); }
-std::string CDBDataMembers::Find(com::Ptr<qv::IRecordPath> &, std::string &, std::string &, std::string &) {
-  NotBuilt("Find");
-}
-std::string CDBDataMembers::get_Qorv() { NotBuilt("Qorv"); }
-void CDBDataMembers::put_Qorv(const std::string &) { NotBuilt("Qorv"); }
-com::Variant CDBDataMembers::ReturnRecordsArray(com::Ptr<qv::IRecordPath> &, int32_t &, com::Variant &, com::Variant &,
-                                                com::Variant &, bool &, bool &, com::Variant &) {
-  NotBuilt("ReturnRecordsArray");
-}
 void CDBDataMembers::AddRecord(com::Ptr<qv::IRecordPath> &, const com::Variant &, const com::Variant &, std::string &) {
   NotBuilt("AddRecord");
 }
 void CDBDataMembers::UpdateRecord(com::Ptr<qv::IRecordPath> &, const std::string &, const com::Variant &,
                                   std::string &) {
   NotBuilt("UpdateRecord");
-}
-com::Variant CDBDataMembers::ReturnRecordsAsArrays(com::Ptr<qv::IRecordPath> &, int32_t &, com::Variant &,
-                                                   com::Variant &, com::Variant &, bool &, bool &, com::Variant &) {
-  NotBuilt("ReturnRecordsAsArrays");
 }
 void CDBDataMembers::CopyRecord(com::Ptr<qv::IRecordPath> &, com::Ptr<qv::IRecordPath> &, const std::string &,
                                 std::string &) {
@@ -51,13 +251,6 @@ com::Variant CDBDataMembers::ReturnMatchingTagsAsArray(std::string &, std::strin
                                                        int32_t &) {
   NotBuilt("ReturnMatchingTagsAsArray");
 }
-com::Variant CDBDataMembers::ReturnTasks(com::Ptr<qv::IRecordPath> &) { NotBuilt("ReturnTasks"); }
-com::Variant CDBDataMembers::ReturnTables(com::Ptr<qv::IRecordPath> &) { NotBuilt("ReturnTables"); }
-com::Variant CDBDataMembers::TableDescription(com::Ptr<qv::IRecordPath> &) { NotBuilt("TableDescription"); }
-com::Variant CDBDataMembers::ReturnSelectionFields(com::Ptr<qv::IRecordPath> &) { NotBuilt("ReturnSelectionFields"); }
-std::string CDBDataMembers::TaskName(com::Ptr<qv::IRecordPath> &) { NotBuilt("TaskName"); }
-std::string CDBDataMembers::FieldHelp(com::Ptr<qv::IRecordPath> &, std::string &) { NotBuilt("FieldHelp"); }
-std::string CDBDataMembers::TableHelp(com::Ptr<qv::IRecordPath> &) { NotBuilt("TableHelp"); }
 bool CDBDataMembers::RenameTag(std::string &, std::string &, std::string &) { NotBuilt("RenameTag"); }
 com::Variant CDBDataMembers::FormatUpdateEArray(com::Ptr<qv::IRecordPath> &, const std::string &, int32_t &,
                                                 com::Variant &) {

@@ -73,8 +73,9 @@ TEST_F(ViewInterfaces, FieldDescriptionsStayReadableAfterTheServerIsGone) {
 
 TEST_F(ViewInterfaces, EachInterfaceAnswersThroughItsProxyAndAMemberStillToComeIs445) {
   com::Ptr<qv::IRecordPath> grid_path = path("ALMGRP");
-  expect_error(445, "ReturnFields", [&] { as<qv::ICDBData>()->ReturnFields(grid_path); });
-  expect_error(445, "TaskName", [&] { com::call(by_name(as<qv::ICDBData>()), "TaskName", grid_path); });
+  std::string row;
+  expect_error(445, "DeleteRecord", [&] { as<qv::ICDBData>()->DeleteRecord(grid_path, row); });
+  expect_error(445, "TagExists", [&] { com::call(by_name(as<qv::ICDBData>()), "TagExists", "FLOW"); });
   std::string title;
   expect_error(445, "ReturnFields", [&] { as<qv::IQorvForm>()->ReturnFields(grid_path, title); });
   expect_error(445, "Qorv", [&] { com::get(by_name(as<qv::IQorvForm>()), "Qorv"); });

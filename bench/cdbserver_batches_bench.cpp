@@ -1,0 +1,291 @@
+// The grid's batch reads and row positions through the database server's process, beside the
+// same reads done directly through the table library in the benchmark's process, on a table of
+// 50,000 rows: 100 rows from the first row, from the row identifier of row 25,001, from position
+// 49,901 and from row 25,001 with the position of the first row; the position of row 49,999 with
+// the number of skips that counting it takes. Prints the ratio of each pair.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "com/array.h"
+#include "com/basic.h"
+#include "com/create.h"
+#include "interfaces/cdb_data.h"
+#include "qvcfg.h"
+#include "ratio_reporter.h"
+#include "wide_application.h"
+
+namespace {
+
+using com::Variant;
+
+constexpr int32_t kRows = 50000;
+constexpr int32_t kBatch = 100;
+constexpr int32_t kMiddle = 25001;
+constexpr int32_t kNearEnd = 49901;
+constexpr int32_t kCounted = 49999;
+
+WideApplication &files() {
+  static WideApplication made(kRows);
+  return made;
+}
+
+void require(bool good) {
+  if (!good) std::abort();
+}
+
+// The server program with the installation of the wide application.
+struct Remote {
+  Remote() { data->put_Qorv(files().install()); }
+
+  com::Ptr<qv::IRecordPath> path() {
+    auto made = com::create<qv::IRecordPath>("QorvCDBObjects.cRecordPath");
+    made->put_Application(files().app());
+    made->put_Task("WIDE");
+    made->put_Domain("SHARED");
+    made->AddLevel("LEVEL1");
+    made->AddSelection("$ROW", "1", Variant(), Variant());
+    made->AddLevel("LEVEL2");
+    return made;
+  }
+  // The identifier of the row at position, as the server reads it.
+  std::string row_id_at(int32_t position) {
+    com::Ptr<qv::IRecordPath> at = path();
+    Variant row_ids, start = Variant::missing(), first_position = Variant::missing();
+    Variant from(position);
+    int32_t number = 1;
+    bool restrict_back_fill = false, exclude_first = false;
+    data->ReturnRecordsAsArrays(at, number, start, from, row_ids, restrict_back_fill, exclude_first, first_position);
+    return com::CStr(row_ids.array().get({1}));
+  }
+  int32_t batch(Variant row_id, Variant position, bool with_first_position) {
+    Variant row_ids, first_position = with_first_position ? Variant() : Variant::missing();
+    int32_t number = kBatch;
+    bool restrict_back_fill = false, exclude_first = false;
+    com::Ptr<qv::IRecordPath> at = path();
+    Variant rows = data->ReturnRecordsAsArrays(at, number, row_id, position, row_ids, restrict_back_fill,
+                                               exclude_first, first_position);
+    return rows.array().ubound();
+  }
+
+  Variant server = com::CreateObject("QorvCDBServer.cQorv6");
+  com::Ptr<qv::ICDBData> data = com::query<qv::ICDBData>(server.object());
+};
+
+// The server's session and this process's would wait for each other's locks on the tables: the
+// server benchmarks run first, and the direct ones after the server has gone.
+std::optional<Remote> &server_program() {
+  static std::optional<Remote> made;
+  return made;
+}
+
+// The server program, its session opened by a first read outside the timing.
+Remote &remote() {
+  if (!server_program()) {
+    server_program().emplace();
+    server_program()->batch(Variant::missing(), Variant::missing(), false);
+  }
+  return *server_program();
+}
+
+// LEVEL2 of the wide application opened through the library in this process, its selection of
+// the one group begun.
+struct Direct {
+  Direct() {
+    require(qvCfgSess_open(files().install().c_str(), files().app().c_str(), &session) == QVCFG_E_GOOD);
+    QVCFG_AC *wide = nullptr;
+    for (int32_t i = 0; i < qvCfgSess_num_ac(session); ++i) {
+      QVCFG_AC *ac = nullptr;
+      qvCfgSess_nth_ac(session, i, &ac);
+      if (std::string(qvCfgAC_get_filename(ac)) == "wide.ac") wide = ac;
+    }
+    QVCFG_CDB *level1 = nullptr;
+    require(wide != nullptr && qvCfgAC_open_cdbs(wide, 1) == QVCFG_E_GOOD &&
+            qvCfgAC_nth_hdrcdb(wide, 0, &level1) == QVCFG_E_GOOD &&
+            qvCfgCDB_nth_relatecdb(level1, 0, &table) == QVCFG_E_GOOD);
+    QVCFG_DOMFLD *domain = nullptr;
+    QVCFG_SELFLD *group = nullptr;
+    qvCfgCDB_get_domfld(table, &domain);
+    qvCfgDom_set_value(domain, "SHARED");
+    qvCfgCDB_find_selfld(table, "GROUP", &group);
+    char value[] = "G";
+    qvCfgSel_set_value(group, value);
+    qvCfgCDB_get_RowIDfld(table, &rowid);
+    require(qvCfgCDB_select_begin(table) == QVCFG_E_GOOD);
+  }
+  ~Direct() { qvCfgSess_close(&session); }
+
+  std::string row_id() {
+    char text[64] = "";
+    qvCfgRowID_get_value(rowid, text, sizeof text);
+    return text;
+  }
+  std::string row_id_at(int32_t position) {
+    require(at_position(position) == QVCFG_E_GOOD);
+    return row_id();
+  }
+  // Positioned on the row of the identifier, as the server's row selection does it.
+  int32_t at_row(const std::string &id) {
+    qvCfgCDB_select_first(table);
+    const int32_t status = qvCfgCDB_select_rowid(table, id.c_str());
+    qvCfgCDB_select_current(table);
+    return status;
+  }
+  // A skip reads only the key values: the row it reached is selected again by its number.
+  int32_t at_position(int32_t position) {
+    qvCfgCDB_select_first(table);
+    if (position > 1) qvCfgCDB_select_skip(table, position - 1);
+    int32_t row_number = 0;
+    qvCfgCDB_rowno(table, &row_number);
+    return qvCfgCDB_select_rowno(table, row_number);
+  }
+  // The rows from the current one on, each as its field texts and its identifier.
+  int32_t read_rows(int32_t status) {
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> ids;
+    char text[256];
+    for (int32_t count = 0; status == QVCFG_E_GOOD;) {
+      std::vector<std::string> &row = rows.emplace_back();
+      for (int32_t f = 0; f < qvCfgCDB_num_fld(table); ++f) {
+        QVCFG_FLD *field = nullptr;
+        qvCfgCDB_nth_fld(table, f, &field);
+        if (qvCfgFld_get_flag(field, QVCFGFLD_FLAG_TAGINFO) == QVCFG_E_GOOD) continue;
+        qvCfgFld_get_value(field, text, sizeof text);
+        row.emplace_back(text);
+      }
+      ids.push_back(row_id());
+      status = qvCfgCDB_select_next(table);
+      if (++count >= kBatch) break;
+    }
+    return static_cast<int32_t>(rows.size());
+  }
+  // The position of the current row counted backwards in skips that halve on failure; skips gets
+  // the number of skips made.
+  int32_t count_position(int64_t &skips) {
+    int32_t step = 1000, count = 0, remembered = 0;
+    qvCfgCDB_rowno(table, &remembered);
+    for (;;) {
+      ++skips;
+      if (qvCfgCDB_select_skip(table, -step) == QVCFG_E_GOOD) {
+        qvCfgCDB_rowno(table, &remembered);
+        count += step;
+      } else if (step == 1) {
+        break;
+      } else {
+        qvCfgCDB_select_rowno(table, remembered);
+        step = std::max(1, static_cast<int32_t>(std::nearbyint(static_cast<float>(step) / 2.0f - 0.5f)));
+      }
+    }
+    return count + 1;
+  }
+
+  QVCFG_SESS *session = nullptr;
+  QVCFG_CDB *table = nullptr;
+  QVCFG_FLD *rowid = nullptr;
+};
+
+Direct &direct() {
+  server_program().reset();
+  static Direct opened;
+  return opened;
+}
+
+void expect_rows(benchmark::State &state, int32_t rows) {
+  if (rows != kBatch) state.SkipWithError("short batch");
+}
+
+void BM_ServerBatchFromFirstRow(benchmark::State &state) {
+  Remote &server = remote();
+  for (auto _ : state) expect_rows(state, server.batch(Variant::missing(), Variant::missing(), false));
+}
+void BM_DirectBatchFromFirstRow(benchmark::State &state) {
+  Direct &library = direct();
+  for (auto _ : state) expect_rows(state, library.read_rows(library.at_position(1)));
+}
+
+void BM_ServerBatchFromRowID(benchmark::State &state) {
+  const Variant id(remote().row_id_at(kMiddle));
+  for (auto _ : state) expect_rows(state, remote().batch(id, Variant::missing(), false));
+}
+void BM_DirectBatchFromRowID(benchmark::State &state) {
+  const std::string id = direct().row_id_at(kMiddle);
+  for (auto _ : state) {
+    expect_rows(state, direct().read_rows(direct().at_row(id)));
+  }
+}
+
+void BM_ServerBatchFromPosition(benchmark::State &state) {
+  Remote &server = remote();
+  for (auto _ : state) expect_rows(state, server.batch(Variant::missing(), Variant(kNearEnd), false));
+}
+void BM_DirectBatchFromPosition(benchmark::State &state) {
+  Direct &library = direct();
+  for (auto _ : state) expect_rows(state, library.read_rows(library.at_position(kNearEnd)));
+}
+
+void BM_ServerBatchWithFirstPosition(benchmark::State &state) {
+  const Variant id(remote().row_id_at(kMiddle));
+  for (auto _ : state) expect_rows(state, remote().batch(id, Variant::missing(), true));
+}
+void BM_DirectBatchWithFirstPosition(benchmark::State &state) {
+  const std::string id = direct().row_id_at(kMiddle);
+  int64_t skips = 0;
+  for (auto _ : state) {
+    direct().at_row(id);
+    if (direct().count_position(skips) != kMiddle) state.SkipWithError("wrong position");
+    expect_rows(state, direct().read_rows(direct().at_row(id)));
+  }
+}
+
+void BM_ServerRowPosition(benchmark::State &state) {
+  Variant id(remote().row_id_at(kCounted));
+  for (auto _ : state) {
+    com::Ptr<qv::IRecordPath> at = remote().path();
+    if (remote().data->ReturnRowPosition(at, id) != kCounted) state.SkipWithError("wrong position");
+  }
+}
+void BM_DirectRowPosition(benchmark::State &state) {
+  const std::string id = direct().row_id_at(kCounted);
+  int64_t skips = 0;
+  for (auto _ : state) {
+    direct().at_row(id);
+    if (direct().count_position(skips) != kCounted) state.SkipWithError("wrong position");
+  }
+  state.counters["skips"] = static_cast<double>(skips) / static_cast<double>(state.iterations());
+}
+
+BENCHMARK(BM_ServerBatchFromFirstRow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ServerBatchFromRowID)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ServerBatchFromPosition)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ServerBatchWithFirstPosition)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ServerRowPosition)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirectBatchFromFirstRow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirectBatchFromRowID)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirectBatchFromPosition)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirectBatchWithFirstPosition)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirectRowPosition)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  // The classes as the build registered them.
+  ::setenv("QV_SETTINGS_DIR", QV_BUILD_SETTINGS_DIR, 0);
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter({
+      {"100 rows from the first row, server / direct", "BM_ServerBatchFromFirstRow", "BM_DirectBatchFromFirstRow"},
+      {"100 rows from the row identifier of row 25,001, server / direct", "BM_ServerBatchFromRowID",
+       "BM_DirectBatchFromRowID"},
+      {"100 rows from position 49,901, server / direct", "BM_ServerBatchFromPosition", "BM_DirectBatchFromPosition"},
+      {"100 rows from row 25,001 with its position, server / direct", "BM_ServerBatchWithFirstPosition",
+       "BM_DirectBatchWithFirstPosition"},
+      {"position of row 49,999, server / direct", "BM_ServerRowPosition", "BM_DirectRowPosition"},
+  });
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

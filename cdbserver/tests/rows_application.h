@@ -1,0 +1,42 @@
+// A copy of the sample whose AC ROWS holds tables of known rows, filled through the table
+// library in the test process before the server program is started:
+// - NUMBERS: rows N00001, N00002, ... (20 unless told otherwise), in that order;
+// - EMPTY: no rows;
+// - PARENT: rows G1 and G2, each relating the CHILD rows of its group: C1 to C3 below G1, C4
+//   and C5 below G2;
+// - PLAIN: rows P1 to P3, a table without row identifiers.
+// Every row is of the domain SHARED.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "com/basic.h"
+#include "interfaces/record_path.h"
+#include "server_fixture.h"
+
+namespace cdbserver::testing {
+
+class RowsApplication : public SampleCopy {
+ protected:
+  explicit RowsApplication(int32_t numbers = 20);
+
+  // The path of task ROWS in SHARED through the tables given (a row of a level as "TABLE:row",
+  // "TABLE?filter" for the last level's filter).
+  com::Ptr<qv::IRecordPath> rows_path(const std::vector<std::string> &levels);
+  // The name of the row N at position n of NUMBERS.
+  static std::string number_name(int32_t n);
+};
+
+// A value for a by-reference argument that the test does not read afterwards.
+template <class T>
+T &arg(T &&value) {
+  return value;
+}
+
+// Writes the AC NDISP (table NDISP of DOMAIN and DISPLAY) into the installation install and its
+// entry, "NDISP.AC", into the installation's table map.
+void AddDisplayTask(const std::string &install);
+
+}  // namespace cdbserver::testing
