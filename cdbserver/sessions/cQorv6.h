@@ -164,9 +164,49 @@ class cQorv6 final : public com::Object<cQorv6, qv::_cQorv6, com::IConnectionPoi
   // ---- Change events and tags
   // Sets each array of the pending-event queue to (0 To 0).
   void ClearPendingEvents();
+  // Adds an entry to the queue: its code, its path (Nothing leaves the element Empty) and its
+  // five values as given, Missing for those left out.
+  void QueueEvent(int32_t event_type, const com::Ptr<qv::IRecordPath> &path, com::Variant value1,
+                  com::Variant value2 = com::Variant::missing(), com::Variant value3 = com::Variant::missing(),
+                  com::Variant value4 = com::Variant::missing(), com::Variant value5 = com::Variant::missing());
+  // Sends the queued entries as one block event, when there are any, and empties the queue; a
+  // failure of the hub leaves the entries queued.
+  void FlushEvents(com::Variant block_identifier);
+  // One event to the hub at once: values 3 to 5 are sent as omitted.
+  void SendEvent(int32_t code, com::Variant path, com::Variant value1, com::Variant value2);
+  // The shared record path as a record event names it.
+  RecordEvent SharedPathEvent();
+  // The event of a change to the row the shared record path names, sent at once or queued for
+  // the block: a copy of the path, its text and value 2 (Missing when left out).
+  void SendRecordEvent(qv::CdbEventCode code, com::Variant value2);
+  void QueueRecordEvent(qv::CdbEventCode code, com::Variant value2 = com::Variant::missing());
+  // The event of a change to a tag of application: no path, the application and the tag's name.
+  void SendTagEvent(qv::CdbEventCode code, const std::string &application, const std::string &tag_name);
   // Keeps the change-bits texts of the session's tag table (TAGCHGBITS): the label that reads
   // "ON" for on, the label of the entry whose token is "OFF" for off, the last match winning.
   void LoadChangeBitsKeys();
+  // The change-bits text for on, or for off.
+  std::string ChangeBitsText(bool flag);
+
+  // ---- Block writes of the tag table
+  // 1 when table is the tag table (named OBJECT in any case), else 0.
+  int32_t IsObjectTable(int32_t table);
+  // Writes rows of the tag table (from starting_index, 1 when Missing) into their tags, found by
+  // their stored names: for each written row write_status(i) = 1, last_index_out = i, a tag
+  // event and a queued record event; the queue is sent when the block ends or stops. 0, or the
+  // number of the reason for stopping (write_status(i) = 2 for a refused tag), its description
+  // in error_message.
+  int32_t UpdateTagFromRow(const com::Variant &block_identifier, com::Ptr<qv::IRecordPath> &table_path,
+                           com::Variant &write_status, const com::Variant &row_ids, const com::Variant &record_values,
+                           const com::Variant &changed_fields, const com::Variant &starting_index,
+                           int32_t &last_index_out, std::string &error_field, std::string &error_value,
+                           std::string &error_message);
+  // Deletes the tags of rows of the tag table; delete_status becomes (0 To last) with 1 for a
+  // deleted tag and 2 for one the library kept, and the block goes on after a kept one (540).
+  // status (the grid's progress) is not called.
+  int32_t DeleteTagOfRow(const com::Variant &block_identifier, com::Ptr<qv::IRecordPath> &table_path,
+                         com::Variant &delete_status, const com::Variant &row_ids, const com::Variant &starting_index,
+                         int32_t &last_index_out, std::string &error_message, const com::Variant &status);
 
   // ---- State, as long as the object lives
   com::Variant CfgControl;  // the table-access control, called by member name

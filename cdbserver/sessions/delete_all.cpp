@@ -43,12 +43,7 @@ void cQorv6::AnnounceDeletedRows(std::deque<std::string> &rows) {
     const std::string row = std::move(rows.front());
     rows.pop_front();
     WorkPath->SetRowID(row, 0, "");
-    Variant copy(com::Ptr<com::IDispatch>(CloneRecordPath(WorkPath)));
-    std::string text;
-    WorkPath->PathText(true, false, 1, false, text);
-    int32_t code = qv::CDB_DELETED_RECORD;
-    Variant path_text(text), identifier(row), none3 = Variant::missing(), none4 = none3, none5 = none3;
-    EventHub->FireEvent(code, copy, path_text, identifier, none3, none4, none5);
+    SendRecordEvent(qv::CDB_DELETED_RECORD, Variant(row));
   }
 }
 

@@ -26,4 +26,6 @@ void cQorv6::LoadChangeBitsKeys() {
   }
 }
 
+std::string cQorv6::ChangeBitsText(bool flag) { return ChangeBitsTexts[flag ? 1 : 0]; }
+
 }  // namespace cdbserver

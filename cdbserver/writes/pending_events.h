@@ -3,15 +3,25 @@
 #pragma once
 
 #include <array>
+#include <string>
 
+#include "com/object.h"
 #include "com/variant.h"
+#include "interfaces/record_path.h"
 
 namespace cdbserver {
 
 struct PendingEvents {
   com::Variant EventTypes;
-  com::Variant RecordPaths;
-  std::array<com::Variant, 5> Values;  // value 1 to value 5
+  com::Variant RecordPaths;              // an entry queued without a path stays Empty
+  std::array<com::Variant, 5> Values;  // value 1 to value 5; an omitted value stays Missing
+};
+
+// What a record event names: a copy of the shared record path, which later changes of that
+// path do not reach, and the path's text as the event's value 1.
+struct RecordEvent {
+  com::Ptr<qv::IRecordPath> path;
+  std::string text;
 };
 
 }  // namespace cdbserver

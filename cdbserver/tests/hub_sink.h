@@ -1,0 +1,30 @@
+// A client of the table-change hub in a process of its own (HubTestPeer.Peer), which records
+// every event its sink receives, one a line ("dispid(count):arg,arg", "?" for Missing, "" for
+// Empty, a record path as "<its text>", an array as "[a|b|...]"); and the hub process that the
+// test process started.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+#include "com/variant.h"
+
+namespace cdbserver::testing {
+
+class HubSink {
+ public:
+  HubSink();
+  // Waits until at least n events arrived (false after 10 s), then what arrived.
+  bool received(int32_t n) const;
+  std::string log() const;
+  int32_t count() const;
+
+ private:
+  com::Variant peer_;
+};
+
+// The process of the hub that this process started (0 when there is none).
+pid_t hub_process();
+
+}  // namespace cdbserver::testing
