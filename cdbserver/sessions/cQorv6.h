@@ -188,6 +188,22 @@ class cQorv6 final : public com::Object<cQorv6, qv::_cQorv6, com::IConnectionPoi
   // The change-bits text for on, or for off.
   std::string ChangeBitsText(bool flag);
 
+  // ---- Tags
+  // Creates the tag of the attribute text, or changes the tag of that name (its name trimmed)
+  // as tag_write (QV6TagExistOptions) and the rules of attribute_mod_rules allow; 0 when it was
+  // written (and announced), 1 when nothing was written. field_name names the caller's field in
+  // the error texts; err_message, unless Missing, gets the detail of a refused write, or "".
+  int32_t CreateTag(const std::string &tag_name, const std::string &tag_attributes, int32_t tag_write,
+                    std::string &field_name, com::Variant &err_message, int32_t &attribute_mod_rules);
+  // Puts the attributes of the stored tag in tag into the shared tag attributes, all but the
+  // name; their attribute text.
+  std::string FillTagAttributes(int32_t tag);
+  // Whether every bit of bit is set in rules.
+  bool IsModRuleSet(int32_t bit, int32_t rules);
+  // The dimension with the larger size of the two at each subscript; existing when they have
+  // other numbers of subscripts.
+  std::string LargerDimension(const std::string &existing, const std::string &proposed);
+
   // ---- Block writes of the tag table
   // 1 when table is the tag table (named OBJECT in any case), else 0.
   int32_t IsObjectTable(int32_t table);
@@ -245,6 +261,20 @@ class cQorv6 final : public com::Object<cQorv6, qv::_cQorv6, com::IConnectionPoi
   };
   // The items in their order, those that are known.
   void AppendErrorItems(std::string &text, const ErrorItems &items);
+  // message "||Return Value = " status and the items.
+  std::string TagErrorDetail(const std::string &message, int32_t status, ErrorItems items);
+  // The detail of a tag write the library refused: with the validation's message (or "Error
+  // Editing Tag" when the change could not reach the tables that use the tag) and its field.
+  std::string RefusedTagDetail(int32_t status, int32_t valerr, const std::string &field_name,
+                               const std::string &name);
+  std::string StoredTagAttribute(int32_t tag, int32_t attribute);
+  void SetTagAttribute(int32_t tag, int32_t attribute, const std::string &value);
+  // The type name of the shared tag attributes' type number, in upper case.
+  std::string WantedTypeName();
+  // Writes every attribute of the shared tag attributes into tag.
+  void WriteTagAttributes(int32_t tag);
+  // Writes into tag, a stored tag, those attributes of the shared tag attributes that rules allow.
+  void ApplyAttributeRules(int32_t tag, int32_t rules);
   // TableName and ValTableName of table; ValFldName as the title of its field FldName, "|"
   // read as a blank, when it has that field.
   void TakeTableNames(int32_t table, ErrorItems &items);

@@ -15,8 +15,10 @@ namespace cdbserver {
 inline constexpr int32_t status_end_of_selection = -8;
 inline constexpr int32_t status_is_open = -10;
 inline constexpr int32_t status_db_error = -15;
+inline constexpr int32_t status_validation_failed = -17;
 inline constexpr int32_t status_selection_begun = -18;
 inline constexpr int32_t status_no_selection = -19;
+inline constexpr int32_t status_tag_edit_failed = -24;
 inline constexpr int32_t status_not_compatible = -28;
 
 }  // namespace cdbserver
