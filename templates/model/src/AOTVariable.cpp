@@ -78,8 +78,7 @@ void AOTVariable::Update(com::Ptr<com::IDispatch> &server) {
   std::string presentation_text = presentation_->get_TextForm();
   com::call(chosen, "AddTVariableToDatabase", qvapp_, id_, name_, stored_value_, data_source_text,
             presentation_text, description_);
-  if (data_source_->get_Kind() == constant_data_source && data_source_->get_Scope() == application_scope &&
-      !qvapp_.empty()) {
+  if (IsApplicationConstant(*this) && !qvapp_.empty()) {
     com::call(chosen, "SetApplicationConstantValue", dispatch(), qvapp_);
   }
 }
@@ -91,6 +90,11 @@ void AOTVariable::Delete(com::Ptr<com::IDispatch> &server) {
     id_.clear();
     throw com::Error(referenced_error, "TemplateLib:AOTVariable", library_text(1003));
   }
+}
+
+bool IsApplicationConstant(qv::I_AOTVariable &variable) {
+  com::Ptr<qv::ITemplateReplication> data_source = variable.get_DataSource();
+  return data_source->get_Kind() == constant_data_source && data_source->get_Scope() == application_scope;
 }
 
 com::Ptr<qv::IAOProperties> AOTVariable::Shared::get_Properties() {

@@ -73,6 +73,66 @@ class AOObjectServer final
   // Whether ClassDefinitions has a row of that ID; False on any failure.
   bool ClassExists(const std::string &Qvapp, const std::string &ID);
 
+  // ---- Reading templates
+  // The template of that ID (blanks kept), or, for an ID of blanks, the first of that name in
+  // any case; Nothing for the root template, an unknown one or no database. Errors of the
+  // reading reach the caller.
+  com::Ptr<qv::I_AOObject> GetAOObject(const std::string &Qvapp, const std::string &ID, std::string &Name);
+  // The template of the recordset's current row, with its variables and properties read
+  // through connection (Qvapp's instance database when it has none, which it then holds) and
+  // its property page; Nothing without a connection or at the recordset's end. Neither moves
+  // nor closes the recordset; errors reach the caller (13 for a kind that is no number).
+  com::Ptr<qv::I_AOObject> LoadAOObject(const std::string &Qvapp, ado::Recordset &rows,
+                                        std::optional<ado::Connection> &connection);
+  // "<application>\AppObj\<name>.htm", the name being the template's ClassName or, without a
+  // template, Name; "" for an empty application directory or a name that is no plain file
+  // name (empty, ".", "..", holding a separator, ':' or a control character), so that a page
+  // is never looked for, written or deleted elsewhere. Whether the file exists is not tested.
+  std::string PropertyPagePath(const std::string &Qvapp, const com::Ptr<qv::I_AOObject> &ao,
+                               const std::string &Name);
+
+  // ---- Template variables
+  // Every variable of the application by name in any case, a second row of a name passed
+  // over, constants with their current values; a row whose settings do not read shows a new
+  // variable's. Never Nothing, never raises; with ParentID given, message 1100 and no
+  // variables.
+  com::Ptr<qv::I_AOTVariables> ReturnTVariables(const std::string &QvappDir, com::Variant &ParentID);
+  // Stores the variable's row under ID (a new GUID for an ID of blanks), over a row of that ID,
+  // and announces the variable (code 3). Nothing, with nothing announced, when anything fails.
+  com::Ptr<qv::I_AOTVariable> AddTVariableToDatabase(const std::string &Qvapp, const std::string &ID,
+                                                     const std::string &Name, const std::string &Value,
+                                                     const std::string &DataSourceString,
+                                                     const std::string &PresentationString,
+                                                     const std::string &Description);
+  // The variable of that ID, or for an ID of blanks the first of that name in any case;
+  // Nothing when there is none. Errors reach the caller.
+  com::Ptr<qv::I_AOTVariable> FindTVariable(const std::string &QvappDir, const std::string &TVariableID,
+                                            const std::string &TVariableName);
+  // Whether a template uses the variable of that ID (or, without one, of that name). A failing
+  // query reaches the caller.
+  bool TVarUsed(const std::string &Qvapp, const std::string &VariableID, const std::string &VariableName);
+  // Deletes the rows of the variable of that ID (or, without one, of that name) and announces
+  // it (code 5); False, with nothing deleted, for a variable a template uses, a built-in one or
+  // none. Never raises.
+  bool DeleteTVar(const std::string &Qvapp, const std::string &VariableID, const std::string &VariableName);
+
+  // ---- Application constants
+  // The variables of the application that are application constants, with their values.
+  com::Ptr<qv::I_AOTVariables> ReturnApplicationConstants(const std::string &Qvapp);
+  // Stores TV's whole row and announces it (code 3); TV, or Nothing when it was not stored.
+  com::Ptr<qv::I_AOTVariable> SetApplicationConstantValue(const com::Ptr<qv::I_AOTVariable> &TV,
+                                                          const std::string &Qvapp);
+  // The stored value of TV's row, TV's Value when there is none or it is Null.
+  std::string GetApplicationConstantValue(const com::Ptr<qv::I_AOTVariable> &TV, const std::string &Qvapp);
+  // Gives TV its stored value when it is an application constant of a named application.
+  void TakeConstantValue(const com::Ptr<qv::I_AOTVariable> &TV, const std::string &Qvapp);
+
+  // ---- Announcements on the application-object hub: a code, an object (Nothing when none)
+  // and the extras the code carries; those left out go as missing.
+  void Announce(int32_t code, const com::Variant &object, const com::Variant &extra1 = com::Variant::missing(),
+                const com::Variant &extra2 = com::Variant::missing(),
+                const com::Variant &extra3 = com::Variant::missing());
+
   // ---- The instance recordsets, through which creating operations add instance rows
   // Opens the six recordsets on Qvapp's database at the first use (only counts a nested one).
   // A failed open closes what was opened and raises its error again.

@@ -18,6 +18,10 @@ inline constexpr int32_t constant_data_source = 5;
 // The scope of a constant that belongs to its application.
 inline constexpr int32_t application_scope = 2;
 
+// Whether the variable is an application constant: its data source of the constant kind with
+// the application's scope.
+bool IsApplicationConstant(qv::I_AOTVariable &variable);
+
 class AOTVariable final : public com::Object<AOTVariable, qv::I_AOTVariable> {
  public:
   // Makes the data source, the presentation and the string-processing object (429 when one of

@@ -10,7 +10,16 @@ const com::InterfaceTable &qv::I_AOObjectServer::table() {
   static const com::InterfaceTable instance("_AOObjectServer", iid,
                                             {
                                                 AO_SERVER_METHOD(Create, com::required(1)),
+                                                AO_SERVER_METHOD(GetAOObject, com::required(1)),
+                                                AO_SERVER_METHOD(ReturnTVariables, com::required(1)),
+                                                AO_SERVER_METHOD(AddTVariableToDatabase),
+                                                AO_SERVER_METHOD(FindTVariable, com::required(1)),
+                                                AO_SERVER_METHOD(TVarUsed, com::required(1)),
+                                                AO_SERVER_METHOD(DeleteTVar, com::required(1)),
                                                 AO_SERVER_METHOD(RegisterForEvents),
+                                                AO_SERVER_METHOD(ReturnApplicationConstants),
+                                                AO_SERVER_METHOD(SetApplicationConstantValue),
+                                                AO_SERVER_METHOD(GetApplicationConstantValue),
                                                 AO_SERVER_METHOD(ReturnBlankInstanceFile),
                                             });
   return instance;

@@ -31,6 +31,11 @@ inline constexpr std::string_view no_value_marker{"\0", 1};
 // "/") as given, because on Linux another case names another directory.
 std::string DirectoryAsStored(std::string_view directory);
 
+// The IDs of the two built-in variables InstanceNumber and LongInstanceNumber, whose values the
+// generation supplies itself.
+inline constexpr const char *instance_number_variable_id = "{00000000-0000-0000-0000-000000000001}";
+inline constexpr const char *long_instance_number_variable_id = "{00000000-0000-0000-0000-000000000002}";
+
 // The installation directory (a string value InstallDir of the product key, up to its first
 // NUL); "" when the key or value is missing or is no string.
 std::string GetInstallDir();
