@@ -1,7 +1,16 @@
 // Reading a scope's settings file.
 #include "settings/settings.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
 
 #include "settings_text.h"
 #include "settings_values.h"
@@ -9,11 +18,12 @@
 namespace settings {
 namespace {
 
-// Collects the values of key_path from the file's lines; false for a malformed line.
-bool parse_key(std::string_view contents, std::string_view key_path, bool &found,
-               std::vector<Key::Stored> &values) {
+// Walks the lines of a settings file: section(name) at each section line and value(name, text,
+// quoted) at each value line, which belongs to the section before it. False at a malformed
+// line.
+template <class Section, class Value>
+bool walk_lines(std::string_view contents, Section &&section, Value &&value) {
   bool in_section = false;
-  bool in_key = false;
   while (!contents.empty()) {
     size_t end = contents.find('\n');
     std::string_view line = trimmed(contents.substr(0, end));
@@ -22,19 +32,124 @@ bool parse_key(std::string_view contents, std::string_view key_path, bool &found
     if (line.front() == '[') {
       if (line.back() != ']') return false;
       in_section = true;
-      in_key = same_text(trimmed(line.substr(1, line.size() - 2)), key_path);
-      found = found || in_key;
+      section(trimmed(line.substr(1, line.size() - 2)));
       continue;
     }
     size_t equals = line.find('=');
     if (!in_section || equals == std::string_view::npos || trimmed(line.substr(0, equals)).empty()) return false;
-    if (!in_key) continue;
-    std::string_view value = trimmed(line.substr(equals + 1));
-    bool quoted = value.size() >= 2 && value.front() == '"' && value.back() == '"';
-    if (quoted) value = value.substr(1, value.size() - 2);
-    values.push_back(Key::Stored{std::string(trimmed(line.substr(0, equals))), std::string(value), quoted});
+    std::string_view text = trimmed(line.substr(equals + 1));
+    bool quoted = text.size() >= 2 && text.front() == '"' && text.back() == '"';
+    if (quoted) text = text.substr(1, text.size() - 2);
+    value(trimmed(line.substr(0, equals)), text, quoted);
   }
   return true;
+}
+
+// The values of key_path, gathered over every section of that name; ok, missing or unreadable.
+Status read_key(std::string_view contents, std::string_view key_path, std::vector<Key::Stored> &values) {
+  std::vector<Key::Stored> gathered;
+  bool in_key = false, found = false;
+  const bool well_formed = walk_lines(
+      contents,
+      [&](std::string_view name) {
+        in_key = same_text(name, key_path);
+        found = found || in_key;
+      },
+      [&](std::string_view name, std::string_view text, bool quoted) {
+        if (in_key) gathered.push_back(Key::Stored{std::string(name), std::string(text), quoted});
+      });
+  if (!well_formed) return Status::unreadable;
+  if (!found) return Status::missing;
+  values = std::move(gathered);
+  return Status::ok;
+}
+
+std::string folded(std::string_view text) {
+  std::string result(text);
+  for (char &c : result) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return result;
+}
+
+// Every key of a settings file, by its path with the ASCII letters folded to lower case.
+struct ParsedFile {
+  bool well_formed = true;
+  std::unordered_map<std::string, std::vector<Key::Stored>> keys;
+};
+
+ParsedFile parse_file(std::string_view contents) {
+  ParsedFile parsed;
+  std::vector<Key::Stored> *current = nullptr;
+  parsed.well_formed = walk_lines(
+      contents, [&](std::string_view name) { current = &parsed.keys[folded(name)]; },
+      [&](std::string_view name, std::string_view text, bool quoted) {
+        current->push_back(Key::Stored{std::string(name), std::string(text), quoted});
+      });
+  if (!parsed.well_formed) parsed.keys.clear();
+  return parsed;
+}
+
+// Which file a read saw: writers put a new file in place by renaming it over the old one, so
+// another version has another inode, and one changed in place other times.
+struct FileVersion {
+  std::string path;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{}, changed{};
+
+  bool operator==(const FileVersion &other) const {
+    return path == other.path && device == other.device && inode == other.inode && size == other.size &&
+           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec &&
+           changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+  }
+};
+
+// File times are coarse: a file changed again within one tick keeps its times. Only the parse of
+// a file left alone for this long is kept, so that any later change shows in its times.
+constexpr time_t settled_seconds = 2;
+
+bool settled(const FileVersion &version) {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return now.tv_sec - std::max(version.modified.tv_sec, version.changed.tv_sec) >= settled_seconds;
+}
+
+// The last kept parse of each scope's file. Class lookups read the machine file for every
+// object made; it is parsed again only when it is another file or has changed.
+struct ParseCache {
+  std::mutex mutex;
+  FileVersion versions[2];
+  std::shared_ptr<const ParsedFile> parsed[2];
+};
+
+ParseCache &parse_cache() {
+  static ParseCache cache;
+  return cache;
+}
+
+Status file_version(Scope scope, FileVersion &version) {
+  version.path = scope_file(scope);
+  if (version.path.empty()) return Status::missing;
+  struct stat info {};
+  if (::stat(version.path.c_str(), &info) != 0) {
+    return (errno == ENOENT || errno == ENOTDIR) ? Status::missing : Status::unreadable;
+  }
+  version.device = info.st_dev;
+  version.inode = info.st_ino;
+  version.size = info.st_size;
+  version.modified = info.st_mtim;
+  version.changed = info.st_ctim;
+  return Status::ok;
+}
+
+Status find_key(const ParsedFile &parsed, std::string_view key_path, std::vector<Key::Stored> &values) {
+  if (!parsed.well_formed) return Status::unreadable;
+  auto found = parsed.keys.find(folded(key_path));
+  if (found == parsed.keys.end()) return Status::missing;
+  values = found->second;
+  return Status::ok;
 }
 
 }  // namespace
@@ -88,14 +203,28 @@ Status read_scope_file(Scope scope, std::string &contents) {
 
 Status open_key(Scope scope, std::string_view key_path, Key &key) {
   key.values_.clear();
+  FileVersion version;
+  if (Status status = file_version(scope, version); status != Status::ok) return status;
+  const size_t slot = scope == Scope::machine ? 0 : 1;
+  ParseCache &cache = parse_cache();
+  std::shared_ptr<const ParsedFile> kept;
+  {
+    std::lock_guard lock(cache.mutex);
+    if (cache.parsed[slot] && cache.versions[slot] == version) kept = cache.parsed[slot];
+  }
+  if (kept) return find_key(*kept, key_path, key.values_);
+
+  // Read after its version was taken: a file replaced meanwhile looks changed at the next read.
   std::string contents;
   if (Status read = read_scope_file(scope, contents); read != Status::ok) return read;
-  bool found = false;
-  std::vector<Key::Stored> values;
-  if (!parse_key(contents, key_path, found, values)) return Status::unreadable;
-  if (!found) return Status::missing;
-  key.values_ = std::move(values);
-  return Status::ok;
+  if (!settled(version)) return read_key(contents, key_path, key.values_);
+  kept = std::make_shared<const ParsedFile>(parse_file(contents));
+  {
+    std::lock_guard lock(cache.mutex);
+    cache.versions[slot] = std::move(version);
+    cache.parsed[slot] = kept;
+  }
+  return find_key(*kept, key_path, key.values_);
 }
 
 }  // namespace settings

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "temp_dir.h"
 
@@ -53,6 +55,31 @@ TEST_F(SettingsFile, AbsentFileOrKeyIsMissingAndABadFileIsUnreadable) {
   fs::remove(dir_ / "user.ini");
   dir_.mkdir("user.ini");
   EXPECT_EQ(settings::Status::unreadable, settings::open_key(settings::Scope::user, "A", key));
+}
+
+TEST_F(SettingsFile, EveryReadSeesTheFileAsItIsNow) {
+  settings::Key key;
+  auto x = [&] {
+    EXPECT_EQ(settings::Status::ok, settings::open_key(settings::Scope::user, "A", key));
+    return key.value("x").value_or("?");
+  };
+  write("user.ini", "[A]\nx=1\n");
+  EXPECT_EQ("1", x());
+  // In place, at once and of the same size: its times may not have changed.
+  write("user.ini", "[A]\nx=2\n");
+  EXPECT_EQ("2", x());
+  // Left alone long enough for its reading to be kept, then changed in place or replaced.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  EXPECT_EQ("2", x());
+  write("user.ini", "[A]\nx=3\n");
+  EXPECT_EQ("3", x());
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  EXPECT_EQ("3", x());
+  write("other.ini", "[A]\nx=4\n");
+  fs::rename(dir_ / "other.ini", dir_ / "user.ini");
+  EXPECT_EQ("4", x());
+  fs::remove(dir_ / "user.ini");
+  EXPECT_EQ(settings::Status::missing, settings::open_key(settings::Scope::user, "A", key));
 }
 
 TEST_F(SettingsFile, DefaultDirectoryIsUnderHome) {
