@@ -177,5 +177,18 @@ TEST_F(TemplateVariables, AVariableUpdatesAndDeletesItselfThroughTheRealServerGi
   EXPECT_TRUE(rows(database(), "SELECT ID FROM ClassTVariableDefinitions").empty());
 }
 
+TEST_F(TemplateVariables, TheMembersAnswerLateBoundWithTheirOptionalArgumentsLeftOut) {
+  com::Variant server = com::CreateObject("TemplateLib.AOObjectServer");
+  sql("INSERT INTO ClassDefinitions (ID, ObjectName, ObjectType) VALUES ('{P1}', 'Pump', 2)");
+  variable_row("{A}", "Alpha");
+  EXPECT_EQ("Pump", com::CStr(com::get(com::call(server, "GetAOObject", app_, "{P1}"), "ClassName")));
+  EXPECT_EQ("{P1}", com::CStr(com::get(com::call(server, "GetAOObject", app_, "", "pump"), "ID")));
+  EXPECT_EQ(1, com::CLng(com::get(com::call(server, "ReturnTVariables", app_), "Count")));
+  EXPECT_EQ("Alpha", com::CStr(com::get(com::call(server, "FindTVariable", app_, "{A}"), "Name")));
+  EXPECT_FALSE(com::CBool(com::call(server, "TVarUsed", app_, "{A}")));
+  EXPECT_EQ(0, com::CLng(com::get(com::call(server, "ReturnApplicationConstants", app_), "Count")));
+  EXPECT_TRUE(com::CBool(com::call(server, "DeleteTVar", app_, "", "Alpha")));
+}
+
 }  // namespace
 }  // namespace servertest
