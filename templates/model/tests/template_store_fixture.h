@@ -49,6 +49,23 @@ class TemplateStoreTest : public ServerTest {
         ", " + quoted(data_source_text) + ", '', " + quoted(description) + ")");
   }
 
+  // A template row of that ID, name and kind, its other columns Null.
+  void template_row(const std::string &id, const std::string &name, int32_t kind = 0) const {
+    sql("INSERT INTO ClassDefinitions (ID, ObjectName, ObjectType) VALUES ('" + id + "', '" + name + "', " +
+        std::to_string(kind) + ")");
+  }
+  // A link of ClassRelationships; "NULL" stands as it is.
+  void link(const std::string &container, const std::string &parent, const std::string &parent_member,
+            const std::string &child, const std::string &child_member) const {
+    auto quoted = [](const std::string &text) { return text == "NULL" ? text : "'" + text + "'"; };
+    sql("INSERT INTO ClassRelationships VALUES (" + quoted(container) + ", " + quoted(parent) + ", " +
+        quoted(parent_member) + ", " + quoted(child) + ", " + quoted(child_member) + ")");
+  }
+  Rows links() const {
+    return rows(database(), "SELECT ContainerID, ParentID, ParentMember, ChildID, ChildMember FROM ClassRelationships "
+                            "ORDER BY rowid");
+  }
+
   // A client of the hub in a process of its own, listening.
   static com::Variant listener() {
     com::Variant peer = com::CreateObject("AOHubTestPeer.Peer");

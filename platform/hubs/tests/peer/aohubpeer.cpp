@@ -9,6 +9,7 @@
 
 #include "../recording_sink.h"
 #include "com/create.h"
+#include "com/error.h"
 #include "com/events.h"
 #include "com/local_server.h"
 #include "interfaces/ao_event_hub.h"
@@ -97,9 +98,19 @@ com::Variant value_of(const std::string &text) {
   return com::Variant(text);
 }
 
+// An object's Name, or a template's ClassName.
+std::string name_of(const com::Variant &object) {
+  try {
+    return com::CStr(com::get(object, "Name"));
+  } catch (const com::Error &error) {
+    if (error.number() != com::err::no_member) throw;
+    return com::CStr(com::get(object, "ClassName"));
+  }
+}
+
 std::string text_of(const com::Variant &value) {
   if (value.is_missing()) return "?";
-  if (value.is_object()) return value.is_nothing() ? "-" : "<" + com::CStr(com::get(value, "Name")) + ">";
+  if (value.is_object()) return value.is_nothing() ? "-" : "<" + name_of(value) + ">";
   return com::CStr(value);
 }
 

@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ado/connection.h"
 #include "ado/recordset.h"
+#include "com/array.h"
 #include "com/class_factory.h"
 #include "com/collection.h"
 #include "com/events.h"
@@ -91,6 +93,63 @@ class AOObjectServer final
   std::string PropertyPagePath(const std::string &Qvapp, const com::Ptr<qv::I_AOObject> &ao,
                                const std::string &Name);
 
+  // ---- Template relationships: every edge of the folder tree and of each container's inner tree
+  // is one row of ClassRelationships.
+  // The children (ID at (1, k), member at (2, k), k from 1) of the occurrence of ParentID under
+  // ParentMember in Container's tree, in the order of their templates' names, then of their
+  // members; a member blank of spaces also takes the links without one. Links to templates that
+  // are gone are left out. The rows read so far when anything fails; never raises.
+  com::Array ReturnChildIDs(const std::string &Qvapp, const std::string &Container, const std::string &ParentID,
+                            const std::string &ParentMember);
+  // Those children as templates, each carrying the member of its link.
+  com::Ptr<qv::I_AOObjects> ReturnChildren(const std::string &Qvapp, const std::string &Container,
+                                           const std::string &ID, std::string &Member);
+  // Adds one link; a link that is there already, or any failure, is absorbed.
+  void AddChildObject(const std::string &Qvapp, const std::string &ContainerID, const std::string &ParentID,
+                      const std::string &ParentMember, const std::string &ChildID, const std::string &ChildMember);
+  // Replaces AO's inner tree by the links of the list ((1..4, k): parent ID, parent member,
+  // child ID, child member), the parent "NC_AO_FOLDER" standing for AO and replaced by its ID in
+  // the list. All or nothing: when a link cannot be stored, the old tree stays.
+  void SetChildObjects(com::Ptr<qv::I_AOObject> &AO, com::Variant &ParentChildIDList);
+  // The templates of AO's inner tree in pre-order ((1, k) ID, (2, k) member), AO first; no rows
+  // for a template that is no container. With ContainersOnly only the containers are listed
+  // (those below other templates too). Errors reach the caller.
+  com::Variant ReturnDescendentIDs(com::Ptr<qv::I_AOObject> &AO, bool &ContainersOnly, com::Variant &IDs);
+  // Appends T (unless only containers are wanted and it is none) and its subtree in container
+  // C's tree to L. A child that is among the ancestors of its occurrence (the list of IDs from
+  // the container down to T) is neither listed nor walked, so that links forming a cycle end.
+  com::Variant &CollectDescendentIDs(const com::Ptr<qv::I_AOObject> &T, std::string C, bool &F, com::Variant &L,
+                                     std::vector<std::string> &ancestors);
+  // Whether a container other than the template root uses the template of that ID (or, without
+  // one, any template of that name) as a child. 91 without a database; errors reach the caller.
+  bool AOObjectUsed(const std::string &Qvapp, const std::string &ObjectID, const std::string &ObjectName);
+
+  // ---- Storing and deleting templates
+  // Stores AO: its definition row, its page file renamed with it, its folder link, its variables
+  // and their cross references, its record or file properties; announces the template read back
+  // (code 4) and returns it. Nothing, raising nothing, when any step fails (the rows stored
+  // before it stay) or AO has no name or ID. Of AO only HTMLPropertyPage changes.
+  com::Ptr<qv::I_AOObject> UpdateObject(com::Ptr<qv::I_AOObject> &AO);
+  // Renames the page of a template named OldName to NewPage, when both are pages of plain file
+  // names and the old one exists; a page already at NewPage, or a failing rename, leaves both
+  // as they are.
+  void RenamePropertyPage(const std::string &Qvapp, const std::string &OldName, const std::string &NewPage);
+  // The variable step of storing AO: every variable is found by ID or name or stored as new, and
+  // cross-referenced to AO; a template that existed loses the cross references of the variables
+  // it no longer has. Raises when a new variable cannot be stored.
+  void StoreTemplateVariables(const com::Ptr<qv::I_AOObject> &AO, bool existed);
+  // Adds the cross reference of a template and a variable; one there already, or any failure,
+  // is absorbed.
+  void AddTVariableXREF(const std::string &Qvapp, const std::string &ClassID, const std::string &TVariableID);
+  // Deletes ClassID's cross references to variables not among IDs (all of them when IDs is
+  // empty); any failure is absorbed.
+  void PruneTVariableXREF(const std::string &Qvapp, const std::string &ClassID, const std::vector<std::string> &IDs);
+  // Deletes the template of that ID (or, without one, of that name) with every class row on its
+  // ID and its page file, and announces it (code 6). False for a template another uses, the root
+  // and the three folders, a name no template has, no database or a definition row that could
+  // not be deleted; failures after that are absorbed.
+  bool DeleteObject(const std::string &Qvapp, const std::string &ID, const std::string &Name);
+
   // ---- Template variables
   // Every variable of the application by name in any case, a second row of a name passed
   // over, constants with their current values; a row whose settings do not read shows a new
@@ -128,8 +187,9 @@ class AOObjectServer final
   void TakeConstantValue(const com::Ptr<qv::I_AOTVariable> &TV, const std::string &Qvapp);
 
   // ---- Announcements on the application-object hub: a code, an object (Nothing when none)
-  // and the extras the code carries; those left out go as missing.
-  void Announce(int32_t code, const com::Variant &object, const com::Variant &extra1 = com::Variant::missing(),
+  // and the extras the code carries; those left out go as missing. The object as the hub
+  // left it.
+  com::Variant Announce(int32_t code, const com::Variant &object, const com::Variant &extra1 = com::Variant::missing(),
                 const com::Variant &extra2 = com::Variant::missing(),
                 const com::Variant &extra3 = com::Variant::missing());
 
