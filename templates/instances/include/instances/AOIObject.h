@@ -125,6 +125,36 @@ class AOIObject final : public LibraryObject<AOIObject> {
   // The template's variables whose data source is static, as an array from 1.
   com::Variant StaticVariableNames() const;
 
+  // ---- Names, keys and the texts of an instance
+  // The template's InstanceBaseName with the current values; "$PARENT" (any case) takes the
+  // parent's. When empty, the class name, which the template's InstanceBaseName then holds.
+  std::string EvaluateInstanceBaseName() const;
+  // The template's InstanceDescription with the current values; when empty, the class name, a
+  // space and the template's Description, which its InstanceDescription then holds.
+  std::string EvaluateInstanceDescription() const;
+  // The template's InstanceKey substituted (InstanceNumber passed on as given); when empty, the
+  // number given, or else Instance, as text.
+  std::string EvaluateInstanceKey(const com::Variant &InstanceNumber = com::Variant::missing()) const;
+  std::string EvaluateGroupDescription() const;
+  // Whether the substituted DisableVariable equals DisableValue, both trimmed, case included;
+  // False when there is no DisableVariable or anything fails.
+  bool EvaluateInstanceDisabled() const;
+  // Whether the first names of the InstanceKey, up to the first that is no template variable,
+  // include an entered value (kind 0).
+  bool InstanceKeyUsesEnteredValue() const;
+  // This level of a qualified name in that syntax (qv::AOINameSyntax); "" for any other value.
+  std::string QualifiedNamePart(int32_t NameSyntax) const;
+  // The levels from the topmost instance down to this node, joined by ".".
+  std::string QualifiedName(int32_t NameSyntax = qv::AOINInstanceName) const;
+  // (0 To 2, 0 To n): column k holds level k counted from this node (1) up to the topmost
+  // instance, base name in row 1, key (syntax 0) or instance number (1, 2) in row 2.
+  com::Variant QualifiedNameAs2DArray(int32_t NameSyntax) const;
+  // InstanceID||Instance of each level from the root down, joined by "||".
+  std::string ReturnInstancePathKey() const;
+  // "TemplateLibRoot" at the root, else the parent's key||template ID||instance (the number
+  // given, or Instance).
+  std::string ReturnInstanceKey(const com::Variant &InstanceNumber = com::Variant::missing()) const;
+
   com::Ptr<AOObjectServer> get_Server() const { return server_; }
   void putref_Server(const com::Ptr<AOObjectServer> &server) { server_ = server; }
   std::string get_GeneratedFilePath() const { return generated_file_path_; }
