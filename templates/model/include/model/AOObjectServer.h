@@ -175,6 +175,22 @@ class AOObjectServer final
   // none. Never raises.
   bool DeleteTVar(const std::string &Qvapp, const std::string &VariableID, const std::string &VariableName);
 
+  // ---- Copies of variables
+  // A copy of the variable of TVariableID (or, for an ID of blanks, of TVariableName) in
+  // SourceQvapp, stored in DestinationQvapp (the source application when empty) under a new ID
+  // and DestinationName, or the copy name when none is given or the destination has a variable
+  // of that name; used by no template. Nothing when there is no source or no free name.
+  com::Ptr<qv::I_AOTVariable> CopyTemplateVariable(const std::string &SourceQvapp, const std::string &TVariableID,
+                                                   const std::string &TVariableName,
+                                                   const std::string &DestinationName,
+                                                   const std::string &DestinationQvapp);
+  // The name for a copy of the variable TV or (without one) the template AO in Qvapp: its own
+  // name when Qvapp has no variable (template) of it, else the first of "CopyOf" and the name,
+  // cut to 26 characters, then those numbered 2 to 999, that no variable (template) has, in any
+  // case; "" when all are taken, neither object is given or there is no database.
+  std::string ReturnCopyName(const std::string &Qvapp, const com::Ptr<qv::I_AOTVariable> &TV,
+                             const com::Ptr<qv::I_AOObject> &AO);
+
   // ---- Application constants
   // The variables of the application that are application constants, with their values.
   com::Ptr<qv::I_AOTVariables> ReturnApplicationConstants(const std::string &Qvapp);

@@ -24,6 +24,7 @@ const com::InterfaceTable &qv::I_AOObjectServer::table() {
                                                 AO_SERVER_METHOD(DeleteTVar, com::required(1)),
                                                 AO_SERVER_METHOD(AOObjectUsed, com::required(1)),
                                                 AO_SERVER_METHOD(RegisterForEvents),
+                                                AO_SERVER_METHOD(CopyTemplateVariable, com::required(1)),
                                                 AO_SERVER_METHOD(ReturnApplicationConstants),
                                                 AO_SERVER_METHOD(SetApplicationConstantValue),
                                                 AO_SERVER_METHOD(GetApplicationConstantValue),
