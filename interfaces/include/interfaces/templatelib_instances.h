@@ -20,6 +20,8 @@ enum OPCItemType : int32_t { QorvTag = 0 };
 enum AOFileOwner : int32_t { AOFileOwnedByAO = 0, AOFileOwnedByOther = 1 };
 // The form of one level of an instance's qualified name.
 enum AOINameSyntax : int32_t { AOINInstanceName = 0, AOINInstanceID = 1, AOINInstanceArray = 2 };
+// What a remembered answer of an instance is: a data file, or the parent record of a table.
+enum AOUserResponseType : int32_t { AOUserResponseFile = 0, AOUserRespParentTable = 1 };
 
 // A template variable's value for one instance. NewValue holds the value a client wants it to
 // take; the one-character text of code 0 means none.

@@ -155,6 +155,60 @@ class AOIObject final : public LibraryObject<AOIObject> {
   // given, or Instance).
   std::string ReturnInstanceKey(const com::Variant &InstanceNumber = com::Variant::missing()) const;
 
+  // ---- The tables the node's records go to (one registration per table along a line of
+  // ancestors; arrays from 1) and record paths
+  // Registers Table below ParentTable, or updates the registration the node or an ancestor has
+  // (its row identifier kept). FieldValues is not kept.
+  void AddTable(const std::string &ParentTable, const std::string &Table, const std::string &FieldValues);
+  // Stores RowID on Table's registration (nothing when there is none); with no Table, on the
+  // table this node registered last.
+  void SetAOIRowIdentifier(const std::string &RowID, const std::string &Table);
+  bool TableExists(const std::string &TableName) const;
+  // The table name of registration Index, with "!$ROW=" and its row identifier when it has one;
+  // 9 outside the arrays.
+  std::string ReturnCDBPath(const com::Variant &Index) const;
+  // Application/task/domain/table levels of a registered table, references replaced by values
+  // fit for a record path (a braced GUID stays).
+  std::string ReturnRecordPath(const std::string &TableName) const;
+  // The record template's RecordFieldValues / RecordFieldAttributes parsed, row 1 names and
+  // row 2 values; (0 To 2, 0 To 0) for another kind of template.
+  com::Variant RecordFieldValuesAs2DArray() const;
+  com::Variant RecordFieldAttributesAs2DArray() const;
+  // The registration of Table (any case), this node first: its node and index, or Nothing and 0.
+  void FindTable(const std::string &Table, com::Ptr<AOIObject> &Owner, int32_t &Index) const;
+  // The table levels from the topmost parent table down to Table; "" when it is not registered.
+  std::string ReturnTablePath(const std::string &Table) const;
+  com::Variant get_Tables() const { return tables_; }
+  void put_Tables(const com::Variant &tables) { tables_ = tables; }
+  com::Variant get_ParentTables() const { return parent_tables_; }
+  void put_ParentTables(const com::Variant &tables) { parent_tables_ = tables; }
+  com::Variant get_TableRowIDs() const { return table_row_ids_; }
+  void put_TableRowIDs(const com::Variant &ids) { table_row_ids_ = ids; }
+  void SetTableRowID(int32_t Index, const std::string &RowID);
+
+  // ---- Remembered answers and located files
+  // A stored answer: a file answer (qv::AOUserResponseFile) is remembered, a parent-record one
+  // (qv::AOUserRespParentTable) registers OwnerID below Response with row identifier Response3;
+  // any other type does nothing.
+  void ApplyUserResponse(const std::string &OwnerID, int32_t ResponseType, const std::string &Response,
+                         const std::string &Response2, const std::string &Response3);
+  // Remembers an answer unless the node or an ancestor already has one for OwnerID and type.
+  void AddFileResponse(const std::string &OwnerID, int32_t ResponseType, const std::string &Response,
+                       const com::Variant &Response2);
+  // The answer for OwnerID (trimmed, case included) and type, this node first, up through the
+  // root; the no-value marker when there is none.
+  std::string FindFileResponse(const com::Variant &OwnerID, int32_t ResponseType) const;
+  com::Variant get_FileResponses() const { return file_responses_; }
+  // This node's answer whose second text is Name (trimmed, any case); "" when none.
+  std::string FindFileResponseByName(const std::string &Name) const;
+  // Keeps the first file stored under a key.
+  void RememberLocatedFile(const std::string &Key, const std::string &FilePath);
+  std::string ReturnLocatedFile(const std::string &Key) const;
+  // The data file of the variable TVar (or named Name): this node first, a variable of that
+  // exact name on a level gives its data source's file name, else the level's answer of that
+  // name; at the root its answer, else the file located for it on this node.
+  std::string ReturnVariableFileName(const com::Ptr<qv::I_AOTVariable> &TVar, const std::string &Name) const;
+
   com::Ptr<AOObjectServer> get_Server() const { return server_; }
   void putref_Server(const com::Ptr<AOObjectServer> &server) { server_ = server; }
   std::string get_GeneratedFilePath() const { return generated_file_path_; }
