@@ -191,6 +191,19 @@ class AOObjectServer final
   std::string ReturnCopyName(const std::string &Qvapp, const com::Ptr<qv::I_AOTVariable> &TV,
                              const com::Ptr<qv::I_AOObject> &AO);
 
+  // ---- Renaming variables
+  // Renames the variable of TVariableID to NewName and rewrites "{old name}" to "{NewName}" in
+  // the texts of every template using it. False, with nothing changed, for no database, no such
+  // variable, a name that is not valid or another variable's (in any case), each refusal of a
+  // name shown in a box; False too when the variable or a template could not be stored (what
+  // was stored before stays). A cross reference left by a template that is gone is passed over.
+  bool RenameTemplateVariable(const std::string &Qvapp, const std::string &TVariableID, const std::string &NewName);
+  // Replaces every reference to OldName by one to NewName (each put in braces unless it has
+  // them) in AO's texts that may refer to variables: the common ones, then those of a file or
+  // record template's properties. AO is not stored.
+  com::Ptr<qv::I_AOObject> &RenameVariableInObject(com::Ptr<qv::I_AOObject> &AO, const std::string &OldName,
+                                                   const std::string &NewName);
+
   // ---- Application constants
   // The variables of the application that are application constants, with their values.
   com::Ptr<qv::I_AOTVariables> ReturnApplicationConstants(const std::string &Qvapp);
