@@ -5,6 +5,7 @@
 #include "com/array.h"
 #include "com/basic.h"
 #include "com/error.h"
+#include "interfaces/tag_writes.h"
 #include "records/batch_reader.h"
 #include "records/control_calls.h"
 #include "records/member_frame.h"
@@ -228,14 +229,45 @@ std::string CDBDataMembers::TableHelp(com::Ptr<qv::IRecordPath> &table_path) {
   });
 }
 
+// ---- Tag queries and the tag write. An error of the library's control while testing a tag or
+// reading its attributes reaches the caller as it is.
+
+bool CDBDataMembers::TagExists(std::string &tag_name) { return server_.TagExists(tag_name); }
+
+std::string CDBDataMembers::GetTagAttributes(std::string &tag_name, bool &exists) {
+  return server_.GetTagAttributes(tag_name, exists);
+}
+
+Variant CDBDataMembers::ReturnMatchingTagsAsArray(std::string &qvapp, std::string &tag_name,
+                                                  Variant &matching_domain, Variant &matching_type_list,
+                                                  int32_t &maximum) {
+  return MemberFrame(server_, [&] {
+    return server_.ReturnMatchingTagsAsArray(qvapp, tag_name, matching_domain, matching_type_list, maximum);
+  });
+}
+
+// The write never raises: a refused or failed write answers False with the error message it
+// gathered (often "").
+bool CDBDataMembers::CreateTag(std::string &tag_name, std::string &tag_attributes, bool &edit_tag,
+                               std::string &error_message) {
+  const com::Ptr<cQorv6> hold(&server_);
+  std::string no_field;
+  int32_t no_rules = 0;
+  Variant message{std::string()};
+  try {
+    server_.CreateTag(tag_name, tag_attributes, edit_tag ? qv::QV6ModifyExisting : qv::QV6KeepExisting, no_field,
+                      message, no_rules);
+  } catch (const com::Error &) {
+  }
+  error_message = com::CStr(message);
+  return error_message.empty();
+}
+
 // ---- Members still to come: each answers 445 until its service is built here, under the member
 // frame unless its own rules say otherwise.
 
 int32_t CDBDataMembers::DeleteRecord(com::Ptr<qv::IRecordPath> &, std::string &) { NotBuilt("DeleteRecord"); }
 int32_t CDBDataMembers::DeleteRecords(com::Ptr<qv::IRecordPath> &, com::Variant &) { NotBuilt("DeleteRecords"); }
-bool CDBDataMembers::TagExists(std::string &) { NotBuilt("TagExists"); }
-bool CDBDataMembers::CreateTag(std::string &, std::string &, bool &, std::string &) { NotBuilt("CreateTag"); }
-std::string CDBDataMembers::GetTagAttributes(std::string &, bool &) { NotBuilt("GetTagAttributes"); }
 void CDBDataMembers::AddRecord(com::Ptr<qv::IRecordPath> &, const com::Variant &, const com::Variant &, std::string &) {
   NotBuilt("AddRecord");
 }
@@ -246,10 +278,6 @@ void CDBDataMembers::UpdateRecord(com::Ptr<qv::IRecordPath> &, const std::string
 void CDBDataMembers::CopyRecord(com::Ptr<qv::IRecordPath> &, com::Ptr<qv::IRecordPath> &, const std::string &,
                                 std::string &) {
   NotBuilt("CopyRecord");
-}
-com::Variant CDBDataMembers::ReturnMatchingTagsAsArray(std::string &, std::string &, com::Variant &, com::Variant &,
-                                                       int32_t &) {
-  NotBuilt("ReturnMatchingTagsAsArray");
 }
 bool CDBDataMembers::RenameTag(std::string &, std::string &, std::string &) { NotBuilt("RenameTag"); }
 com::Variant CDBDataMembers::FormatUpdateEArray(com::Ptr<qv::IRecordPath> &, const std::string &, int32_t &,

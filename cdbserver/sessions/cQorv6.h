@@ -139,9 +139,19 @@ class cQorv6 final : public com::Object<cQorv6, qv::_cQorv6, com::IConnectionPoi
   std::string FieldTypeName(int32_t type);
   std::string FieldFlagLetters(int32_t &field);
   std::string FieldNamesToNumbers(const com::Variant &names, com::Ptr<qv::IFields> &fields);
-  // The attribute text of a tag; until the tag services come, the shared attributes holding the
-  // name alone.
+  // The attribute text of the object table's tag of that name (exists True), or the shared
+  // attributes holding the name alone (exists False).
   std::string GetTagAttributes(const std::string &tag_name, bool &exists);
+  // Whether the object table holds a tag of that name; False at once for "".
+  bool TagExists(const std::string &tag_name);
+  // The tags of the application qvapp whose names begin with tag_name (exactly), in the object
+  // table's order, at most maximum of them (-1 for all): (0 To 3, 0 To n), column k holding
+  // name, type and attribute text in rows 1 to 3. matching_domain, unless Missing or "", is
+  // compared with the first letter of the domain without regard to case; matching_type_list,
+  // unless Missing, is a ","-separated list of the types wanted.
+  com::Variant ReturnMatchingTagsAsArray(std::string &qvapp, const std::string &tag_name,
+                                         const com::Variant &matching_domain,
+                                         const com::Variant &matching_type_list, int32_t maximum);
 
   // ---- The control's message-box event: a box with OK and Cancel and the exclamation icon,
   // whatever the style; OK sets answer to 0 (OK for the library), anything else leaves it.
@@ -268,6 +278,7 @@ class cQorv6 final : public com::Object<cQorv6, qv::_cQorv6, com::IConnectionPoi
   std::string RefusedTagDetail(int32_t status, int32_t valerr, const std::string &field_name,
                                const std::string &name);
   std::string StoredTagAttribute(int32_t tag, int32_t attribute);
+  class TagObject;
   void SetTagAttribute(int32_t tag, int32_t attribute, const std::string &value);
   // The type name of the shared tag attributes' type number, in upper case.
   std::string WantedTypeName();

@@ -162,10 +162,4 @@ std::string cQorv6::FieldNamesToNumbers(const Variant &names, com::Ptr<qv::IFiel
   return Strings->RemoveTrailingDelimiter(numbers, Variant(","));
 }
 
-std::string cQorv6::GetTagAttributes(const std::string &tag_name, bool &) {
-  TagAttributes->Clear();
-  TagAttributes->put_TagName(tag_name);
-  return TagAttributes->get_AttributeText();
-}
-
 }  // namespace cdbserver

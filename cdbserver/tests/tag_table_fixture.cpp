@@ -53,7 +53,7 @@ std::string TagTable::stored(const std::string &tag, const std::string &field) {
   return table == 0 ? "" : value(table, field);
 }
 
-int32_t TagTable::add_tag(const std::string &name, const std::string &type) {
+int32_t TagTable::add_tag(const std::string &name, const std::string &type, const std::string &domain) {
   const Variant &control = server_->CfgControl;
   open(tag_table_path());  // the session
   int32_t objects = 0, tag = 0, valerr = 0;
@@ -63,7 +63,7 @@ int32_t TagTable::add_tag(const std::string &name, const std::string &type) {
   com::call(control, "ValErrCreate", Variant::ref(valerr));
   com::call(control, "TagSetAttrval", tag, server_->Constants.QVCFGTAG_ATTR_NAME, name);
   com::call(control, "TagSetAttrval", tag, server_->Constants.QVCFGTAG_ATTR_TYPE, type);
-  com::call(control, "TagSetAttrval", tag, server_->Constants.QVCFGTAG_ATTR_DOMAIN, "SHARED");
+  com::call(control, "TagSetAttrval", tag, server_->Constants.QVCFGTAG_ATTR_DOMAIN, domain);
   int32_t status = com::CLng(com::call(control, "ObjAdd", objects, tag, valerr));
   com::call(control, "TagDestroy", Variant::ref(tag));
   com::call(control, "ValErrDestroy", Variant::ref(valerr));

@@ -24,8 +24,8 @@ class TagTable : public Tables {
   com::Variant row_values(const std::string &tag);
   // A stored field of a tag's row ("" when no row holds the tag).
   std::string stored(const std::string &tag, const std::string &field);
-  // Adds a tag of the SHARED domain through the library; its status.
-  int32_t add_tag(const std::string &name, const std::string &type = "ANALOG");
+  // Adds a tag through the library; its status.
+  int32_t add_tag(const std::string &name, const std::string &type = "ANALOG", const std::string &domain = "SHARED");
   // The live tag and validation-error handles of the control.
   int32_t live_handles();
 };
