@@ -21,9 +21,13 @@ int32_t QorvGridMembers::WriteRecord(com::Ptr<qv::IRecordPath> &, com::Variant &
                                      bool &) {
   NotBuilt("WriteRecord");
 }
-bool QorvGridMembers::TagExists(std::string &) { NotBuilt("TagExists"); }
+bool QorvGridMembers::TagExists(std::string &tag_name) {
+  return MemberFrame(server_, [&] { return server_.TagExists(tag_name); });
+}
 bool QorvGridMembers::CreateTag(std::string &, std::string &, std::string &, bool &) { NotBuilt("CreateTag"); }
-std::string QorvGridMembers::GetTagAttributes(const std::string &, bool &) { NotBuilt("GetTagAttributes"); }
+std::string QorvGridMembers::GetTagAttributes(const std::string &tag_name, bool &exists) {
+  return MemberFrame(server_, [&] { return server_.GetTagAttributes(tag_name, exists); });
+}
 std::string QorvGridMembers::ReturnChildCDBs(com::Ptr<qv::IRecordPath> &) { NotBuilt("ReturnChildCDBs"); }
 int32_t QorvGridMembers::get_GetSession() { NotBuilt("GetSession"); }
 com::Ptr<qv::IFields> QorvGridMembers::ReturnFields(com::Ptr<qv::IRecordPath> &) { NotBuilt("ReturnFields"); }

@@ -8,6 +8,7 @@
 #include "com/array.h"
 #include "com/basic.h"
 #include "interfaces/cdb_data.h"
+#include "interfaces/qorv_grid.h"
 #include "tag_table_fixture.h"
 
 namespace {
@@ -56,6 +57,16 @@ TEST_F(TagQueries, TagExistsTestsTheExactName) {
   EXPECT_FALSE(data_->TagExists(lower));
   EXPECT_FALSE(data_->TagExists(missing));
   EXPECT_FALSE(data_->TagExists(empty));
+}
+
+TEST_F(TagQueries, TheGridInterfaceAnswersAsTheDataInterface) {
+  const auto grid = com::query<qv::IQorvGrid>(server_);
+  for (std::string name : {"MIXER4", "NOSUCH", ""}) {
+    bool grid_exists = false, data_exists = false;
+    EXPECT_EQ(data_->TagExists(name), grid->TagExists(name)) << name;
+    EXPECT_EQ(data_->GetTagAttributes(name, data_exists), grid->GetTagAttributes(name, grid_exists)) << name;
+    EXPECT_EQ(data_exists, grid_exists) << name;
+  }
 }
 
 TEST_F(TagQueries, GetTagAttributesReadsTheStoredTagOrTheNameAlone) {
