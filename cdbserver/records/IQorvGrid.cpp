@@ -16,7 +16,9 @@ com::Variant QorvGridMembers::ReturnRecords(com::Ptr<qv::IRecordPath> &, int32_t
 std::string QorvGridMembers::ReturnRowID(com::Ptr<qv::IRecordPath> &, std::string &, int32_t &, bool &) {
   NotBuilt("ReturnRowID");
 }
-std::string QorvGridMembers::RetrieveTag(std::string &) { NotBuilt("RetrieveTag"); }
+std::string QorvGridMembers::RetrieveTag(std::string &tag_name) {
+  return MemberFrame(server_, [&] { return server_.RetrieveTag(tag_name); });
+}
 int32_t QorvGridMembers::WriteRecord(com::Ptr<qv::IRecordPath> &, com::Variant &, const std::string &, std::string &,
                                      bool &) {
   NotBuilt("WriteRecord");

@@ -144,6 +144,8 @@ class cQorv6 final : public com::Object<cQorv6, qv::_cQorv6, com::IConnectionPoi
   std::string GetTagAttributes(const std::string &tag_name, bool &exists);
   // Whether the object table holds a tag of that name; False at once for "".
   bool TagExists(const std::string &tag_name);
+  // The name of the tag of that name as the object table stores it; "" when there is none.
+  std::string RetrieveTag(const std::string &tag_name);
   // The tags of the application qvapp whose names begin with tag_name (exactly), in the object
   // table's order, at most maximum of them (-1 for all): (0 To 3, 0 To n), column k holding
   // name, type and attribute text in rows 1 to 3. matching_domain, unless Missing or "", is

@@ -74,6 +74,22 @@ std::string cQorv6::GetTagAttributes(const std::string &tag_name, bool &exists) 
   return exists ? FillTagAttributes(tag.tag) : TagAttributes->get_AttributeText();
 }
 
+std::string cQorv6::RetrieveTag(const std::string &tag_name) {
+  if (tag_name.empty()) return std::string();
+  int32_t object_table = 0;
+  const int32_t got = CfgStatus("ObjGetCdb", CfgSession, Variant::ref(object_table));
+  CfgStatus("ObjSelectEnd", object_table);
+  if (got != 0) return std::string();
+  TagObject tag(*this);
+  std::string stored;
+  if (tag.made() && CfgStatus("ObjSelectBegin", object_table) == 0 &&
+      CfgStatus("ObjSelectName", object_table, tag_name, tag.tag) == 0) {
+    stored = StoredTagAttribute(tag.tag, Constants.QVCFGTAG_ATTR_NAME);
+  }
+  CfgStatus("ObjSelectEnd", object_table);
+  return stored;
+}
+
 Variant cQorv6::ReturnMatchingTagsAsArray(std::string &qvapp, const std::string &tag_name,
                                           const Variant &matching_domain, const Variant &matching_type_list,
                                           int32_t maximum) {

@@ -69,6 +69,15 @@ TEST_F(TagQueries, TheGridInterfaceAnswersAsTheDataInterface) {
   }
 }
 
+TEST_F(TagQueries, RetrieveTagAnswersTheStoredNameOrNothing) {
+  const auto grid = com::query<qv::IQorvGrid>(server_);
+  for (const auto &[name, expected] : std::vector<std::pair<std::string, std::string>>{
+           {"MIXER4", "MIXER4"}, {"NOSUCH", ""}, {"", ""}}) {
+    std::string asked = name;
+    EXPECT_EQ(expected, grid->RetrieveTag(asked)) << name;
+  }
+}
+
 TEST_F(TagQueries, GetTagAttributesReadsTheStoredTagOrTheNameAlone) {
   std::string name = "MIXER2", missing = "NOSUCH";
   bool exists = false;
@@ -164,6 +173,7 @@ TEST_F(TagQueries, QueriesLeaveNoTagObjectsBehind) {
     std::string name = "MIXER2";
     bool exists = false;
     data_->TagExists(name);
+    com::query<qv::IQorvGrid>(server_)->RetrieveTag(name);
     data_->GetTagAttributes(name, exists);
     matching("MIXER", Variant::missing(), Variant::missing(), -1);
   }
