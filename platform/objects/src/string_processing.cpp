@@ -121,11 +121,20 @@ std::vector<std::string> scan_names(std::string_view text, bool keep_repeats, st
   return names;
 }
 
+// An item's name or value with its specials escaped, and a blank at either end as well: reading
+// trims the blanks around an item, so they would be lost otherwise.
+std::string escape_item(std::string_view text) {
+  std::string out = escape(text, item_specials);
+  if (!out.empty() && out.back() == ' ') out.replace(out.size() - 1, 1, "%20");
+  if (!out.empty() && out.front() == ' ') out.replace(0, 1, "%20");
+  return out;
+}
+
 std::string items_text(const std::vector<NameValue> &items) {
   std::string out;
   for (size_t i = 0; i < items.size(); ++i) {
     if (i > 0) out += ',';
-    out += escape(items[i].first, item_specials) + "=" + escape(items[i].second, item_specials);
+    out += escape_item(items[i].first) + "=" + escape_item(items[i].second);
   }
   return out;
 }

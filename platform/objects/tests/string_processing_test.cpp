@@ -31,6 +31,10 @@ TEST(StringProcessing, ItemTextsEscapeNamesAndValues) {
   EXPECT_EQ(lookup(parse_items(text), "a"), "");
   // Blanks around names and values are not theirs, as the items of error texts are read.
   EXPECT_EQ(lookup(parse_items("Return Value = -5, FldName=X"), "Return Value"), "-5");
+  // A value's own blanks at its ends are kept through the text.
+  std::vector<NameValue> blanks{{"D", "North  "}, {"E", " "}, {" F", "  a b"}};
+  EXPECT_EQ(items_text(blanks), "D=North %20,E=%20,%20F=%20 a b");
+  EXPECT_EQ(parse_items(items_text(blanks)), blanks);
 }
 
 TEST(StringProcessing, ReplaceAllAndTrailingDelimiter) {
