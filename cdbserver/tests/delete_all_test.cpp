@@ -18,9 +18,8 @@ namespace {
 using cdbserver::testing::ForwardingHub;
 using cdbserver::testing::InterposedControl;
 using cdbserver::testing::Level;
+using cdbserver::testing::pumps_row;
 using com::Variant;
-
-constexpr const char *pumps_row = "{4B56B238-78D6-487B-8A54-FC414C5A83A7}";
 
 class DeleteAll : public cdbserver::testing::RowTables {
  protected:

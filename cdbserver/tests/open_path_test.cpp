@@ -13,10 +13,9 @@ namespace {
 
 using cdbserver::ErrorDescription;
 using cdbserver::testing::Tables;
+using cdbserver::testing::pumps_row;
+using cdbserver::testing::tanks_row;
 using com::Variant;
-
-constexpr const char *pumps_row = "{4B56B238-78D6-487B-8A54-FC414C5A83A7}";
-constexpr const char *tanks_row = "{58FA3CB7-B232-4E48-9456-1E2E398A9031}";
 
 // Runs step and answers the error it raises.
 template <class Step>

@@ -12,9 +12,8 @@
 namespace {
 
 using cdbserver::testing::Tables;
+using cdbserver::testing::pumps_row;
 using com::Variant;
-
-constexpr const char *pumps_row = "{4B56B238-78D6-487B-8A54-FC414C5A83A7}";
 
 class Rows : public Tables {
  protected:
