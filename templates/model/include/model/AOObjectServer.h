@@ -150,6 +150,27 @@ class AOObjectServer final
   // not be deleted; failures after that are absorbed.
   bool DeleteObject(const std::string &Qvapp, const std::string &ID, const std::string &Name);
 
+  // ---- Export and import of templates
+  // Writes the template of ClassID (or, without one, of ClassName) in Qvapp, and for a container
+  // every template of its inner trees, into the export database at AccessDatabaseFilePath
+  // (asked for when empty, made from the blank database when missing). Raises nothing; a failure
+  // part way keeps the rows written before it.
+  void ExportApplicationObject(const std::string &Qvapp, const std::string &ClassName, const std::string &ClassID,
+                               const std::string &AccessDatabaseFilePath);
+  // The open export database at path (asked for when empty, made from the blank database when
+  // missing); nothing when the user cancels or it cannot be opened.
+  std::optional<ado::Connection> ChooseExportDatabase(const std::string &path);
+  // T's rows in E: its definition, relationship and property rows unless E has T already, then
+  // its cross references, variables (without values, query passwords emptied) and page. Errors
+  // of the look-up and of copying the definition's tables reach the caller.
+  void ExportObjectRows(com::Ptr<qv::I_AOObject> &T, ado::Connection &E);
+  // Opens the import database at DatabaseFilePath read-only (asked for when no file is there)
+  // and shows the import dialog on it for Qvapp. Raises nothing.
+  void ImportTemplateLib(const std::string &Qvapp, const std::string &DatabaseFilePath);
+  // Makes the import dialog, loads it from connection for Qvapp, shows it modally and unloads
+  // it; False on any error.
+  bool ShowImportDialog(const std::string &Qvapp, ado::Connection &connection);
+
   // ---- Template variables
   // Every variable of the application by name in any case, a second row of a name passed
   // over, constants with their current values; a row whose settings do not read shows a new

@@ -29,7 +29,9 @@ const com::InterfaceTable &qv::I_AOObjectServer::table() {
                                                 AO_SERVER_METHOD(ReturnApplicationConstants),
                                                 AO_SERVER_METHOD(SetApplicationConstantValue),
                                                 AO_SERVER_METHOD(GetApplicationConstantValue),
+                                                AO_SERVER_METHOD(ExportApplicationObject, com::required(1)),
                                                 AO_SERVER_METHOD(ReturnBlankInstanceFile),
+                                                AO_SERVER_METHOD(ImportTemplateLib, com::required(1)),
                                             });
   return instance;
 }
