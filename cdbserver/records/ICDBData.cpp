@@ -263,6 +263,10 @@ bool CDBDataMembers::CreateTag(std::string &tag_name, std::string &tag_attribute
   return error_message.empty();
 }
 
+bool CDBDataMembers::RenameTag(std::string &qvapp, std::string &source_tag_name, std::string &dest_tag_name) {
+  return MemberFrame(server_, [&] { return server_.RenameTag(qvapp, source_tag_name, dest_tag_name); });
+}
+
 // ---- Members still to come: each answers 445 until its service is built here, under the member
 // frame unless its own rules say otherwise.
 
@@ -279,7 +283,6 @@ void CDBDataMembers::CopyRecord(com::Ptr<qv::IRecordPath> &, com::Ptr<qv::IRecor
                                 std::string &) {
   NotBuilt("CopyRecord");
 }
-bool CDBDataMembers::RenameTag(std::string &, std::string &, std::string &) { NotBuilt("RenameTag"); }
 com::Variant CDBDataMembers::FormatUpdateEArray(com::Ptr<qv::IRecordPath> &, const std::string &, int32_t &,
                                                 com::Variant &) {
   NotBuilt("FormatUpdateEArray");

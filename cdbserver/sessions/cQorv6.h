@@ -48,6 +48,7 @@ class cQorv6 final : public com::Object<cQorv6, qv::_cQorv6, com::IConnectionPoi
   void put_Qorv(const std::string &directory) override;
   com::Ptr<com::IDispatch> get_SessionHandle() override;
   com::Variant MergeRecords(com::Variant &records, com::Variant &records2) override;
+  bool RenameTag(std::string &qvapp, std::string &source_tag_name, std::string &dest_tag_name) override;
 
   com::Ptr<com::IConnectionPoint> FindConnectionPoint(const std::string &iid) override { return points_.find(iid); }
 
@@ -216,6 +217,39 @@ class cQorv6 final : public com::Object<cQorv6, qv::_cQorv6, com::IConnectionPoi
   // other numbers of subscripts.
   std::string LargerDimension(const std::string &existing, const std::string &proposed);
 
+  // ---- Renaming a tag
+  // Renames source_tag_name of qvapp to dest_tag_name through the library, which carries the new
+  // name into every row that names the tag, then announces each such row (event 2 with its
+  // values before and after), the old tag gone (6) and the new one (4). True; a refusal raises
+  // 539 or 545 and announces nothing. An equal name only checks that the tag exists.
+  bool PerformRenameTag(std::string &qvapp, const std::string &source_tag_name, const std::string &dest_tag_name);
+  // The cross references of the tag named exactly tag_name, in the order of the name index:
+  // (0 To 5, 0 To n), column k task, table name, record number, domain and "" (the row's
+  // identifier, which LookupRowIDs fills in).
+  com::Variant LookupTagReferences(std::string &qvapp, const std::string &tag_name);
+  // For each reference, its row's identifier into references and, in row_list (0 To 2, 0 To n),
+  // the row's field-change array with its values now and the heads of the paths under which the
+  // views show the row; a reference whose table or row is gone gets empty ones.
+  void LookupRowIDs(std::string &qvapp, com::Variant &references, com::Variant &row_list);
+  // The field-change array of table's current row: without event_array (0 To 3, 0 To n) with
+  // names and values as they are now, dimension_set_out 2; with the array of an earlier call,
+  // a copy whose row 3 holds the values now, dimension_set_out 3 (528 when a field name differs
+  // at a place both have).
+  com::Variant FormatEventArr(int32_t &table, int32_t &dimension_set_out,
+                              const com::Variant &event_array = com::Variant::missing());
+  // The heads (application/TASK/DOMAIN and the parent levels, each with its row) of the paths
+  // under which the views show the row that path names, from element 1; the row's own table
+  // follows each when include_table is set. (0 To 0) when the row cannot be had.
+  com::Variant RowPathTexts(com::Ptr<qv::IRecordPath> &path, bool include_table);
+  // The parent-level texts of every chain of parent rows whose selection holds the row that path
+  // names, from element 1 ("" for a row of a header table); path loses levels on the way.
+  com::Variant ParentLevelPaths(com::Ptr<qv::IRecordPath> &path, const com::Variant &keys,
+                                const com::Variant &selection_values);
+  // table itself when it has that name (any case), else the first table of that name below it,
+  // depth first; 0 when there is none. path, when given, gets the names from table down to the
+  // one found, joined by "/".
+  int32_t FindRelatedTable(int32_t table, const std::string &name, std::string *path = nullptr);
+
   // ---- Block writes of the tag table
   // 1 when table is the tag table (named OBJECT in any case), else 0.
   int32_t IsObjectTable(int32_t table);
@@ -309,6 +343,12 @@ class cQorv6 final : public com::Object<cQorv6, qv::_cQorv6, com::IConnectionPoi
       if (CfgStatus("CdbNthSelfld", table, s, com::Variant::ref(select_field)) == 0) each(select_field);
     }
   }
+  // Selects the tag of that name in the object table with tag: 524 when tag could not be made,
+  // 539 (the selection ended) when there is no such tag.
+  void SelectTagToRename(TagObject &tag, int32_t &object_table, const std::string &name);
+  // Sends event 2 for every head of every reference's row that can still be selected, with
+  // its values before and after; false when the hub failed, which ends the announcing.
+  bool AnnounceRenamedRows(const com::Variant &references, const com::Variant &row_list);
   // Appends, with the items of a key list, its tokens and labels joined by ",".
   void ReadKeyList(int32_t keys, std::string &tokens, std::string &labels);
   void Subscribe();

@@ -13,6 +13,11 @@ namespace cdbserver {
 // holds, so the condition admits every value that begins with value.
 std::optional<std::string> FieldEqualsTerm(const std::string &field, const std::string &value);
 
+// The condition that field equals value exactly, although "=" compares as many characters as
+// value holds: (field "=" value " .AND. " field "<" value "!"), each constant quoted as above.
+// None when value holds both quotes.
+std::optional<std::string> FieldExactlyTerm(const std::string &field, const std::string &value);
+
 // A filter that admits what both kept and term admit: term alone when kept is blank.
 std::string NarrowFilter(const std::string &kept, const std::string &term);
 

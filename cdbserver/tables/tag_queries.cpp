@@ -5,6 +5,7 @@
 #include "com/basic.h"
 #include "com/error.h"
 #include "sessions/cQorv6.h"
+#include "tables/tag_object.h"
 
 namespace cdbserver {
 
@@ -15,28 +16,6 @@ namespace {
 constexpr int32_t no_limit = 999999999;
 
 }  // namespace
-
-// A tag object of the library, destroyed when it leaves scope.
-class cQorv6::TagObject {
- public:
-  explicit TagObject(cQorv6 &server) : server_(server) { made_ = server_.CfgStatus("TagCreate", Variant::ref(tag)); }
-  TagObject(const TagObject &) = delete;
-  TagObject &operator=(const TagObject &) = delete;
-  ~TagObject() {
-    if (made_ == 0) {
-      try {
-        server_.CfgStatus("TagDestroy", Variant::ref(tag));
-      } catch (...) {  // a destructor raises nothing; the handle is gone with the session
-      }
-    }
-  }
-  bool made() const { return made_ == 0; }
-  int32_t tag = 0;
-
- private:
-  cQorv6 &server_;
-  int32_t made_ = -1;
-};
 
 bool cQorv6::TagExists(const std::string &tag_name) {
   TagAttributes->Clear();

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "com/create.h"
-#include "qvcfg.h"
+#include "table_filler.h"
 
 namespace cdbserver::testing {
 
@@ -34,69 +34,18 @@ constexpr const char *rows_map =
     "\nAC \"rows.ac\"\nBEGIN\n\tTASK \"ROWS\"\n\tTITLE \"Rows\"\n\tCT \"NUMBERS\"\n\tCT \"EMPTY\"\n"
     "\tCT \"PARENT\"\n\tCT \"CHILD\"\n\tCT \"PLAIN\"\nEND\n";
 
-// The tables of one AC of a session opened on the copy, filled row by row.
-class Filler {
- public:
-  Filler(const std::string &install, const std::string &app, const std::string &ac_file) {
-    EXPECT_EQ(QVCFG_E_GOOD, qvCfgSess_open(install.c_str(), app.c_str(), &session_));
-    for (int32_t i = 0; i < qvCfgSess_num_ac(session_); ++i) {
-      QVCFG_AC *ac = nullptr;
-      qvCfgSess_nth_ac(session_, i, &ac);
-      if (std::string(qvCfgAC_get_filename(ac)) == ac_file) ac_ = ac;
-    }
-    EXPECT_NE(nullptr, ac_) << ac_file;
-    EXPECT_EQ(QVCFG_E_GOOD, qvCfgAC_open_cdbs(ac_, 1));
-    qvCfgValErr_create(&error_);
-  }
-  ~Filler() {
-    qvCfgValErr_destroy(&error_);
-    qvCfgSess_close(&session_);
-  }
-  QVCFG_CDB *header(const char *name) {
-    for (int32_t i = 0; i < qvCfgAC_num_hdrcdb(ac_); ++i) {
-      QVCFG_CDB *table = nullptr;
-      qvCfgAC_nth_hdrcdb(ac_, i, &table);
-      if (std::string(qvCfgCDB_get_name(table)) == name) return table;
-    }
-    ADD_FAILURE() << "no table " << name;
-    return nullptr;
-  }
-  // Inserts a row of SHARED with the values; the columns of the table's index are its select
-  // fields, which take the row's values too.
-  void insert(QVCFG_CDB *table, const std::vector<std::pair<const char *, std::string>> &values) {
-    QVCFG_DOMFLD *domain = nullptr;
-    qvCfgCDB_get_domfld(table, &domain);
-    qvCfgDom_set_value(domain, "SHARED");
-    for (const auto &[name, value] : values) {
-      QVCFG_FLD *field = nullptr;
-      ASSERT_EQ(QVCFG_E_GOOD, qvCfgCDB_find_fld(table, name, &field)) << name;
-      qvCfgFld_set_value(field, value.c_str());
-      QVCFG_SELFLD *select = nullptr;
-      std::string text = value;
-      if (qvCfgCDB_find_selfld(table, name, &select) == QVCFG_E_GOOD) qvCfgSel_set_value(select, text.data());
-    }
-    ASSERT_EQ(QVCFG_E_GOOD, qvCfgCDB_row_insert(table, error_)) << qvCfgValErr_get_valmsg(error_);
-  }
-
- private:
-  QVCFG_SESS *session_ = nullptr;
-  QVCFG_AC *ac_ = nullptr;
-  QVCFG_VALERR *error_ = nullptr;
-};
-
 }  // namespace
 
 RowsApplication::RowsApplication(int32_t numbers) {
   std::ofstream(install() + "/ac/rows.ac") << rows_ac;
   std::ofstream(install() + "/ac/ac2ct.map", std::ios::app) << rows_map;
-  Filler fill(install(), app(), "rows.ac");
+  TableFiller fill(install(), app(), "rows.ac");
   QVCFG_CDB *table = fill.header("NUMBERS");
   for (int32_t n = 1; n <= numbers; ++n) fill.insert(table, {{"NAME", number_name(n)}, {"NOTE", "note " + std::to_string(n)}});
   QVCFG_CDB *parent = fill.header("PARENT");
   fill.insert(parent, {{"GROUP", "G1"}});
   fill.insert(parent, {{"GROUP", "G2"}});
-  QVCFG_CDB *child = nullptr;
-  qvCfgCDB_nth_relatecdb(parent, 0, &child);
+  QVCFG_CDB *child = TableFiller::related(parent);
   for (int32_t n = 1; n <= 5; ++n) {
     fill.insert(child, {{"GROUP", n <= 3 ? "G1" : "G2"}, {"NAME", "C" + std::to_string(n)}});
   }

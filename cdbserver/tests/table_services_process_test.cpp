@@ -6,8 +6,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +18,7 @@
 #include "interfaces/event_hub.h"
 #include "rows_application.h"
 #include "server_fixture.h"
+#include "test_processes.h"
 
 namespace {
 
@@ -179,26 +178,10 @@ TEST_F(TableServices, RegisteringForEventsAnswersTheHubsEventObject) {
   EXPECT_TRUE(typed->get_EventsEnabled());
 }
 
-// The hub process of this test's own run-time directory; 0 when there is none.
-pid_t hub_process(const std::string &runtime_dir) {
-  namespace fs = std::filesystem;
-  const std::string mark = "QV_RUNTIME_DIR=" + runtime_dir + std::string(1, '\0');
-  for (const fs::directory_entry &entry : fs::directory_iterator("/proc")) {
-    const std::string name = entry.path().filename();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::error_code error;
-    if (fs::read_symlink(entry.path() / "exe", error).filename() != "QorvEventServer") continue;
-    std::ifstream environ(entry.path() / "environ", std::ios::binary);
-    const std::string variables{std::istreambuf_iterator<char>(environ), {}};
-    if (variables.find(mark) != std::string::npos) return static_cast<pid_t>(std::stoi(name));
-  }
-  return 0;
-}
-
 TEST_F(TableServices, AHubThatIsGoneGivesTheCallerAnError) {
   int32_t category = 1;
   ASSERT_TRUE(data_->RegisterForEvents(category));
-  const pid_t hub = hub_process(environment_.runtime_dir());
+  const pid_t hub = cdbserver::testing::process_of("QorvEventServer", environment_.runtime_dir());
   ASSERT_NE(0, hub);
   ::kill(hub, SIGKILL);
   for (int i = 0; i < 500 && ::kill(hub, 0) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -75,7 +75,6 @@ TEST_F(ViewInterfaces, EachInterfaceAnswersThroughItsProxyAndAMemberStillToComeI
   com::Ptr<qv::IRecordPath> grid_path = path("ALMGRP");
   std::string row;
   expect_error(445, "DeleteRecord", [&] { as<qv::ICDBData>()->DeleteRecord(grid_path, row); });
-  expect_error(445, "RenameTag", [&] { com::call(by_name(as<qv::ICDBData>()), "RenameTag", "FLOW", "FLOW2", ""); });
   std::string title;
   expect_error(445, "ReturnFields", [&] { as<qv::IQorvForm>()->ReturnFields(grid_path, title); });
   expect_error(445, "Qorv", [&] { com::get(by_name(as<qv::IQorvForm>()), "Qorv"); });

@@ -27,6 +27,9 @@ class _cQorv6 : public com::IDispatch {
   virtual com::Variant MergeRecords(com::Variant &records, com::Variant &records2) = 0;
   // The select-field names that the related tables of an open table need, as one list.
   virtual std::string ReturnNeededSelectionFields(int32_t &cfgcdbp) = 0;
+  // Renames a tag of the application qvapp and announces every row that names it; True when
+  // renamed. The object holds no session afterwards, whatever happened.
+  virtual bool RenameTag(std::string &qvapp, std::string &source_tag_name, std::string &dest_tag_name) = 0;
 };
 
 class cQorv6Events : public com::IDispatch {

@@ -1,0 +1,72 @@
+#include "table_filler.h"
+
+#include <gtest/gtest.h>
+
+#include "qvcfg.h"
+
+namespace cdbserver::testing {
+
+TableFiller::TableFiller(const std::string &install, const std::string &app, const std::string &ac_file) {
+  EXPECT_EQ(QVCFG_E_GOOD, qvCfgSess_open(install.c_str(), app.c_str(), &session_));
+  for (int32_t i = 0; i < qvCfgSess_num_ac(session_); ++i) {
+    QVCFG_AC *ac = nullptr;
+    qvCfgSess_nth_ac(session_, i, &ac);
+    if (std::string(qvCfgAC_get_filename(ac)) == ac_file) ac_ = ac;
+  }
+  EXPECT_NE(nullptr, ac_) << ac_file;
+  EXPECT_EQ(QVCFG_E_GOOD, qvCfgAC_open_cdbs(ac_, 1));
+  qvCfgValErr_create(&error_);
+}
+
+TableFiller::~TableFiller() {
+  qvCfgValErr_destroy(&error_);
+  qvCfgSess_close(&session_);
+}
+
+QVCFG_CDB *TableFiller::header(const char *name) {
+  for (int32_t i = 0; i < qvCfgAC_num_hdrcdb(ac_); ++i) {
+    QVCFG_CDB *table = nullptr;
+    qvCfgAC_nth_hdrcdb(ac_, i, &table);
+    if (std::string(qvCfgCDB_get_name(table)) == name) return table;
+  }
+  ADD_FAILURE() << "no table " << name;
+  return nullptr;
+}
+
+QVCFG_CDB *TableFiller::related(QVCFG_CDB *table) {
+  QVCFG_CDB *child = nullptr;
+  qvCfgCDB_nth_relatecdb(table, 0, &child);
+  return child;
+}
+
+void TableFiller::insert(QVCFG_CDB *table, const std::vector<std::pair<const char *, std::string>> &values) {
+  QVCFG_DOMFLD *domain = nullptr;
+  qvCfgCDB_get_domfld(table, &domain);
+  qvCfgDom_set_value(domain, "SHARED");
+  QVCFG_SEQFLD *sequence = nullptr;
+  // The library numbers the row after the last one.
+  if (qvCfgCDB_get_seqfld(table, &sequence) == QVCFG_E_GOOD) qvCfgSeq_set_value(sequence, 0);
+  for (const auto &[name, value] : values) {
+    QVCFG_FLD *field = nullptr;
+    ASSERT_EQ(QVCFG_E_GOOD, qvCfgCDB_find_fld(table, name, &field)) << name;
+    qvCfgFld_set_value(field, value.c_str());
+    QVCFG_SELFLD *select = nullptr;
+    std::string text = value;
+    if (qvCfgCDB_find_selfld(table, name, &select) == QVCFG_E_GOOD) qvCfgSel_set_value(select, text.data());
+  }
+  ASSERT_EQ(QVCFG_E_GOOD, qvCfgCDB_row_insert(table, error_)) << qvCfgValErr_get_valmsg(error_);
+}
+
+void TableFiller::add_tag(const std::string &name, const std::string &type) {
+  QVCFG_CDB *objects = nullptr;
+  ASSERT_EQ(QVCFG_E_GOOD, qvCfgObj_get_cdb(session_, &objects));
+  QVCFG_TAG *tag = nullptr;
+  qvCfgTag_create(&tag);
+  qvCfgTag_set_attrval(tag, QVCFGTAG_ATTR_NAME, name.c_str());
+  qvCfgTag_set_attrval(tag, QVCFGTAG_ATTR_TYPE, type.c_str());
+  qvCfgTag_set_attrval(tag, QVCFGTAG_ATTR_DOMAIN, "SHARED");
+  EXPECT_EQ(QVCFG_E_GOOD, qvCfgObj_add(objects, tag, error_)) << name << " " << qvCfgValErr_get_valmsg(error_);
+  qvCfgTag_destroy(&tag);
+}
+
+}  // namespace cdbserver::testing

@@ -1,0 +1,41 @@
+// The tables of one AC of a session opened in the test process on a copy of the sample, filled
+// row by row through the table library before the server program is started; tags added through
+// the library too. The session closes with the filler.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// The library's handles, as its header declares them; the header itself stays out, since its
+// constants are names of the server's own.
+struct QVCFG_SESS;
+struct QVCFG_AC;
+struct QVCFG_CDB;
+struct QVCFG_VALERR;
+
+namespace cdbserver::testing {
+
+class TableFiller {
+ public:
+  TableFiller(const std::string &install, const std::string &app, const std::string &ac_file);
+  ~TableFiller();
+  TableFiller(const TableFiller &) = delete;
+  TableFiller &operator=(const TableFiller &) = delete;
+
+  QVCFG_CDB *header(const char *name);
+  // The first related table of table.
+  static QVCFG_CDB *related(QVCFG_CDB *table);
+  // Inserts a row of SHARED with the values; the columns of the table's index are its select
+  // fields, which take the row's values too.
+  void insert(QVCFG_CDB *table, const std::vector<std::pair<const char *, std::string>> &values);
+  // Adds a tag of SHARED through the tag table.
+  void add_tag(const std::string &name, const std::string &type = "ANALOG");
+
+ private:
+  QVCFG_SESS *session_ = nullptr;
+  QVCFG_AC *ac_ = nullptr;
+  QVCFG_VALERR *error_ = nullptr;
+};
+
+}  // namespace cdbserver::testing

@@ -1,0 +1,299 @@
+// Renaming a tag through the server program: the library renames it in its rows, the server
+// announces each row with its values before and after and then the tag events, at a sink in
+// another process; the refusals, the library's question, and the rename that is stored although
+// the hub is gone. After every call the server holds no session.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "com/basic.h"
+#include "com/create.h"
+#include "com/error.h"
+#include "com/late_binding.h"
+#include "hub_sink.h"
+#include "interfaces/cdb_data.h"
+#include "server_fixture.h"
+#include "sessions/ErrorCodes.h"
+#include "qvcfg.h"
+#include "sample_rows.h"
+#include "table_filler.h"
+#include "test_processes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using cdbserver::testing::HubSink;
+using cdbserver::testing::process_of;
+using cdbserver::testing::TableFiller;
+using com::Variant;
+using Lines = std::vector<std::string>;
+
+// The sample with the tags PRESS (three rows of LOGDEF, and one row of ALMDEF in group PUMPS,
+// which a second group PUMPS of SHARED selects as well), LONE (no row), TANK1, TANK10 (a row of
+// LOGDEF each) and the tag-edit program of the logging task in place.
+class TagRename : public cdbserver::testing::SampleCopy {
+ protected:
+  TagRename() {
+    fs::create_directories(dir_ / "install/bin");
+    fs::copy_file(QV_TGEDIT_STANDIN, dir_ / "install/bin/lgtgedit");
+    {
+      TableFiller logging(install(), app(), "logging.ac");
+      for (const char *tag : {"PRESS", "LONE", "TANK1", "TANK10"}) logging.add_tag(tag);
+      QVCFG_CDB *logdef = logging.header("LOGDEF");
+      for (const char *tag : {"PRESS", "TANK10", "PRESS", "TANK1", "PRESS"}) logging.insert(logdef, {{"TAGNAME", tag}});
+    }
+    {
+      TableFiller alarms(install(), app(), "alarm.ac");
+      QVCFG_CDB *groups = alarms.header("ALMGRP");
+      alarms.insert(groups, {{"GROUP", "PUMPS"}, {"DESCR", "More pumps"}, {"HORN", "OFF"}, {"PRIORITY", "2"}});
+      alarms.insert(TableFiller::related(groups),
+                    {{"GROUP", "PUMPS"}, {"TAGNAME", "PRESS"}, {"ALMTYPE", "HI"}, {"LIMIT", "80"}});
+    }
+    data_->put_Qorv(install());
+  }
+
+  bool rename(const std::string &from, const std::string &to) {
+    std::string application = app(), source = from, destination = to;
+    return data_->RenameTag(application, source, destination);
+  }
+  com::Error refused(const std::string &from, const std::string &to) {
+    try {
+      rename(from, to);
+      ADD_FAILURE() << "no error";
+    } catch (const com::Error &error) {
+      return error;
+    }
+    return com::Error(0, "", "");
+  }
+
+  // The events that reached the sink, after the marker event that the test sends last.
+  Lines events() {
+    Variant sender = com::CreateObject("HubTestPeer.Peer");
+    com::call(sender, "Fire", int32_t{4}, "", "end", "marker", int32_t{0});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+      std::istringstream log(sink_.log());
+      Lines lines;
+      for (std::string line; std::getline(log, line);) {
+        if (line == "5(2):end,marker") return lines;
+        lines.push_back(line);
+      }
+      if (std::chrono::steady_clock::now() > deadline) {
+        ADD_FAILURE() << "the marker did not arrive";
+        return lines;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  std::string tag_events(const std::string &from, const std::string &to) {
+    return "7(2):" + app() + "," + from + "|5(2):" + app() + "," + to;
+  }
+  static std::string joined(const Lines &lines, size_t from = 0) {
+    std::string text;
+    for (size_t i = from; i < lines.size(); ++i) text += (i > from ? "|" : "") + lines[i];
+    return text;
+  }
+
+  // The values of a table's rows in a field, through a session of the test process.
+  Lines stored(const char *ac_file, const char *table_name, const char *field, bool related = false) {
+    TableFiller reader(install(), app(), ac_file);
+    QVCFG_CDB *table = reader.header(table_name);
+    if (related) table = TableFiller::related(table);
+    Lines values;
+    qvCfgCDB_select_begin(table);
+    for (int32_t status = qvCfgCDB_select_first(table); status == QVCFG_E_GOOD; status = qvCfgCDB_select_next(table)) {
+      QVCFG_FLD *column = nullptr;
+      qvCfgCDB_find_fld(table, field, &column);
+      char value[64] = {};
+      qvCfgFld_get_value(column, value, sizeof value);
+      values.emplace_back(value);
+    }
+    qvCfgCDB_select_end(table);
+    return values;
+  }
+  // The tags of the rows that the fixture added to LOGDEF.
+  Lines logged_tags() {
+    const Lines all = stored("logging.ac", "LOGDEF", "TAGNAME");
+    return Lines(all.end() - std::min<size_t>(5, all.size()), all.end());
+  }
+
+  // Whether the server process has a file of the application open: a session holds its tables.
+  bool server_holds_application_files() {
+    const pid_t server = process_of("QorvCDBServer", environment_.runtime_dir());
+    EXPECT_NE(0, server);
+    const std::string application = fs::canonical(app());
+    for (const fs::directory_entry &entry : fs::directory_iterator("/proc/" + std::to_string(server) + "/fd")) {
+      std::error_code error;
+      const std::string target = fs::read_symlink(entry.path(), error);
+      if (target.starts_with(application + "/")) return true;
+    }
+    return false;
+  }
+  void steer(const std::string &lines) { std::ofstream(dir_ / "install/bin/lgtgedit.steer") << lines; }
+
+  Variant hub_ = com::CreateObject("QorvCDBEvents.QorvEventServer");
+  HubSink sink_;
+  Variant server_ = com::CreateObject("QorvCDBServer.cQorv6");
+  com::Ptr<qv::ICDBData> data_ = com::query<qv::ICDBData>(server_.object());
+};
+
+// A field-change array as the sink logs it, one column a field: "name=before>after".
+Lines columns_of(const std::string &array_text) {
+  Lines elements;
+  std::string inner = array_text.substr(1, array_text.size() - 2);
+  std::stringstream split(inner);
+  for (std::string element; std::getline(split, element, '|');) elements.push_back(element);
+  if (!inner.empty() && inner.back() == '|') elements.emplace_back();
+  Lines columns;
+  for (size_t k = 4; k + 3 < elements.size() + 1 && k + 3 <= elements.size(); k += 4) {
+    columns.push_back(elements[k + 1] + "=" + elements[k + 2] + ">" + elements[k + 3]);
+  }
+  return columns;
+}
+
+// An update event's path text and field-change array.
+struct RecordEvent {
+  std::string text;
+  Lines columns;
+};
+RecordEvent record_event(const std::string &line) {
+  EXPECT_EQ(0u, line.find("2(3):<")) << line;
+  const size_t array = line.rfind(",[");
+  const size_t text = line.rfind(">,", array);
+  return {line.substr(text + 2, array - text - 2), columns_of(line.substr(array + 1))};
+}
+
+TEST_F(TagRename, ATagWithoutReferencesIsRenamedWithOnlyItsTagEvents) {
+  // A query leaves its session open, as every member but the rename does.
+  std::string application = app(), prefix = "LO";
+  Variant any_domain = Variant::missing(), any_type = Variant::missing();
+  int32_t all = -1;
+  data_->ReturnMatchingTagsAsArray(application, prefix, any_domain, any_type, all);
+  EXPECT_TRUE(server_holds_application_files());
+  EXPECT_TRUE(rename("LONE", "SOLO"));
+  EXPECT_EQ(tag_events("LONE", "SOLO"), joined(events()));
+  EXPECT_FALSE(server_holds_application_files());
+}
+
+TEST_F(TagRename, EachRowOfAHeaderTableIsAnnouncedWithItsValuesBeforeAndAfter) {
+  EXPECT_TRUE(com::CBool(com::call(server_, "RenameTag", app(), "PRESS", "PRESS2")));
+  const Lines lines = events();
+  ASSERT_EQ(7u, lines.size()) << joined(lines);
+  // Cross-reference order: ALMDEF's row, then the rows of LOGDEF in record order.
+  const std::string logdef = app() + "/LOGGING/SHARED/LOGDEF!$ROW=";
+  std::vector<std::string> rows;
+  for (int i = 2; i < 5; ++i) {
+    const RecordEvent event = record_event(lines[i]);
+    ASSERT_EQ(0u, event.text.find(logdef)) << event.text;
+    rows.push_back(event.text.substr(logdef.size()));
+    bool renamed = false;
+    for (const std::string &column : event.columns) {
+      if (column.starts_with("TAGNAME=")) {
+        EXPECT_EQ("TAGNAME=PRESS>PRESS2", column);
+        renamed = true;
+      } else {
+        const size_t equals = column.find('='), after = column.find('>');
+        EXPECT_EQ(column.substr(equals + 1, after - equals - 1), column.substr(after + 1)) << column;
+      }
+    }
+    EXPECT_TRUE(renamed) << lines[i];
+  }
+  EXPECT_NE(rows[0], rows[1]);
+  EXPECT_NE(rows[1], rows[2]);
+  EXPECT_EQ(tag_events("PRESS", "PRESS2"), joined(lines, 5));
+  EXPECT_EQ((Lines{"PRESS2", "TANK10", "PRESS2", "TANK1", "PRESS2"}), logged_tags());
+  EXPECT_FALSE(server_holds_application_files());
+}
+
+TEST_F(TagRename, ARowOfARelatedTableIsAnnouncedUnderEachParentRowThatSelectsIt) {
+  EXPECT_TRUE(rename("PRESS", "PRESS2"));
+  const Lines lines = events();
+  ASSERT_EQ(7u, lines.size()) << joined(lines);
+  const RecordEvent first = record_event(lines[0]);
+  const RecordEvent second = record_event(lines[1]);
+  // Both parents are groups PUMPS of SHARED: the sample's and the one the fixture added.
+  const std::string head = app() + "/ALARM/SHARED/ALMGRP!$ROW=";
+  ASSERT_EQ(0u, first.text.find(head + cdbserver::testing::pumps_row + "/ALMDEF!$ROW={")) << first.text;
+  ASSERT_EQ(0u, second.text.find(head + "{")) << second.text;
+  EXPECT_NE(first.text.substr(0, first.text.find("/ALMDEF")), second.text.substr(0, second.text.find("/ALMDEF")));
+  EXPECT_EQ(first.text.substr(first.text.find("/ALMDEF")), second.text.substr(second.text.find("/ALMDEF")));
+  EXPECT_EQ((Lines{"GROUP=PUMPS>PUMPS", "TAGNAME=PRESS>PRESS2", "ALMTYPE=HI>HI", "LIMIT=80>80"}),
+            Lines(first.columns.begin(), first.columns.begin() + 4));
+  EXPECT_EQ(first.columns, second.columns);
+  EXPECT_EQ("PRESS2", stored("alarm.ac", "ALMGRP", "TAGNAME", true).back());
+}
+
+TEST_F(TagRename, AnUnknownTagIs539WithItsStatusAndNothingIsLookedUpOrSent) {
+  struct Case {
+    const char *name;
+    const char *status;
+  };
+  for (const Case &unknown : {Case{"AAA", "-9"}, Case{"ZZZZ", "-8"}}) {
+    const com::Error error = refused(unknown.name, "NEW");
+    EXPECT_EQ(539, error.number());
+    EXPECT_EQ(std::string("cqorv6:RenameTag||Return Value = ") + unknown.status + ",FldName=Tag,FldValue=" +
+                  unknown.name,
+              error.source());
+    EXPECT_EQ(cdbserver::ErrorDescription(539), error.description());
+    EXPECT_FALSE(server_holds_application_files());
+  }
+  EXPECT_EQ("", joined(events()));
+}
+
+TEST_F(TagRename, ANameTheLibraryRefusesIs545WithItsMessageAndTheTagStays) {
+  const com::Error error = refused("PRESS", "9PRESS");
+  EXPECT_EQ(545, error.number());
+  const std::string source = error.source();
+  EXPECT_NE(std::string::npos, source.find("||Return Value = -17,FldName=Tag,FldValue=9PRESS,ValFldName=")) << source;
+  EXPECT_EQ(0u, source.find("cqorv6:RenameTag")) << source;
+  EXPECT_NE(std::string::npos, source.find(",Msg=")) << source;
+  EXPECT_EQ("", joined(events()));
+  EXPECT_EQ((Lines{"PRESS", "TANK10", "PRESS", "TANK1", "PRESS"}), logged_tags());
+  EXPECT_FALSE(server_holds_application_files());
+}
+
+TEST_F(TagRename, TheLibrarysQuestionReachesThePromptAndItsAnswerDecides) {
+  steer("check message Rate tables are shared\n");
+  environment_.write_script({"msgbox 1", "msgbox 1"});
+  EXPECT_TRUE(rename("PRESS", "PRESS2"));
+  const std::string asked = environment_.log();
+  EXPECT_NE(std::string::npos, asked.find("Tag edit warnings")) << asked;
+  EXPECT_NE(std::string::npos, asked.find("The tag edit has warnings.")) << asked;
+  EXPECT_EQ((Lines{"PRESS2", "TANK10", "PRESS2", "TANK1", "PRESS2"}), logged_tags());
+
+  environment_.write_script({"msgbox 1", "msgbox 2"});
+  const com::Error error = refused("PRESS2", "PRESS3");
+  EXPECT_EQ(545, error.number());
+  EXPECT_EQ(0u, std::string(error.source()).find("cqorv6:RenameTag||Return Value = -24,FldName=Tag,FldValue=PRESS3"))
+      << error.source();
+  EXPECT_EQ((Lines{"PRESS2", "TANK10", "PRESS2", "TANK1", "PRESS2"}), logged_tags());
+  EXPECT_FALSE(server_holds_application_files());
+}
+
+TEST_F(TagRename, AnEqualNameOnlyChecksTheTag) {
+  EXPECT_TRUE(rename("PRESS", "PRESS"));
+  EXPECT_EQ(539, refused("NOSUCH", "NOSUCH").number());
+  EXPECT_EQ("", joined(events()));
+  EXPECT_FALSE(fs::exists(dir_ / "install/bin/lgtgedit.calls"));
+  EXPECT_FALSE(server_holds_application_files());
+}
+
+TEST_F(TagRename, WithTheHubGoneTheRenameIsStoredAndAnsweredTrue) {
+  const pid_t hub = process_of("QorvEventServer", environment_.runtime_dir());
+  ASSERT_NE(0, hub);
+  ::kill(hub, SIGKILL);
+  for (int i = 0; i < 500 && ::kill(hub, 0) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(rename("PRESS", "PRESS2"));
+  EXPECT_EQ((Lines{"PRESS2", "TANK10", "PRESS2", "TANK1", "PRESS2"}), logged_tags());
+  EXPECT_FALSE(server_holds_application_files());
+}
+
+}  // namespace

@@ -1,0 +1,24 @@
+#include "test_processes.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace cdbserver::testing {
+
+pid_t process_of(const std::string &program, const std::string &runtime_dir) {
+  namespace fs = std::filesystem;
+  const std::string mark = "QV_RUNTIME_DIR=" + runtime_dir + std::string(1, '\0');
+  for (const fs::directory_entry &entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::error_code error;
+    if (fs::read_symlink(entry.path() / "exe", error).filename() != program) continue;
+    std::ifstream environ(entry.path() / "environ", std::ios::binary);
+    const std::string variables{std::istreambuf_iterator<char>(environ), {}};
+    if (variables.find(mark) != std::string::npos) return static_cast<pid_t>(std::stoi(name));
+  }
+  return 0;
+}
+
+}  // namespace cdbserver::testing
