@@ -1,4 +1,5 @@
-// The view interfaces the server object answers a query for, each carried by its part.
+// The view interfaces and the block interface that the server object answers a query for, each
+// carried by its part.
 #include "sessions/cQorv6.h"
 
 namespace cdbserver {
@@ -8,6 +9,7 @@ com::IUnknown *cQorv6::find_interface(const com::Guid &wanted) {
   if (wanted == qv::IQorvForm::iid) return static_cast<qv::IQorvForm *>(&QorvForm);
   if (wanted == qv::IQorvGrid::iid) return static_cast<qv::IQorvGrid *>(&QorvGrid);
   if (wanted == qv::IQorvTree::iid) return static_cast<qv::IQorvTree *>(&QorvTree);
+  if (wanted == qv::ICdbBlockWrite::iid) return static_cast<qv::ICdbBlockWrite *>(&CdbBlockWrite);
   return nullptr;
 }
 

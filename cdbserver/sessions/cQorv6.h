@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -28,7 +29,9 @@
 #include "sessions/cfg_constants.h"
 #include "sessions/control_events.h"
 #include "sessions/structured_errors.h"
+#include "writes/ICdbBlockWrite.h"
 #include "writes/pending_events.h"
+#include "writes/tick_clock.h"
 
 namespace cdbserver {
 
@@ -291,12 +294,15 @@ class cQorv6 final : public com::Object<cQorv6, qv::_cQorv6, com::IConnectionPoi
   bool ASAPMode = false;
   PendingEvents Pending;
   std::array<std::string, 2> ChangeBitsTexts;  // 0: off, 1: on
+  std::unique_ptr<TickClock> Clock = MakeTickClock();  // paces the block writers' progress
 
   // ---- The view interfaces, each a part of the object over this state (records/)
   CDBDataMembers CDBData{*this};
   QorvFormMembers QorvForm{*this};
   QorvGridMembers QorvGrid{*this};
   QorvTreeMembers QorvTree{*this};
+  // The block interface (writes/).
+  CdbBlockWriteMembers CdbBlockWrite{*this};
 
  private:
   // The items of a structured error text, each the absent marker until it is known.

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <map>
 #include <thread>
 
 #include "com/basic.h"
@@ -31,8 +32,13 @@ std::string HubSink::log() const { return com::CStr(com::get(peer_, "Log")); }
 pid_t hub_process() {
   DIR *processes = ::opendir("/proc");
   if (processes == nullptr) return 0;
-  pid_t found = 0;
+  struct Process {
+    pid_t parent;
+    bool hub;
+  };
+  std::map<pid_t, Process> found;
   while (dirent *entry = ::readdir(processes)) {
+    if (std::string(entry->d_name).find_first_not_of("0123456789") != std::string::npos) continue;
     // /proc/<pid>/stat: pid (comm) state ppid ...
     std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
     std::string line;
@@ -44,10 +50,20 @@ pid_t hub_process() {
     char state = 0;
     pid_t parent = 0;
     if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &parent) != 2) continue;
-    if (name == "QorvEventServer" && parent == ::getpid() && state != 'Z') found = std::stoi(entry->d_name);
+    found[std::stoi(entry->d_name)] = {parent, name == "QorvEventServer" && state != 'Z'};
   }
   ::closedir(processes);
-  return found;
+  // The hub may have been started by a server or a client that this process started.
+  auto descends_from_this = [&](pid_t pid) {
+    for (auto at = found.find(pid); at != found.end(); at = found.find(at->second.parent)) {
+      if (at->second.parent == ::getpid()) return true;
+    }
+    return false;
+  };
+  for (const auto &[pid, process] : found) {
+    if (process.hub && descends_from_this(pid)) return pid;
+  }
+  return 0;
 }
 
 }  // namespace cdbserver::testing

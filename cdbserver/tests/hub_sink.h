@@ -24,7 +24,8 @@ class HubSink {
   com::Variant peer_;
 };
 
-// The process of the hub that this process started (0 when there is none).
+// The process of the hub that this process, or a process it started, started (0 when there is
+// none).
 pid_t hub_process();
 
 }  // namespace cdbserver::testing

@@ -1,6 +1,6 @@
 // Row batches and positions as a client in another process reads them through the grid's data
-// interface: where a batch starts and ends, its two shapes, its optional outputs, and the
-// positions of rows.
+// interface and its block interface: where a batch starts and ends, its three shapes, its
+// optional outputs, and the positions of rows.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +9,7 @@
 #include "com/array.h"
 #include "com/basic.h"
 #include "com/create.h"
+#include "interfaces/block_write.h"
 #include "interfaces/cdb_data.h"
 #include "rows_application.h"
 
@@ -35,9 +36,19 @@ class Batches : public cdbserver::testing::RowsApplication {
  protected:
   explicit Batches(int32_t numbers = 20) : RowsApplication(numbers) { data_->put_Qorv(install()); }
 
-  Batch as_arrays(com::Ptr<qv::IRecordPath> path, BatchCall call) { return read(path, call, false); }
-  Batch as_columns(com::Ptr<qv::IRecordPath> path, BatchCall call) { return read(path, call, true); }
+  enum class Shape { arrays, columns, one_dimensional };
+  Batch as_arrays(com::Ptr<qv::IRecordPath> path, BatchCall call) { return read(path, call, Shape::arrays); }
+  Batch as_columns(com::Ptr<qv::IRecordPath> path, BatchCall call) { return read(path, call, Shape::columns); }
+  // The grid's pages: each row the texts of its fields from element 1.
+  Batch as_1d(com::Ptr<qv::IRecordPath> path, BatchCall call) { return read(path, call, Shape::one_dimensional); }
 
+  // Element p of each row of a batch of ReturnRecordsAs1DArrays.
+  static Names elements(const Batch &batch, int32_t p = 1) {
+    Names found;
+    const com::Array &rows = batch.rows.array();
+    for (int32_t k = 1; k <= rows.ubound(); ++k) found.push_back(com::CStr(rows.get({k}).array().get({p})));
+    return found;
+  }
   // The values of field in the rows of a batch of ReturnRecordsAsArrays.
   static Names values(const Batch &batch, const std::string &field = "NAME") {
     Names found;
@@ -78,23 +89,34 @@ class Batches : public cdbserver::testing::RowsApplication {
 
   Variant server_ = com::CreateObject("QorvCDBServer.cQorv6");
   com::Ptr<qv::ICDBData> data_ = com::query<qv::ICDBData>(server_.object());
+  com::Ptr<qv::ICdbBlockWrite> blocks_ = com::query<qv::ICdbBlockWrite>(server_.object());
 
  private:
-  Batch read(com::Ptr<qv::IRecordPath> path, const BatchCall &call, bool columns) {
+  Batch read(com::Ptr<qv::IRecordPath> path, const BatchCall &call, Shape shape) {
     Batch batch;
     batch.first_position = call.first_position ? Variant() : Variant::missing();
     Variant row_id = call.row_id, position = call.position;
     int32_t number = call.number;
     bool restrict_back_fill = false, exclude_first = call.exclude_first;
-    batch.rows = columns ? data_->ReturnRecordsArray(path, number, row_id, position, batch.row_ids,
-                                                     restrict_back_fill, exclude_first, batch.first_position)
-                         : data_->ReturnRecordsAsArrays(path, number, row_id, position, batch.row_ids,
-                                                        restrict_back_fill, exclude_first, batch.first_position);
+    switch (shape) {
+      case Shape::arrays:
+        batch.rows = data_->ReturnRecordsAsArrays(path, number, row_id, position, batch.row_ids, restrict_back_fill,
+                                                  exclude_first, batch.first_position);
+        break;
+      case Shape::columns:
+        batch.rows = data_->ReturnRecordsArray(path, number, row_id, position, batch.row_ids, restrict_back_fill,
+                                               exclude_first, batch.first_position);
+        break;
+      case Shape::one_dimensional:
+        batch.rows = blocks_->ReturnRecordsAs1DArrays(path, number, row_id, position, batch.row_ids,
+                                                      restrict_back_fill, exclude_first, batch.first_position);
+        break;
+    }
     return batch;
   }
 };
 
-TEST_F(Batches, BothShapesStartAndEndWhereTheirArgumentsSay) {
+TEST_F(Batches, EveryShapeStartsAndEndsWhereItsArgumentsSay) {
   const Names ids = number_ids();
   ASSERT_EQ(20u, ids.size());
   struct Case {
@@ -112,6 +134,7 @@ TEST_F(Batches, BothShapesStartAndEndWhereTheirArgumentsSay) {
       {"after the starting row", {.position = Variant(3), .exclude_first = true, .number = 3}, numbers(4, 6)},
       {"after the last row", {.row_id = Variant(ids[19]), .exclude_first = true}, {}},
       {"no rows asked for", {.row_id = Variant(ids[6]), .number = 0}, numbers(7, 7)},
+      {"fewer than none asked for", {.row_id = Variant(ids[6]), .number = -5}, numbers(7, 7)},
       {"one row asked for", {.row_id = Variant(ids[6]), .number = 1}, numbers(7, 7)},
       {"a batch that meets the end", {.row_id = Variant(ids[17]), .number = 5}, numbers(18, 20)},
       {"an unknown row", {.row_id = Variant("{00000000-0000-0000-0000-000000000000}")}, {}},
@@ -131,6 +154,10 @@ TEST_F(Batches, BothShapesStartAndEndWhereTheirArgumentsSay) {
     for (int32_t k = 1; k <= table.ubound(2); ++k) names.push_back(com::CStr(table.get({1, k})));
     EXPECT_EQ(c.expected, names);
     EXPECT_EQ(row_ids, texts(columns.row_ids));
+    // The grid's pages: one array of texts per row.
+    const Batch pages = as_1d(rows_path({"NUMBERS"}), c.call);
+    EXPECT_EQ(c.expected, elements(pages));
+    EXPECT_EQ(row_ids, texts(pages.row_ids));
   }
 }
 
@@ -149,6 +176,10 @@ TEST_F(Batches, TheFirstPositionIsThatOfTheBatchsFirstRowAndLeavesTheBatchAsItIs
   EXPECT_EQ(values(without), values(with));
   EXPECT_EQ(texts(without.row_ids), texts(with.row_ids));
   EXPECT_TRUE(without.first_position.is_missing());
+  Batch page = as_1d(rows_path({"NUMBERS"}), {.row_id = from_ten.row_id, .exclude_first = true, .number = 4,
+                                              .first_position = true});
+  EXPECT_EQ(11, com::CLng(page.first_position));
+  EXPECT_EQ(numbers(11, 14), elements(page));
 
   // The row identifiers are not asked for: none come back.
   Variant no_ids = Variant::missing(), row_id = Variant::missing(), position = Variant::missing();
@@ -215,6 +246,19 @@ TEST_F(Batches, TagInformationFieldsAreDescribedButCarryNoValueSoLaterValuesMove
   const Variant first = rows.get({1});
   const com::Array &row = first.array();
   EXPECT_EQ("ALMTYPE", com::CStr(row.get({1, almtype - 2})));
+
+  // A page row holds a value of each field but one for a field that bears the name of the field
+  // before it: the tag column's two columns of tag information give no element.
+  Batch pages = as_1d(alarms(), {});
+  ASSERT_EQ(rows.ubound(), pages.rows.array().ubound());
+  for (int32_t k = 1; k <= rows.ubound(); ++k) {
+    const Variant page_row = pages.rows.array().get({k});
+    ASSERT_EQ(described - 2, page_row.array().ubound());
+    const Variant held = rows.get({k});
+    for (int32_t j = 1; j <= page_row.array().ubound(); ++j) {
+      EXPECT_EQ(com::CStr(held.array().get({2, j})), com::CStr(page_row.array().get({j})));
+    }
+  }
 }
 
 TEST_F(Batches, APathReadsOnlyItsParentsRowsOrItsFiltersAndRowNumbersStandForMissingIdentifiers) {
@@ -232,6 +276,7 @@ TEST_F(Batches, APathReadsOnlyItsParentsRowsOrItsFiltersAndRowNumbersStandForMis
   const Names plain_ids = texts(plain.row_ids);
   ASSERT_EQ(3u, plain_ids.size());
   for (const std::string &id : plain_ids) EXPECT_TRUE(com::IsNumeric(Variant(id))) << id;
+  EXPECT_EQ(plain_ids, texts(as_1d(rows_path({"PLAIN"}), {}).row_ids));
   // A row number starts a batch as a row identifier does.
   EXPECT_EQ((Names{"P2", "P3"}), values(as_arrays(rows_path({"PLAIN"}), {.row_id = Variant(plain_ids[1])})));
 }

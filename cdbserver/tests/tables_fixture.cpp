@@ -33,6 +33,18 @@ int32_t Tables::open(com::Ptr<qv::IRecordPath> opened, int32_t *status) {
   return handle;
 }
 
+int32_t Tables::field_number(com::Ptr<qv::IRecordPath> table_path, const std::string &name) {
+  int32_t table = open(table_path);
+  const int32_t count = com::CLng(com::call(server_->CfgControl, "CdbNumFld", table));
+  for (int32_t n = 0; n < count; ++n) {
+    int32_t field = 0;
+    com::call(server_->CfgControl, "CdbNthFld", table, n, Variant::ref(field));
+    if (com::CStr(com::call(server_->CfgControl, "FldGetName", field)) == name) return n;
+  }
+  ADD_FAILURE() << "no field " << name;
+  return -1;
+}
+
 std::string Tables::value(int32_t table, const std::string &field) {
   int32_t handle = 0;
   com::call(server_->CfgControl, "CdbFindFld", table, field, Variant::ref(handle));

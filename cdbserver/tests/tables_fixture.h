@@ -29,6 +29,8 @@ class Tables : public SampleCopy {
                                  const std::string &application = "");
   // Opens a path; the handle, and the status in status.
   int32_t open(com::Ptr<qv::IRecordPath> path, int32_t *status = nullptr);
+  // The number from 0 of a field of the path's table (-1, and a failure, when it has none).
+  int32_t field_number(com::Ptr<qv::IRecordPath> path, const std::string &name);
   // The current row's values by field name.
   std::string value(int32_t table, const std::string &field);
   // Adds count rows of the tag FLOW to the copy's LOGDEF of domain SHARED, with the sequence

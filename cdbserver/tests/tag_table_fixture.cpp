@@ -15,17 +15,7 @@ TagTable::TagTable() {
   std::filesystem::copy_file(QV_TGEDIT_STANDIN, dir_ / "install/bin/lgtgedit");
 }
 
-int32_t TagTable::field_number(const std::string &name) {
-  int32_t table = open(tag_table_path());
-  const int32_t count = com::CLng(com::call(server_->CfgControl, "CdbNumFld", table));
-  for (int32_t n = 0; n < count; ++n) {
-    int32_t field = 0;
-    com::call(server_->CfgControl, "CdbNthFld", table, n, Variant::ref(field));
-    if (com::CStr(com::call(server_->CfgControl, "FldGetName", field)) == name) return n;
-  }
-  ADD_FAILURE() << "no field " << name;
-  return -1;
-}
+int32_t TagTable::field_number(const std::string &name) { return Tables::field_number(tag_table_path(), name); }
 
 int32_t TagTable::tag_row(const std::string &tag) {
   int32_t table = open(tag_table_path());
