@@ -66,6 +66,16 @@ class TemplateStoreTest : public ServerTest {
                             "ORDER BY rowid");
   }
 
+  // A new template of the server's in qvapp, made through its interface, with the empty
+  // properties of its kind; not stored.
+  com::Ptr<qv::I_AOObject> created(const std::string &qvapp, const std::string &name, int32_t kind) {
+    com::Variant server(com::Ptr<com::IDispatch>(server_->dispatch()));
+    return com::query<qv::I_AOObject>(com::call(server, "Create", qvapp, name, "a " + name, kind).object());
+  }
+  static void set_property(const com::Ptr<qv::I_AOObject> &ao, const std::string &name, const std::string &value) {
+    ao->get_Properties()->get_Item(com::Variant(name))->put_Value(value);
+  }
+
   // A client of the hub in a process of its own, listening.
   static com::Variant listener() {
     com::Variant peer = com::CreateObject("AOHubTestPeer.Peer");

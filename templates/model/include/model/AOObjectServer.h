@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ado/connection.h"
@@ -27,6 +28,8 @@
 #include "model/instance_connections.h"
 
 namespace templatelib {
+
+class TagAttributesDialog;
 
 class AOObjectServer final
     : public com::Object<AOObjectServer, qv::I_AOObjectServer, com::IConnectionPointContainer> {
@@ -212,6 +215,48 @@ class AOObjectServer final
   std::string ReturnCopyName(const std::string &Qvapp, const com::Ptr<qv::I_AOTVariable> &TV,
                              const com::Ptr<qv::I_AOObject> &AO);
 
+  // ---- Copies of templates
+  // What one template copy carries through its walk: the source variables whose name the
+  // destination has under another ID (renamed there at the end), and the containers whose copy
+  // is under way (source ID, copy's ID), outermost first, so that links back to one of them point
+  // to its copy instead of copying it again.
+  struct TemplateCopy {
+    com::Ptr<qv::I_AOTVariables> Clashes;
+    std::vector<std::pair<std::string, std::string>> ContainersUnderWay;
+  };
+  // One container's inner tree as it is copied: the ID map (old ID at (1, k), its copy's at
+  // (2, k), in the order copied, the container's own pair last) and the occurrences (template
+  // ID, member) whose children were walked, so that each is walked once and cyclic links end.
+  struct InnerTreeCopy {
+    com::Variant IDMap;
+    std::vector<std::pair<std::string, std::string>> Walked;
+  };
+  // A copy of the template of AOID (or, for an ID of blanks, of AOName) in SourceQvapp, stored
+  // in DestinationQvapp (the source application when empty) under a new ID and DestinationName,
+  // or the copy name when none is given or the destination has a template of it; a container
+  // with copies of its whole inner tree. Into another application the source's variables are
+  // stored there under their IDs, and those whose name another variable has there are renamed
+  // to copy names afterwards. Nothing when there is no source, no free name or the copy could
+  // not be stored; errors of the reading and of the variable rename reach the caller, and what
+  // was stored before them stays.
+  com::Ptr<qv::I_AOObject> CopyApplicationObject(const std::string &SourceQvapp, const std::string &AOID,
+                                                 const std::string &AOName, const std::string &DestinationName,
+                                                 const std::string &DestinationQvapp);
+  // The copy of one template (and of a container's inner tree), as CopyApplicationObject
+  // describes it, with L collecting the clashes.
+  com::Ptr<qv::I_AOObject> CopyObject(TemplateCopy &L, const std::string &S, const std::string &ID,
+                                      const std::string &Name, const std::string &N, std::string D);
+  // Copies the children of T's occurrence in container C's tree of S into D and, below each,
+  // its children in C, each template once: one already in the map, C itself or a container
+  // under way is not copied again.
+  void CopyChildObjects(TemplateCopy &L, const std::string &S, const com::Ptr<qv::I_AOObject> &T,
+                        const std::string &D, const std::string &C, InnerTreeCopy &M);
+  // Adds to D's tree of container DC a copy of each link of S's container SC whose two IDs the
+  // map holds, with the IDs of their copies; a link to a template not in the map is not
+  // copied. Failures are absorbed, each link on its own.
+  void CopyClassRelationships(const std::string &S, const std::string &SC, std::string D, const std::string &DC,
+                              const com::Variant &M);
+
   // ---- Renaming variables
   // Renames the variable of TVariableID to NewName and rewrites "{old name}" to "{NewName}" in
   // the texts of every template using it. False, with nothing changed, for no database, no such
@@ -235,6 +280,23 @@ class AOObjectServer final
   std::string GetApplicationConstantValue(const com::Ptr<qv::I_AOTVariable> &TV, const std::string &Qvapp);
   // Gives TV its stored value when it is an application constant of a named application.
   void TakeConstantValue(const com::Ptr<qv::I_AOTVariable> &TV, const std::string &Qvapp);
+
+  // ---- Refused record writes, for the error handlers of the record writes and updates
+  // What to do about a write the database server refused with Number, Description and Source
+  // (Context is not read): 535, a tag that exists with another definition, asks the tag
+  // attribute dialog; Keep (1) or Change (2) goes into TagSettings (0 To 1: the write's tag-edit
+  // mode and rule bits, each element the caller's variable by reference or a value), with Apply
+  // to All into TagEdit and AttributeModFlags as well, and answers 2, retry; Cancel, the close
+  // box and a 535 without "FldValue=" answer 4, another answer of the dialog 0. Any other error
+  // is shown with its table, field and value in a critical box and answers 4.
+  int32_t HandleRecordWriteError(int32_t Number, const std::string &Description, const std::string &Source,
+                                 const std::string &Context, com::Variant &TagSettings);
+  // The detail items of a server error text (those after its first "||", else all from its
+  // second character on), each "" when absent; names in any case.
+  void ParseErrorDetailText(const std::string &Text, std::string &Msg, std::string &ValFldName,
+                            std::string &ValFldValue, std::string &ValTableName);
+  // The dialog HandleRecordWriteError asks; the thread's frmTagAttributes while none is given.
+  TagAttributesDialog *TagDialog = nullptr;
 
   // ---- Announcements on the application-object hub: a code, an object (Nothing when none)
   // and the extras the code carries; those left out go as missing. The object as the hub

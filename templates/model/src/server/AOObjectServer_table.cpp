@@ -25,6 +25,7 @@ const com::InterfaceTable &qv::I_AOObjectServer::table() {
                                                 AO_SERVER_METHOD(AOObjectUsed, com::required(1)),
                                                 AO_SERVER_METHOD(RegisterForEvents),
                                                 AO_SERVER_METHOD(CopyTemplateVariable, com::required(1)),
+                                                AO_SERVER_METHOD(CopyApplicationObject, com::required(1)),
                                                 AO_SERVER_METHOD(RenameTemplateVariable, com::required(3)),
                                                 AO_SERVER_METHOD(ReturnApplicationConstants),
                                                 AO_SERVER_METHOD(SetApplicationConstantValue),

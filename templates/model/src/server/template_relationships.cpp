@@ -9,6 +9,7 @@
 #include "com/basic.h"
 #include "model/AOObjectServer.h"
 #include "model/AOObjects.h"
+#include "server/pair_lists.h"
 #include "templatelib/ao_constants.h"
 
 namespace templatelib {
@@ -16,16 +17,6 @@ namespace {
 
 // The node class of a container's own node, which a list of links names for the container.
 constexpr const char *container_node_class = "NC_AO_FOLDER";
-
-// A list of (0 To 2, 0 To 0) that rows are appended to, of elements of type element.
-com::Array empty_list(com::VarType element) { return com::Array(element, {{0, 2}, {0, 0}}); }
-
-void append_row(com::Array &list, const com::Variant &first, const com::Variant &second) {
-  const int32_t k = list.ubound(2) + 1;
-  list.redim_preserve({{0, 2}, {0, k}});
-  list.set({1, k}, first);
-  list.set({2, k}, second);
-}
 
 // IDs compare as the database compares them, without regard to case.
 bool same_id(const std::string &a, const std::string &b) {
@@ -53,7 +44,7 @@ void insert_link(const ado::Connection &connection, const Link &link) {
 
 com::Array AOObjectServer::ReturnChildIDs(const std::string &Qvapp, const std::string &Container,
                                           const std::string &ParentID, const std::string &ParentMember) {
-  com::Array list = empty_list(com::VarType::String);
+  com::Array list = empty_pair_list(com::VarType::String);
   try {
     std::optional<ado::Connection> connection = OpenInstanceDatabase(Qvapp);
     if (!connection) return list;
@@ -67,7 +58,7 @@ com::Array AOObjectServer::ReturnChildIDs(const std::string &Qvapp, const std::s
               {com::Variant(Container), com::Variant(ParentID), com::Variant(ParentMember)});
     for (; !rows.IsEOF(); rows.MoveNext()) {
       const ado::FieldList row = rows.Fields();
-      append_row(list, Strings->ToText(row.Item(0).Value()), Strings->ToText(row.Item(1).Value()));
+      append_pair(list, Strings->ToText(row.Item(0).Value()), Strings->ToText(row.Item(1).Value()));
     }
   } catch (const com::Error &) {
   }
@@ -134,8 +125,8 @@ void AOObjectServer::SetChildObjects(com::Ptr<qv::I_AOObject> &AO, com::Variant 
 
 com::Variant AOObjectServer::ReturnDescendentIDs(com::Ptr<qv::I_AOObject> &AO, bool &ContainersOnly,
                                                  com::Variant &IDs) {
-  if (IDs.is_missing()) IDs = com::Variant(empty_list(com::VarType::Variant));
-  com::Variant list(empty_list(com::VarType::Variant));
+  if (IDs.is_missing()) IDs = com::Variant(empty_pair_list(com::VarType::Variant));
+  com::Variant list(empty_pair_list(com::VarType::Variant));
   if (!AO) com::raise(com::err::object_not_set);
   if (!AO->IsContainer()) return list;
   std::vector<std::string> ancestors;
@@ -147,7 +138,7 @@ com::Variant &AOObjectServer::CollectDescendentIDs(const com::Ptr<qv::I_AOObject
   const bool container = T->IsContainer();
   const std::string id = T->get_ID();
   std::string member = T->get_Member();
-  if (!F || container) append_row(L.array(), com::Variant(id), com::Variant(member));
+  if (!F || container) append_pair(L.array(), com::Variant(id), com::Variant(member));
   if (container) C = id;
   ancestors.push_back(id);
   com::Ptr<qv::I_AOObjects> children = ReturnChildren(T->get_Qvapp(), C, id, member);
