@@ -7,21 +7,20 @@
 namespace templatelib {
 namespace {
 
-ImportObjectsDialogFactory& installed() {
-    static ImportObjectsDialogFactory factory;
-    return factory;
+ImportObjectsDialogFactory &installed() {
+  static ImportObjectsDialogFactory factory;
+  return factory;
 }
 
 }  // namespace
 
 ImportObjectsDialogFactory SetImportObjectsDialogFactory(ImportObjectsDialogFactory factory) {
-    return std::exchange(installed(), std::move(factory));
+  return std::exchange(installed(), std::move(factory));
 }
 
 std::unique_ptr<ImportObjectsDialog> NewImportObjectsDialog() {
-    if (!installed())
-        com::raise(com::err::cannot_create, "frmImportObjects");
-    return installed()();
+  if (!installed()) com::raise(com::err::cannot_create, "frmImportObjects");
+  return installed()();
 }
 
 }  // namespace templatelib

@@ -17,19 +17,19 @@ namespace templatelib {
 class AOObjectServer;
 
 class ImportObjectsDialog {
-  public:
-    virtual ~ImportObjectsDialog() = default;
-    // The calling server, set before the dialog is loaded: every read of the application and
-    // every write goes through it.
-    virtual void SetAOServer(const com::Ptr<AOObjectServer>& server) = 0;
-    // Reads the templates, variables and pages of the database behind connection (opened
-    // read-only) into the tree; Qvapp is the application directory imported into. Errors end the
-    // reading quietly.
-    virtual void LoadDatabase(ado::Connection& connection, const std::string& Qvapp) = 0;
-    // Shows the dialog; a modal show returns when it is hidden or closed.
-    virtual void Show(int16_t modal) = 0;
-    // Drops the dialog's window and tree.
-    virtual void Unload() = 0;
+ public:
+  virtual ~ImportObjectsDialog() = default;
+  // The calling server, set before the dialog is loaded: every read of the application and
+  // every write goes through it.
+  virtual void SetAOServer(const com::Ptr<AOObjectServer> &server) = 0;
+  // Reads the templates, variables and pages of the database behind connection (opened
+  // read-only) into the tree; Qvapp is the application directory imported into. Errors end the
+  // reading quietly.
+  virtual void LoadDatabase(ado::Connection &connection, const std::string &Qvapp) = 0;
+  // Shows the dialog; a modal show returns when it is hidden or closed.
+  virtual void Show(int16_t modal) = 0;
+  // Drops the dialog's window and tree.
+  virtual void Unload() = 0;
 };
 
 using ImportObjectsDialogFactory = std::function<std::unique_ptr<ImportObjectsDialog>()>;
