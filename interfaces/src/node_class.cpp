@@ -18,6 +18,14 @@ QV_COM_TABLE(INodeClass,
              QV_COM_METHOD(INodeClass, Load, 0x60030000),
              QV_COM_GET(INodeClass, Keyword, 0x68030001),
              QV_COM_GET(INodeClass, Properties, 0x68030002),
-             QV_COM_METHOD(INodeClass, Save, 0x60030003))
+             QV_COM_METHOD(INodeClass, Save, 0x60030003),
+             QV_COM_GET(INodeClass, Caption, 0x68030004),
+             QV_COM_METHOD(INodeClass, ClosedIcon, 0x60030005),
+             QV_COM_METHOD(INodeClass, OpenedIcon, 0x60030006))
+
+QV_COM_TABLE(INodeClasses,
+             QV_COM_METHOD(INodeClasses, Load, 0x60030000),
+             QV_COM_METHOD(INodeClasses, Item, com::DISPID_VALUE),
+             QV_COM_GET(INodeClasses, Count, 0x68030001))
 
 }  // namespace qv

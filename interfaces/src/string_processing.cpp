@@ -46,4 +46,10 @@ QV_COM_TABLE(IGuidLib,
 
 QV_COM_TABLE(IHTMLGenerate, QV_COM_METHOD(IHTMLGenerate, BuildPromptPage, 0x60030000))
 
+QV_COM_TABLE(IQorvIcons,
+             QV_COM_GET(IQorvIcons, Count, 0x68030000),
+             QV_COM_GET(IQorvIcons, Key, 0x68030001),
+             QV_COM_GET(IQorvIcons, Picture, 0x68030002),
+             QV_COM_GET(IQorvIcons, MaskColor, 0x68030003))
+
 }  // namespace qv

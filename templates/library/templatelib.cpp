@@ -2,9 +2,13 @@
 #include "com/library.h"
 #include "instances/instance_classes.h"
 #include "model/model_classes.h"
+#include "templatelib/import_objects_form.h"
 
 QV_COM_LIBRARY(&templatelib::object_class, &templatelib::objects_class, &templatelib::property_class,
                &templatelib::properties_class, &templatelib::variable_class, &templatelib::variables_class,
                &templatelib::tvar_instance_class, &templatelib::tvar_instances_class, &templatelib::object_data_class,
                &templatelib::iobject_class, &templatelib::instances_class, &templatelib::iobjects_class,
                &templatelib::server_class)
+
+// The server's import dialog comes with the library.
+[[maybe_unused]] static const bool import_dialog_installed = (templatelib::InstallImportObjectsDialog(), true);

@@ -1,8 +1,9 @@
 // Node classes of the configuration tree (QorvContextMenus.QorvNodeClass): a keyword with named
 // text properties, kept in the machine settings under the node-class key:
 //
-//   <key>\<keyword>               the class
+//   <key>\<keyword>               the class, with its values Caption, ClosedIcon and OpenedIcon
 //   <key>\<keyword>\Properties    one string value per property, in stored order
+//   <key>\<keyword>\Icons         image keys by node name: "<name>.Closed", "<name>.Opened"
 //
 // The only hive is 2, the machine's; another is refused with 5.
 #pragma once
@@ -52,6 +53,25 @@ class INodeClass : public com::IDispatch {
   // go. 5 for another hive or a class never loaded, or when the settings refuse a name or value;
   // 75 when the settings cannot be written (the old ones are kept).
   virtual void Save(int32_t hive, const std::string &key) = 0;
+  // The text of the class's folder nodes: its value "Caption"; "" when it has none.
+  virtual std::string get_Caption() = 0;
+  // The image key of a closed (opened) node of that name: the value "<name>.Closed"
+  // ("<name>.Opened") of the class's Icons key, the name in any case, else its value
+  // "ClosedIcon" ("OpenedIcon"); "" when neither is there.
+  virtual std::string ClosedIcon(const std::string &name) = 0;
+  virtual std::string OpenedIcon(const std::string &name) = 0;
+};
+
+// Every node class under a key (QorvContextMenus.QorvNodeClasses), as they were at the load.
+class INodeClasses : public com::IDispatch {
+ public:
+  QV_COM_INTERFACE("{9A3C5E1F-7B24-4D86-A0E9-3F5C7D2B1A48}")
+  // Loads the class of each subkey of key of the hive; 5 when the hive is not 2 or the settings
+  // cannot be read.
+  virtual void Load(int32_t hive, const std::string &key) = 0;
+  // The class of that keyword, in any case; 5 when it was not loaded.
+  virtual com::Ptr<INodeClass> Item(const std::string &keyword) = 0;
+  virtual int32_t get_Count() = 0;
 };
 
 }  // namespace qv

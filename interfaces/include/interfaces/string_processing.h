@@ -119,4 +119,18 @@ class IHTMLGenerate : public com::IDispatch {
                                       com::Variant &elements) = 0;
 };
 
+// The tree's icon set (QorvLibrary.cQorvIcons): 16 x 16 pictures by key, drawn on the mask
+// colour, as an image list takes them.
+class IQorvIcons : public com::IDispatch {
+ public:
+  QV_COM_INTERFACE("{6E1B9D47-2C83-4A5F-B0D6-8E4F1A7C3B29}")
+  virtual int32_t get_Count() = 0;
+  // The key and the PNG bytes of icon index (from 1, in the order of the keys); 9 outside 1 to
+  // Count.
+  virtual std::string get_Key(int32_t index) = 0;
+  virtual std::string get_Picture(int32_t index) = 0;
+  // An RGB value, red in the low byte.
+  virtual int32_t get_MaskColor() = 0;
+};
+
 }  // namespace qv

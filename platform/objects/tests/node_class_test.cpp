@@ -133,4 +133,40 @@ TEST_F(NodeClass, AClassWithoutPropertiesLoadsEmpty) {
   EXPECT_EQ(loaded("NC_TVAR_FOLDER")->get_Properties()->get_Item(com::Variant("Caption"))->get_Value(), "Variables");
 }
 
+TEST_F(NodeClass, CaptionsAndIconsComeFromTheClassKeyAndANodeNameMayHaveItsOwn) {
+  settings::Changes changes;
+  const std::string variable = std::string(node_classes) + "\\NC_TEST_VAR";
+  changes.set_value(variable, "Caption", "Variables");
+  changes.set_value(variable, "ClosedIcon", "closed");
+  changes.set_value(variable, "OpenedIcon", "opened");
+  changes.set_value(variable + "\\Icons", "Tank.Closed", "tank_closed");
+  changes.set_value(variable + "\\Icons", "4.Opened", "query_opened");
+  ASSERT_EQ(settings::apply(settings::Scope::machine, changes), settings::Status::ok);
+
+  com::Ptr<qv::INodeClass> node_class = loaded("NC_TEST_VAR");
+  EXPECT_EQ(node_class->get_Caption(), "Variables");
+  EXPECT_EQ(node_class->ClosedIcon(""), "closed");
+  EXPECT_EQ(node_class->ClosedIcon("TANK"), "tank_closed");
+  EXPECT_EQ(node_class->OpenedIcon("tank"), "opened");
+  EXPECT_EQ(node_class->OpenedIcon("4"), "query_opened");
+  EXPECT_EQ(node_class->ClosedIcon("4"), "closed");
+  EXPECT_EQ(loaded()->get_Caption(), "");
+  EXPECT_EQ(loaded()->OpenedIcon("x"), "");
+}
+
+TEST_F(NodeClass, EveryClassUnderTheKeyLoadsAtOnceAndIsFoundByKeywordInAnyCase) {
+  auto classes = com::create<qv::INodeClasses>("QorvContextMenus.QorvNodeClasses");
+  classes->Load(qv::machine_hive, node_classes);
+  EXPECT_GE(classes->get_Count(), 1);
+  com::Ptr<qv::INodeClass> folder = classes->Item("nc_aoinstance_folder");
+  EXPECT_EQ(folder->get_Keyword(), "NC_AOINSTANCE_FOLDER");
+  EXPECT_EQ(folder->get_Properties()->get_Item(com::Variant("Separator"))->get_Value(), "7");
+  EXPECT_EQ(error_of([&] { classes->Item("NC_NONE"); }), 5);
+  EXPECT_EQ(error_of([&] { classes->Load(1, node_classes); }), 5);
+  // Late-bound, Item is the default member.
+  com::Variant late(com::CreateObject("QorvContextMenus.QorvNodeClasses"));
+  com::call(late, "Load", qv::machine_hive, node_classes);
+  EXPECT_EQ(com::CStr(com::get(com::call(late, "Item", "NC_AOINSTANCE_FOLDER"), "Keyword")), "NC_AOINSTANCE_FOLDER");
+}
+
 }  // namespace

@@ -278,4 +278,20 @@ TEST_F(UtilityObjects, GuidsAreNewBracedAndUpperCase) {
   for (const auto &[text, is_guid] : texts) EXPECT_EQ(guids->IsGuid(text), is_guid) << text;
 }
 
+TEST_F(UtilityObjects, TheTreeIconsArePicturesByKeyOnTheMaskColour) {
+  auto icons = com::create<qv::IQorvIcons>("QorvLibrary.cQorvIcons");
+  std::set<std::string> keys;
+  for (int32_t i = 1; i <= icons->get_Count(); ++i) {
+    keys.insert(icons->get_Key(i));
+    EXPECT_EQ(icons->get_Picture(i).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << icons->get_Key(i);
+  }
+  for (const char *key : {"folder_closed", "folder_opened", "record", "file", "appobject", "group", "macro",
+                          "tvar_entered", "tvar_query", "tvar_function", "renamed"}) {
+    EXPECT_TRUE(keys.contains(key)) << key;
+  }
+  EXPECT_EQ(icons->get_MaskColor(), 0xC0C0C0);
+  EXPECT_THROW(icons->get_Key(0), com::Error);
+  EXPECT_THROW(icons->get_Picture(icons->get_Count() + 1), com::Error);
+}
+
 }  // namespace

@@ -62,11 +62,21 @@ class QorvNodeClass final : public com::Object<QorvNodeClass, qv::INodeClass> {
       // A name written twice counts once, with the value the settings give it.
       if (!holds(properties_of(properties), name)) properties->Add(name, text_of(*stored.typed_value(name)));
     }
+    settings::Key icons;
+    if (settings::open_key(settings::Scope::machine, class_key(key, keyword) + "\\Icons", icons) ==
+        settings::Status::unreadable) {
+      throw com::Error(com::err::invalid_call, source, "The machine settings cannot be read");
+    }
     keyword_ = keyword;
     properties_ = properties;
+    values_ = found;
+    icons_ = icons;
   }
 
   std::string get_Keyword() override { return keyword_; }
+  std::string get_Caption() override { return text_value(values_, "Caption"); }
+  std::string ClosedIcon(const std::string &name) override { return icon(name, ".Closed", "ClosedIcon"); }
+  std::string OpenedIcon(const std::string &name) override { return icon(name, ".Opened", "OpenedIcon"); }
   com::Ptr<qv::INodeProperties> get_Properties() override { return properties_; }
 
   void Save(int32_t hive, const std::string &key) override {
@@ -91,11 +101,25 @@ class QorvNodeClass final : public com::Object<QorvNodeClass, qv::INodeClass> {
   }
 
  private:
+  static std::string text_value(const settings::Key &values, const std::string &name) {
+    std::optional<settings::Value> value = values.typed_value(name);
+    return value ? text_of(*value) : "";
+  }
+  // A node's own image, else the class's.
+  std::string icon(const std::string &name, const char *suffix, const char *class_value) const {
+    if (!name.empty() && icons_.has_value(name + suffix)) return text_value(icons_, name + suffix);
+    return text_value(values_, class_value);
+  }
+
   std::string keyword_;
   com::Ptr<qv::INodeProperties> properties_ = new_node_properties();
+  // The class key's values and those of its Icons key, as the load found them.
+  settings::Key values_, icons_;
 };
 
 }  // namespace
+
+com::Ptr<qv::INodeClass> new_node_class() { return com::Ptr<qv::INodeClass>(new QorvNodeClass()); }
 
 const com::ClassInfo node_class_class{
     {.clsid = com::Guid::of("{EF04DB86-9827-41D2-B66C-5357ABFDEDBF}"),

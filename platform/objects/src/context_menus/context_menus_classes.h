@@ -7,6 +7,10 @@
 namespace objects {
 
 extern const com::ClassInfo node_class_class;
+extern const com::ClassInfo node_classes_class;
+
+// A new node class, not loaded.
+com::Ptr<qv::INodeClass> new_node_class();
 
 // A new, empty property collection of a node class.
 com::Ptr<qv::INodeProperties> new_node_properties();

@@ -1,0 +1,134 @@
+// The import dialog's selection rules on a large source: 200 application objects each holding 5
+// of 500 record templates, each record template with 10 variables of its own. One run checks
+// the application-objects folder and then unchecks the record folder, as a user does, beside a
+// plain walk over the same nodes setting Checked twice. Prints the ratio rules/walk.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ado/command.h"
+#include "ado/connection.h"
+#include "bench_files.h"
+#include "com/testing/com_environment.h"
+#include "frmImportObjects.h"
+#include "model/AOObjectServer.h"
+#include "ratio_reporter.h"
+#include "schema/instance_schema.h"
+
+namespace {
+
+constexpr int kApplicationObjects = 200, kRecordTemplates = 500, kHeld = 5, kVariables = 10;
+
+std::string id(char kind, int i) {
+  char text[64];
+  std::snprintf(text, sizeof text, "{%c%07d-0000-4000-8000-000000000000}", kind, i);
+  return text;
+}
+
+void run(const ado::Connection &connection, const std::string &statement, std::vector<com::Variant> values) {
+  ado::Command command(connection, statement);
+  for (com::Variant &value : values) command.Append(std::move(value));
+  command.Execute();
+}
+
+const std::string &source() {
+  static const std::string made = [] {
+    const std::string file = work_dir() + "/source.mdb";
+    templatelib::WriteBlankInstanceDatabase(file);
+    ado::Connection connection;
+    connection.Open(file);
+    connection.BeginTrans();
+    for (int r = 0; r < kRecordTemplates; ++r) {
+      run(connection, "INSERT INTO ClassDefinitions (ID, ObjectName, ObjectType) VALUES (?, ?, 0)",
+          {com::Variant(id('R', r)), com::Variant("Record" + std::to_string(r))});
+      run(connection, "INSERT INTO ClassRecordObjects (ID, TablePath) VALUES (?, 'ANALOG')",
+          {com::Variant(id('R', r))});
+      for (int v = 0; v < kVariables; ++v) {
+        const int n = r * kVariables + v;
+        run(connection, "INSERT INTO ClassTVariableDefinitions (ID, TVariableName) VALUES (?, ?)",
+            {com::Variant(id('V', n)), com::Variant("Variable" + std::to_string(n))});
+        run(connection, "INSERT INTO ClassTVariablesXREF VALUES (?, ?)",
+            {com::Variant(id('R', r)), com::Variant(id('V', n))});
+      }
+    }
+    for (int a = 0; a < kApplicationObjects; ++a) {
+      run(connection, "INSERT INTO ClassDefinitions (ID, ObjectName, ObjectType) VALUES (?, ?, 2)",
+          {com::Variant(id('A', a)), com::Variant("Object" + std::to_string(a))});
+      for (int h = 0; h < kHeld; ++h) {
+        run(connection, "INSERT INTO ClassRelationships VALUES (?, ?, '', ?, '')",
+            {com::Variant(id('A', a)), com::Variant(id('A', a)),
+             com::Variant(id('R', (a * 7 + h * 101) % kRecordTemplates))});
+      }
+    }
+    connection.CommitTrans();
+    return file;
+  }();
+  return made;
+}
+
+std::unique_ptr<templatelib::frmImportObjects> &dialog() {
+  static std::unique_ptr<templatelib::frmImportObjects> made = [] {
+    auto loaded = std::make_unique<templatelib::frmImportObjects>();
+    loaded->SetAOServer(com::make<templatelib::AOObjectServer>());
+    ado::Connection connection;
+    connection.Open(source(), ado::adModeRead);
+    loaded->LoadDatabase(connection, work_dir() + "/app");
+    return loaded;
+  }();
+  return made;
+}
+
+forms::Node &node(const char *key) { return dialog()->Tree.get_Nodes().Item(com::Variant(key)); }
+
+void uncheck_all() {
+  for (forms::Node *root = dialog()->Tree.get_Nodes().first_root(); root != nullptr; root = root->Next()) {
+    dialog()->SetCheckedTree(*root, false);
+  }
+}
+
+void BM_SelectionRules(benchmark::State &state) {
+  forms::TreeView &tree = dialog()->Tree;
+  for (auto _ : state) {
+    state.PauseTiming();
+    uncheck_all();
+    state.ResumeTiming();
+    tree.user_click_check(node("TemplateLibAppObjRoot"));
+    tree.user_click_check(node("TemplateLibConfigObjRoot"));
+  }
+  // A record template held by a checked application object stays checked.
+  if (!node(("TemplateLibConfigObjRoot||" + id('R', 0)).c_str()).get_Checked()) state.SkipWithError("not checked");
+  state.counters["nodes"] = dialog()->Tree.get_Nodes().Count();
+}
+
+void BM_PlainWalkSettingChecked(benchmark::State &state) {
+  for (auto _ : state) {
+    for (bool checked : {true, false}) {
+      for (forms::Node *root = dialog()->Tree.get_Nodes().first_root(); root != nullptr; root = root->Next()) {
+        dialog()->SetCheckedTree(*root, checked);
+      }
+    }
+  }
+  state.counters["nodes"] = dialog()->Tree.get_Nodes().Count();
+}
+
+BENCHMARK(BM_SelectionRules)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainWalkSettingChecked)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  com::testing::ComEnvironment environment;
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter({{"ratio selection rules/plain walk", "BM_SelectionRules", "BM_PlainWalkSettingChecked"}});
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  dialog() = nullptr;
+  std::filesystem::remove_all(work_dir());
+  return 0;
+}
