@@ -1,8 +1,9 @@
 // The grid's batch reads and row positions through the database server's process, beside the
 // same reads done directly through the table library in the benchmark's process, on a table of
 // 50,000 rows: 100 rows from the first row, from the row identifier of row 25,001, from position
-// 49,901 and from row 25,001 with the position of the first row; the position of row 49,999 with
-// the number of skips that counting it takes. Prints the ratio of each pair.
+// 49,901 and from row 25,001 with the position of the first row; the grid's page of 100 rows from
+// position 25,000 with its position (the goal: under a frame, 16 ms); the position of row 49,999
+// with the number of skips that counting it takes. Prints the ratio of each pair.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "com/array.h"
 #include "com/basic.h"
 #include "com/create.h"
+#include "interfaces/block_write.h"
 #include "interfaces/cdb_data.h"
 #include "qvcfg.h"
 #include "ratio_reporter.h"
@@ -29,6 +31,7 @@ constexpr int32_t kBatch = 100;
 constexpr int32_t kMiddle = 25001;
 constexpr int32_t kNearEnd = 49901;
 constexpr int32_t kCounted = 49999;
+constexpr int32_t kPage = 25000;
 
 WideApplication &files() {
   static WideApplication made(kRows);
@@ -73,8 +76,20 @@ struct Remote {
     return rows.array().ubound();
   }
 
+  // The grid's page: rows of field texts from a position, with the position of the first.
+  int32_t page(int32_t position) {
+    Variant row_ids, from(position), first_position(int32_t{0});
+    int32_t number = kBatch;
+    bool restrict_back_fill = false, exclude_first = false;
+    com::Ptr<qv::IRecordPath> at = path();
+    Variant rows = blocks->ReturnRecordsAs1DArrays(at, number, Variant::missing(), from, row_ids,
+                                                   restrict_back_fill, exclude_first, first_position);
+    return com::CLng(first_position) == position ? rows.array().ubound() : -1;
+  }
+
   Variant server = com::CreateObject("QorvCDBServer.cQorv6");
   com::Ptr<qv::ICDBData> data = com::query<qv::ICDBData>(server.object());
+  com::Ptr<qv::ICdbBlockWrite> blocks = com::query<qv::ICdbBlockWrite>(server.object());
 };
 
 // The server's session and this process's would wait for each other's locks on the tables: the
@@ -242,6 +257,20 @@ void BM_DirectBatchWithFirstPosition(benchmark::State &state) {
   }
 }
 
+void BM_ServerPageWithFirstPosition(benchmark::State &state) {
+  Remote &server = remote();
+  for (auto _ : state) expect_rows(state, server.page(kPage));
+}
+void BM_DirectPageWithFirstPosition(benchmark::State &state) {
+  Direct &library = direct();
+  int64_t skips = 0;
+  for (auto _ : state) {
+    library.at_position(kPage);
+    if (library.count_position(skips) != kPage) state.SkipWithError("wrong position");
+    expect_rows(state, library.read_rows(library.at_position(kPage)));
+  }
+}
+
 void BM_ServerRowPosition(benchmark::State &state) {
   Variant id(remote().row_id_at(kCounted));
   for (auto _ : state) {
@@ -263,11 +292,13 @@ BENCHMARK(BM_ServerBatchFromFirstRow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ServerBatchFromRowID)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ServerBatchFromPosition)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ServerBatchWithFirstPosition)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ServerPageWithFirstPosition)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ServerRowPosition)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectBatchFromFirstRow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectBatchFromRowID)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectBatchFromPosition)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectBatchWithFirstPosition)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirectPageWithFirstPosition)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectRowPosition)->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -283,6 +314,8 @@ int main(int argc, char **argv) {
       {"100 rows from position 49,901, server / direct", "BM_ServerBatchFromPosition", "BM_DirectBatchFromPosition"},
       {"100 rows from row 25,001 with its position, server / direct", "BM_ServerBatchWithFirstPosition",
        "BM_DirectBatchWithFirstPosition"},
+      {"the grid's page of 100 rows from position 25,000 with its position, server / direct",
+       "BM_ServerPageWithFirstPosition", "BM_DirectPageWithFirstPosition"},
       {"position of row 49,999, server / direct", "BM_ServerRowPosition", "BM_DirectRowPosition"},
   });
   benchmark::RunSpecifiedBenchmarks(&reporter);

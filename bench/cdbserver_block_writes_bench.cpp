@@ -1,0 +1,197 @@
+// The grid's save of changed rows: UpdateBlock of 100 rows through the database server's process,
+// beside the same 100 writes through the table library in the benchmark's process, on a table of
+// 50,000 rows. The rows are spread over the table, each named by its row identifier with one
+// changed field. Prints the ratio of the pair.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "com/array.h"
+#include "com/basic.h"
+#include "com/create.h"
+#include "interfaces/block_write.h"
+#include "interfaces/cdb_data.h"
+#include "qvcfg.h"
+#include "ratio_reporter.h"
+#include "wide_application.h"
+
+namespace {
+
+using com::Variant;
+
+constexpr int32_t kRows = 50000;
+constexpr int32_t kBlock = 100;
+constexpr int32_t kSpacing = kRows / kBlock;
+
+WideApplication &files() {
+  static WideApplication made(kRows);
+  return made;
+}
+
+void require(bool good) {
+  if (!good) std::abort();
+}
+
+// The NAME of the block's rows: one value, then the other, so that every write changes the row.
+std::string name_of(int32_t row, int64_t round) { return (round % 2 == 0 ? "A" : "B") + std::to_string(row); }
+
+// The server program with the installation of the wide application, and the block of rows read
+// from it as the grid has them.
+struct Remote {
+  Remote() {
+    com::query<qv::ICDBData>(server.object())->put_Qorv(files().install());
+    com::Array ids(com::VarType::Variant, {{0, kBlock}}), values = ids;
+    for (int32_t k = 1; k <= kBlock; ++k) {
+      Variant read_ids, position(1 + (k - 1) * kSpacing), first = Variant::missing();
+      int32_t number = 1;
+      bool restrict_back_fill = false, exclude_first = false;
+      com::Ptr<qv::IRecordPath> at = path();
+      Variant rows = blocks->ReturnRecordsAs1DArrays(at, number, Variant::missing(), position, read_ids,
+                                                     restrict_back_fill, exclude_first, first);
+      ids.set({k}, read_ids.array().get({1}));
+      values.set({k}, rows.array().get({1}));
+    }
+    row_ids = Variant(std::move(ids));
+    block = Variant(std::move(values));
+  }
+
+  com::Ptr<qv::IRecordPath> path() {
+    auto made = com::create<qv::IRecordPath>("QorvCDBObjects.cRecordPath");
+    made->put_Application(files().app());
+    made->put_Task("WIDE");
+    made->put_Domain("SHARED");
+    made->AddLevel("LEVEL1");
+    made->AddSelection("$ROW", "1", Variant(), Variant());
+    made->AddLevel("LEVEL2");
+    return made;
+  }
+  // One save of the block, with each row's NAME (its second value) changed.
+  int32_t save(int64_t round) {
+    com::Array &rows = block.array();
+    for (int32_t k = 1; k <= kBlock; ++k) {
+      Variant row = rows.get({k});
+      row.array().set({2}, Variant(name_of(k, round)));
+      rows.set({k}, row);
+    }
+    Variant status(com::Array(com::VarType::Variant, {{0, kBlock}}));
+    Variant no_changes = Variant::missing(), no_definitions = Variant::missing(), start = Variant::missing();
+    int32_t last = 0;
+    std::string field, value, message;
+    com::Ptr<qv::IBlockStatus> no_progress;
+    const int32_t result = blocks->UpdateBlock(Variant("0,1"), path(), status, row_ids, block, no_changes,
+                                               no_definitions, start, last, field, value, message, no_progress);
+    return result == 0 ? last : -result;
+  }
+
+  Variant server = com::CreateObject("QorvCDBServer.cQorv6");
+  com::Ptr<qv::ICdbBlockWrite> blocks = com::query<qv::ICdbBlockWrite>(server.object());
+  Variant row_ids, block;
+};
+
+// The server's session and this process's would wait for each other's locks on the tables: the
+// server benchmark runs first, and the direct one after the server has gone.
+std::optional<Remote> &server_program() {
+  static std::optional<Remote> made;
+  return made;
+}
+
+Remote &remote() {
+  if (!server_program()) server_program().emplace();
+  return *server_program();
+}
+
+// LEVEL2 opened through the library in this process, its selection of the one group begun.
+struct Direct {
+  explicit Direct(const Variant &ids) {
+    for (int32_t k = 1; k <= kBlock; ++k) row_ids.push_back(com::CStr(ids.array().get({k})));
+    require(qvCfgSess_open(files().install().c_str(), files().app().c_str(), &session) == QVCFG_E_GOOD);
+    QVCFG_AC *wide = nullptr;
+    for (int32_t i = 0; i < qvCfgSess_num_ac(session); ++i) {
+      QVCFG_AC *ac = nullptr;
+      qvCfgSess_nth_ac(session, i, &ac);
+      if (std::string(qvCfgAC_get_filename(ac)) == "wide.ac") wide = ac;
+    }
+    QVCFG_CDB *level1 = nullptr;
+    require(wide != nullptr && qvCfgAC_open_cdbs(wide, 1) == QVCFG_E_GOOD &&
+            qvCfgAC_nth_hdrcdb(wide, 0, &level1) == QVCFG_E_GOOD &&
+            qvCfgCDB_nth_relatecdb(level1, 0, &table) == QVCFG_E_GOOD &&
+            qvCfgCDB_find_fld(table, "NAME", &name) == QVCFG_E_GOOD && qvCfgValErr_create(&error) == QVCFG_E_GOOD);
+    QVCFG_DOMFLD *domain = nullptr;
+    QVCFG_SELFLD *group = nullptr;
+    qvCfgCDB_get_domfld(table, &domain);
+    qvCfgDom_set_value(domain, "SHARED");
+    qvCfgCDB_find_selfld(table, "GROUP", &group);
+    char value[] = "G";
+    qvCfgSel_set_value(group, value);
+  }
+  ~Direct() {
+    qvCfgValErr_destroy(&error);
+    qvCfgSess_close(&session);
+  }
+
+  // The same writes: each row by its identifier, its NAME set, the row updated.
+  int32_t save(int64_t round) {
+    int32_t written = 0;
+    for (int32_t k = 1; k <= kBlock; ++k) {
+      require(qvCfgCDB_select_begin(table) == QVCFG_E_GOOD);
+      if (qvCfgCDB_select_rowid(table, row_ids[k - 1].c_str()) == QVCFG_E_GOOD &&
+          qvCfgFld_set_value(name, name_of(k, round).c_str()) == QVCFG_E_GOOD &&
+          qvCfgCDB_select_update(table, error) == QVCFG_E_GOOD) {
+        ++written;
+      }
+      qvCfgCDB_select_end(table);
+    }
+    return written;
+  }
+
+  std::vector<std::string> row_ids;
+  QVCFG_SESS *session = nullptr;
+  QVCFG_CDB *table = nullptr;
+  QVCFG_FLD *name = nullptr;
+  QVCFG_VALERR *error = nullptr;
+};
+
+Direct &direct() {
+  static Direct opened([] {
+    const Variant ids = remote().row_ids;
+    server_program().reset();
+    return ids;
+  }());
+  return opened;
+}
+
+void BM_ServerUpdateBlock(benchmark::State &state) {
+  Remote &server = remote();
+  int64_t round = 0;
+  for (auto _ : state) {
+    if (server.save(++round) != kBlock) state.SkipWithError("a row was not written");
+  }
+}
+
+void BM_DirectRowUpdates(benchmark::State &state) {
+  Direct &library = direct();
+  int64_t round = 0;
+  for (auto _ : state) {
+    if (library.save(++round) != kBlock) state.SkipWithError("a row was not written");
+  }
+}
+
+BENCHMARK(BM_ServerUpdateBlock)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirectRowUpdates)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  // The classes as the build registered them.
+  ::setenv("QV_SETTINGS_DIR", QV_BUILD_SETTINGS_DIR, 0);
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter({
+      {"UpdateBlock of 100 rows, server / the same writes direct", "BM_ServerUpdateBlock", "BM_DirectRowUpdates"},
+  });
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
