@@ -102,6 +102,23 @@ TEST_F(TableRegistry, FieldArraysOfTheTemplate) {
   }
 }
 
+TEST_F(TableRegistry, FieldArraysOfARecordTemplateHoldItsEscapedBraces) {
+  com::Ptr<templatelib::AOObject> record = make_template("Level");
+  record->get_Properties()->Add("RecordFieldValues", "NAME='{Tag}_{%raw%}', DESC='Tank, main'");
+  record->get_Properties()->Add("RecordFieldAttributes", "NAME=KEY");
+  com::Ptr<AOIObject> node = root_->AddChild(record, handle_);
+  com::Variant values = node->RecordFieldValuesAs2DArray();
+  ASSERT_EQ(values.array().ubound(2), 2);
+  EXPECT_EQ(cell(values, 1, 1), "NAME");
+  EXPECT_EQ(cell(values, 2, 1), "{Tag}_$Asc(123)raw$Asc(125)");
+  EXPECT_EQ(cell(values, 1, 2), "DESC");
+  EXPECT_EQ(cell(values, 2, 2), "Tank, main");
+  com::Variant attributes = node->RecordFieldAttributesAs2DArray();
+  ASSERT_EQ(attributes.array().ubound(2), 1);
+  EXPECT_EQ(cell(attributes, 1, 1), "NAME");
+  EXPECT_EQ(cell(attributes, 2, 1), "KEY");
+}
+
 TEST_F(TableRegistry, RememberedFileAnswers) {
   station_->AddFileResponse("{A}  ", qv::AOUserResponseFile, "/data/a.csv", com::Variant("Feed"));
   station_->ApplyUserResponse("{A}  ", qv::AOUserResponseFile, "/data/other.csv", "Feed", "");

@@ -29,6 +29,7 @@
 
 namespace templatelib {
 
+class AOIObject;
 class TagAttributesDialog;
 
 class AOObjectServer final
@@ -311,6 +312,19 @@ class AOObjectServer final
   void OpenInstanceRecordsets(const std::string &Qvapp);
   // Counts a use off; the last closes and releases the six. Never raises.
   void CloseInstanceRecordsets();
+
+  // ---- Remembered answers of instances: the UserResponses rows, written and read only on a
+  // connection the cache holds already (defined with the instance services, in instances/).
+  // Gives the row of (InstanceID, OwnerID, ResponseType) the three responses, adding it when
+  // there is none, so that a key has one row. Nothing without an open connection for Qvapp;
+  // every failure is swallowed.
+  void RememberUserResponse(const std::string &Qvapp, const std::string &InstanceID, const std::string &OwnerID,
+                            int32_t ResponseType, const std::string &Response, const std::string &Response2,
+                            const std::string &Response3);
+  // Hands each row of InstanceID (of G's own InstanceID when that is blank) to G's
+  // ApplyUserResponse, in the order the rows were written. Nothing without an open connection
+  // for G's Qvapp; a failure ends the loading quietly, what was handed over stays.
+  void LoadUserResponses(const com::Ptr<AOIObject> &G, const std::string &InstanceID = "");
 
   // ---- State, as long as the object lives
   // Outside utility objects, made at creation.

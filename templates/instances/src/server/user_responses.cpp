@@ -1,0 +1,65 @@
+// The answers users gave while instances were generated (located data files, chosen parent
+// records), one UserResponses row per instance, owner and kind, and their way back into a new
+// generation tree of the instance, so that a refresh asks nothing again.
+#include <optional>
+#include <string>
+
+#include "ado/recordset.h"
+#include "com/basic.h"
+#include "com/error.h"
+#include "instances/AOIObject.h"
+#include "model/AOObjectServer.h"
+
+namespace templatelib {
+
+void AOObjectServer::RememberUserResponse(const std::string &Qvapp, const std::string &InstanceID,
+                                          const std::string &OwnerID, int32_t ResponseType,
+                                          const std::string &Response, const std::string &Response2,
+                                          const std::string &Response3) {
+  try {
+    std::optional<ado::Connection> connection = Connections.find(Qvapp);
+    if (!connection) return;
+    ado::Recordset row;
+    row.OpenTable("UserResponses", *connection, ado::adOpenDynamic, ado::adLockPessimistic,
+                  "InstanceID = ? AND OwnerID = ? AND ResponseType = ?",
+                  {com::Variant(InstanceID), com::Variant(OwnerID), com::Variant(ResponseType)});
+    ado::FieldList fields = row.Fields();
+    if (row.IsEOF()) {
+      row.AddNew();
+      fields.Item("InstanceID").SetValue(com::Variant(InstanceID));
+      fields.Item("OwnerID").SetValue(com::Variant(OwnerID));
+      fields.Item("ResponseType").SetValue(com::Variant(ResponseType));
+    }
+    fields.Item("Response").SetValue(com::Variant(Response));
+    fields.Item("Response2").SetValue(com::Variant(Response2));
+    fields.Item("Response3").SetValue(com::Variant(Response3));
+    row.Update();
+    row.Close();
+  } catch (const com::Error &) {
+    // An answer not stored is asked again next time; the generation goes on.
+  }
+}
+
+void AOObjectServer::LoadUserResponses(const com::Ptr<AOIObject> &G, const std::string &InstanceID) {
+  try {
+    std::optional<ado::Connection> connection = Connections.find(G->get_Qvapp());
+    if (!connection) return;
+    const std::string id = com::Trim(InstanceID).empty() ? G->get_InstanceID() : InstanceID;
+    ado::Recordset rows;
+    // In the order they were written, so that a chain of parent levels comes back top first.
+    rows.Open("SELECT OwnerID, ResponseType, Response, Response2, Response3 FROM UserResponses "
+              "WHERE InstanceID = ? ORDER BY rowid",
+              *connection, ado::adOpenForwardOnly, ado::adLockReadOnly, {com::Variant(id)});
+    for (; !rows.IsEOF(); rows.MoveNext()) {
+      ado::FieldList fields = rows.Fields();
+      G->ApplyUserResponse(Strings->ToText(fields.Item(0).Value()), com::CLng(fields.Item(1).Value()),
+                           Strings->ToText(fields.Item(2).Value()), Strings->ToText(fields.Item(3).Value()),
+                           Strings->ToText(fields.Item(4).Value()));
+    }
+    rows.Close();
+  } catch (const com::Error &) {
+    // What was handed over stays with the tree; the rest is asked again.
+  }
+}
+
+}  // namespace templatelib
