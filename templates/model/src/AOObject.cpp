@@ -5,8 +5,8 @@
 #include "com/array.h"
 #include "com/basic.h"
 #include "com/create.h"
-#include "library_text.h"
 #include "templatelib/ao_constants.h"
+#include "templatelib/library_text.h"
 
 namespace templatelib {
 namespace {

@@ -3,8 +3,8 @@
 #include "com/basic.h"
 #include "com/create.h"
 #include "com/late_binding.h"
-#include "library_text.h"
 #include "templatelib/ao_constants.h"
+#include "templatelib/library_text.h"
 
 namespace templatelib {
 namespace {

@@ -209,6 +209,15 @@ class AOIObject final : public LibraryObject<AOIObject> {
   // name; at the root its answer, else the file located for it on this node.
   std::string ReturnVariableFileName(const com::Ptr<qv::I_AOTVariable> &TVar, const std::string &Name) const;
 
+  // ---- The data files of variables
+  // Puts the node's copy of the template's own variable TV into Variables; for a text-file or
+  // spreadsheet variable only once its data file is found: the stored one, a remembered answer,
+  // the file of the variable it shares, or the user's choice in a file dialog, which is
+  // remembered for the instance (and, on the user's word, stored as the variable's own). With a
+  // Value, a copy that is there takes it. False only when the user cancels the dialog (no copy
+  // then); never raises.
+  bool LocateVariableFiles(const com::Ptr<qv::I_AOTVariable> &TV, const com::Variant &Value = com::Variant::missing());
+
   com::Ptr<AOObjectServer> get_Server() const { return server_; }
   void putref_Server(const com::Ptr<AOObjectServer> &server) { server_ = server; }
   std::string get_GeneratedFilePath() const { return generated_file_path_; }
@@ -234,6 +243,18 @@ class AOIObject final : public LibraryObject<AOIObject> {
   com::Variant scan(const std::string &text) const;
   // Drops the links of this node and of every node below it.
   void take_apart();
+  // The steps of LocateVariableFiles that find the data file of a text-file (2) or spreadsheet
+  // (3) variable; False when the user cancelled.
+  bool locate_data_file(const com::Ptr<qv::I_AOTVariable> &TV, int32_t kind);
+  // Whether a data file of that kind is there; a spreadsheet's relative name is taken in the
+  // application's appobj directory.
+  bool data_file_exists(const std::string &path, int32_t kind) const;
+  std::string data_file_path(const std::string &path, int32_t kind) const;
+  // The user's choice in the file dialog of that kind, "" when cancelled or when the dialog
+  // cannot be shown.
+  std::string choose_data_file(const com::Ptr<qv::I_AOTVariable> &TV, int32_t kind) const;
+  // Asks whether the file found becomes TV's own for good, and stores TV when so.
+  void offer_permanent_file(const com::Ptr<qv::I_AOTVariable> &TV) const;
 
   com::Ptr<qv::IGuidLib> guids_;
   // Files located for variables, by key.

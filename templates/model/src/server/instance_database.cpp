@@ -8,10 +8,10 @@
 #include "ado/recordset.h"
 #include "com/basic.h"
 #include "com/prompt.h"
-#include "library_text.h"
 #include "model/AOObjectServer.h"
 #include "schema/instance_schema.h"
 #include "templatelib/ao_constants.h"
+#include "templatelib/library_text.h"
 
 namespace templatelib {
 namespace {

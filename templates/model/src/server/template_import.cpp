@@ -5,9 +5,9 @@
 
 #include "com/error.h"
 #include "forms/form.h"
-#include "library_text.h"
 #include "model/AOObjectServer.h"
 #include "templatelib/import_dialog.h"
+#include "templatelib/library_text.h"
 
 namespace templatelib {
 

@@ -5,12 +5,12 @@
 #include "ado/command.h"
 #include "com/basic.h"
 #include "com/prompt.h"
-#include "library_text.h"
 #include "model/AOObjectServer.h"
 #include "model/AOTVariable.h"
 #include "model/AOTVariables.h"
 #include "server/variable_rows.h"
 #include "templatelib/ao_constants.h"
+#include "templatelib/library_text.h"
 
 namespace templatelib {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "com/basic.h"
 #include "com/prompt.h"
-#include "library_text.h"
 #include "model/AOObjectServer.h"
+#include "templatelib/library_text.h"
 
 namespace templatelib {
 namespace {
