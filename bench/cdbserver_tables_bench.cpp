@@ -29,13 +29,7 @@ WideApplication &files() {
 struct Server {
   Server() {
     server->put_Qorv(files().install());
-    path = com::create<qv::IRecordPath>("QorvCDBObjects.cRecordPath");
-    path->put_Application(files().app());
-    path->put_Task("WIDE");
-    path->put_Domain("SHARED");
-    path->AddLevel("LEVEL1");
-    path->AddSelection("$ROW", "1", Variant(), Variant());
-    path->AddLevel("LEVEL2");
+    path = files().level2_path();
   }
   int32_t open() {
     int32_t handle = 0;

@@ -6,9 +6,10 @@
 #include <fstream>
 
 #include "bench_files.h"
+#include "com/create.h"
 #include "qvcfg.h"
 
-WideApplication::WideApplication(int32_t rows) : dir_(bench_fresh_dir()) {
+WideApplication::WideApplication(int32_t rows, bool with_tags) : dir_(bench_fresh_dir()) {
   namespace fs = std::filesystem;
   fs::copy(QV_SAMPLES_DIR "/install", install(), fs::copy_options::recursive);
   fs::copy(QV_SAMPLES_DIR "/app", app(), fs::copy_options::recursive);
@@ -21,7 +22,8 @@ WideApplication::WideApplication(int32_t rows) : dir_(bench_fresh_dir()) {
         "ct \"LEVEL2\", \"level2\", \"Level 2\"\n\tedit default\n\tdomain \"DOMAIN\", 8\n"
         "\tselect \"GROUP\", 8\n\tfield \"GROUP\", \"CHARACTER\", 8, , , , , , \"ur\"\n"
         "\tfield \"NAME\", \"CHARACTER\", 12, , , , , , \"u\"\n"
-        "\tindex \"L2NDX\", \"DOMAIN+GROUP\", 0\nend\n";
+     << (with_tags ? "\tfield \"OWNER\", \"TAG\", 32, , \"tagtypes\", , , , \"bu\"\n" : "")
+     << "\tindex \"L2NDX\", \"DOMAIN+GROUP\", 0\nend\n";
   std::string map =
       "\nAC \"wide.ac\"\nBEGIN\n\tTASK \"WIDE\"\n\tTITLE \"Wide\"\n\tCT \"LEVEL1\"\n\tCT "
       "\"LEVEL2\"\n";
@@ -33,10 +35,21 @@ WideApplication::WideApplication(int32_t rows) : dir_(bench_fresh_dir()) {
   }
   ac.close();
   std::ofstream(install() + "/ac/ac2ct.map", std::ios::app) << map << "END\n";
-  fill(rows);
+  fill(rows, with_tags);
 }
 
 WideApplication::~WideApplication() { std::filesystem::remove_all(dir_); }
+
+com::Ptr<qv::IRecordPath> WideApplication::level2_path() const {
+  auto made = com::create<qv::IRecordPath>("QorvCDBObjects.cRecordPath");
+  made->put_Application(app());
+  made->put_Task("WIDE");
+  made->put_Domain("SHARED");
+  made->AddLevel("LEVEL1");
+  made->AddSelection("$ROW", "1", com::Variant(), com::Variant());
+  made->AddLevel("LEVEL2");
+  return made;
+}
 
 namespace {
 
@@ -56,7 +69,7 @@ void set(QVCFG_CDB *table, const char *name, const char *value) {
 
 }  // namespace
 
-void WideApplication::fill(int32_t rows) {
+void WideApplication::fill(int32_t rows, bool with_tags) {
   QVCFG_SESS *session = nullptr;
   if (qvCfgSess_open(install().c_str(), app().c_str(), &session) != QVCFG_E_GOOD) std::abort();
   QVCFG_AC *wide = nullptr;
@@ -91,6 +104,7 @@ void WideApplication::fill(int32_t rows) {
     qvCfgSel_set_value(group, group_value);
     set(level2, "GROUP", "G");
     set(level2, "NAME", name);
+    if (with_tags) set(level2, "OWNER", kWideOwners[i % kWideOwners.size()].c_str());
     require(qvCfgCDB_row_insert(level2, error), qvCfgValErr_get_valmsg(error));
   }
   qvCfgValErr_destroy(&error);

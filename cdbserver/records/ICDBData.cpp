@@ -258,6 +258,9 @@ bool CDBDataMembers::CreateTag(std::string &tag_name, std::string &tag_attribute
     server_.CreateTag(tag_name, tag_attributes, edit_tag ? qv::QV6ModifyExisting : qv::QV6KeepExisting, no_field,
                       message, no_rules);
   } catch (const com::Error &) {
+    // A write that failed before it gathered a message failed all the same.
+    error_message = com::CStr(message);
+    return false;
   }
   error_message = com::CStr(message);
   return error_message.empty();

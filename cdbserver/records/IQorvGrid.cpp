@@ -1,77 +1,62 @@
 #include "records/IQorvGrid.h"
 
+#include "com/basic.h"
 #include "records/member_frame.h"
+#include "records/row_count.h"
 
 namespace cdbserver {
 
 QorvGridMembers::QorvGridMembers(cQorv6 &server) : Facet(*server.unknown()), server_(server) {}
 
-// ---- Members still to come: each answers 445 until its service is built here, under the member
-// frame unless its own rules say otherwise.
+// ---- Tag queries
 
-com::Variant QorvGridMembers::ReturnRecords(com::Ptr<qv::IRecordPath> &, int32_t &, bool &, bool &, std::string &,
-                                            bool &, bool &) {
-  NotBuilt("ReturnRecords");
-}
-std::string QorvGridMembers::ReturnRowID(com::Ptr<qv::IRecordPath> &, std::string &, int32_t &, bool &) {
-  NotBuilt("ReturnRowID");
-}
 std::string QorvGridMembers::RetrieveTag(std::string &tag_name) {
   return MemberFrame(server_, [&] { return server_.RetrieveTag(tag_name); });
-}
-int32_t QorvGridMembers::WriteRecord(com::Ptr<qv::IRecordPath> &, com::Variant &, const std::string &, std::string &,
-                                     bool &) {
-  NotBuilt("WriteRecord");
 }
 bool QorvGridMembers::TagExists(std::string &tag_name) {
   return MemberFrame(server_, [&] { return server_.TagExists(tag_name); });
 }
-bool QorvGridMembers::CreateTag(std::string &, std::string &, std::string &, bool &) { NotBuilt("CreateTag"); }
 std::string QorvGridMembers::GetTagAttributes(const std::string &tag_name, bool &exists) {
   return MemberFrame(server_, [&] { return server_.GetTagAttributes(tag_name, exists); });
 }
-std::string QorvGridMembers::ReturnChildCDBs(com::Ptr<qv::IRecordPath> &) { NotBuilt("ReturnChildCDBs"); }
-int32_t QorvGridMembers::get_GetSession() { NotBuilt("GetSession"); }
-com::Ptr<qv::IFields> QorvGridMembers::ReturnFields(com::Ptr<qv::IRecordPath> &) { NotBuilt("ReturnFields"); }
-com::Ptr<qv::ITableData> QorvGridMembers::GetTableData(com::Ptr<qv::IRecordPath> &, int32_t &, bool &, bool &,
-                                                       std::string &, com::Variant &, com::Variant &) {
-  NotBuilt("GetTableData");
+
+// ---- What the tree's and the data interface's members answer, and the server's own: errors
+// reach the caller as they came.
+
+int32_t QorvGridMembers::get_GetSession() { return server_.QorvTree.get_GetSession(); }
+com::Ptr<qv::IFields> QorvGridMembers::ReturnFields(com::Ptr<qv::IRecordPath> &path) {
+  return server_.QorvTree.ReturnFields(path);
 }
+com::Ptr<com::IDispatch> QorvGridMembers::RegisterForEvents(int32_t &event_category) {
+  return server_.CDBData.RegisterForEvents(event_category);
+}
+std::string QorvGridMembers::Find(com::Ptr<qv::IRecordPath> &path, const std::string &field_name,
+                                  const std::string &field_value, const std::string &starting_row_id) {
+  return com::CStr(server_.FindMatchingRow(path, field_name, field_value, starting_row_id));
+}
+std::string QorvGridMembers::get_Qorv() { return server_.get_Qorv(); }
+void QorvGridMembers::put_Qorv(const std::string &qorv_path) { server_.put_Qorv(qorv_path); }
+bool QorvGridMembers::get_EnableDebug() { return debug_; }
+void QorvGridMembers::put_EnableDebug(bool rhs) { debug_ = rhs; }
+
+int32_t QorvGridMembers::TableCount(com::Ptr<qv::IRecordPath> &path) {
+  return MemberFrame(server_, [&] { return TableRowCount(server_, path); });
+}
+
+// ---- Members still to come: each answers 445 until its service is built here, under the member
+// frame unless its own rules say otherwise.
+
+int32_t QorvGridMembers::WriteRecord(com::Ptr<qv::IRecordPath> &, com::Variant &, const std::string &, std::string &,
+                                     bool &) {
+  NotBuilt("WriteRecord");
+}
+bool QorvGridMembers::CreateTag(std::string &, std::string &, std::string &, bool &) { NotBuilt("CreateTag"); }
 void QorvGridMembers::WriteRObject(com::Ptr<qv::IRecordPath> &, com::Ptr<qv::IRecord> &, std::string &) {
   NotBuilt("WriteRObject");
 }
 void QorvGridMembers::UpdateRObject(com::Ptr<qv::IRecordPath> &, com::Ptr<qv::IRecord> &, std::string &) {
   NotBuilt("UpdateRObject");
 }
-com::Ptr<com::IDispatch> QorvGridMembers::RegisterForEvents(int32_t &) { NotBuilt("RegisterForEvents"); }
 int32_t QorvGridMembers::DeleteRecord(com::Ptr<qv::IRecordPath> &, com::Variant &) { NotBuilt("DeleteRecord"); }
-int32_t QorvGridMembers::TableCount(com::Ptr<qv::IRecordPath> &) { NotBuilt("TableCount"); }
-bool QorvGridMembers::get_EnableDebug() { NotBuilt("EnableDebug"); }
-void QorvGridMembers::put_EnableDebug(bool) { NotBuilt("EnableDebug"); }
-com::Ptr<qv::ITableData> QorvGridMembers::DrillUp(com::Ptr<qv::IRecordPath> &, int32_t &, std::string &, bool &) {
-  NotBuilt("DrillUp");
-}
-com::Ptr<qv::ITableData> QorvGridMembers::DrillDown(com::Ptr<qv::IRecordPath> &, const std::string &, int32_t &,
-                                                    int32_t &, std::string &) {
-  NotBuilt("DrillDown");
-}
-void QorvGridMembers::GetRecordsIntoArray(com::Ptr<qv::IRecordPath> &, int32_t &, bool &, com::Variant &,
-                                          com::Variant &, bool &, std::string &, com::Variant &, com::Variant &) {
-  NotBuilt("GetRecordsIntoArray");
-}
-void QorvGridMembers::DrillUpArray(com::Ptr<qv::IRecordPath> &, int32_t &, std::string &, bool &, com::Variant &,
-                                   com::Variant &) {
-  NotBuilt("DrillUpArray");
-}
-void QorvGridMembers::DrillDownArray(com::Ptr<qv::IRecordPath> &, const std::string &, int32_t &, com::Variant &,
-                                     com::Variant &, int32_t &, std::string &) {
-  NotBuilt("DrillDownArray");
-}
-std::string QorvGridMembers::Find(com::Ptr<qv::IRecordPath> &, const std::string &, const std::string &,
-                                  const std::string &) {
-  NotBuilt("Find");
-}
-std::string QorvGridMembers::get_Qorv() { NotBuilt("Qorv"); }
-void QorvGridMembers::put_Qorv(const std::string &) { NotBuilt("Qorv"); }
 
 }  // namespace cdbserver

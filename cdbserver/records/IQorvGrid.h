@@ -60,6 +60,7 @@ class QorvGridMembers final : public com::Facet<qv::IQorvGrid> {
 
  private:
   cQorv6 &server_;
+  bool debug_ = false;  // kept for EnableDebug alone
 };
 
 }  // namespace cdbserver

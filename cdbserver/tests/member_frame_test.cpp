@@ -42,15 +42,12 @@ TEST_F(Frame, AnErrorIsRaisedAgainWithItsNumberSourceAndDescription) {
 
 TEST_F(Frame, AMemberStillToComeAnswers445WithItsName) {
   com::Ptr<qv::IRecordPath> path;
-  int32_t rows = 0;
-  std::string row;
-  bool more = false;
   try {
-    com::query<qv::IQorvGrid>(server_->dispatch())->DrillUp(path, rows, row, more);
+    com::query<qv::IQorvTree>(server_->dispatch())->ReturnGraphicsFiles(path);
     ADD_FAILURE() << "no error";
   } catch (const com::Error &error) {
     EXPECT_EQ(error.number(), 445);
-    EXPECT_EQ(error.source(), "DrillUp");
+    EXPECT_EQ(error.source(), "ReturnGraphicsFiles");
     EXPECT_EQ(error.description(), "Object doesn't support this action");
   }
 }

@@ -28,11 +28,23 @@ constexpr const char *rows_ac =
     "\tfield \"NAME\", \"CHARACTER\", 8, , , , , , \"u\"\n\tindex \"CHINDX\", \"DOMAIN+GROUP+NAME\", 0\nend\n"
     "norowid\n"
     "ct \"PLAIN\", \"plain\", \"Plain\"\n\tedit default\n\tdomain \"DOMAIN\", 8\n"
-    "\tfield \"NAME\", \"CHARACTER\", 8, , , , , , \"u\"\n\tindex \"PLNNDX\", \"DOMAIN+NAME\", 0\nend\n";
+    "\tfield \"NAME\", \"CHARACTER\", 8, , , , , , \"u\"\n\tindex \"PLNNDX\", \"DOMAIN+NAME\", 0\nend\n"
+    "ct \"HOUSE\", \"house\", \"Houses\"\n\tedit default\n\tdomain \"DOMAIN\", 8\n"
+    "\tfield \"HOUSE\", \"CHARACTER\", 8, , , , , , \"u\" relate \"ROOM\", \"HOUSE\", \"\" relate \"DOOR\", \"HOUSE\", \"\"\n"
+    "\tfield \"OWNER\", \"TAG\", 32, , \"tagtypes\", , , , \"bu\"\n\tindex \"HOUSENDX\", \"DOMAIN+HOUSE\", 0\nend\n"
+    "ct \"ROOM\", \"room\", \"Rooms\"\n\tedit default\n\tdomain \"DOMAIN\", 8\n"
+    "\tselect \"HOUSE\", 8\n\tfield \"HOUSE\", \"CHARACTER\", 8, , , , , , \"ur\"\n"
+    "\tfield \"NAME\", \"CHARACTER\", 8, , , , , , \"u\"\n\tindex \"ROOMNDX\", \"DOMAIN+HOUSE+NAME\", 0\nend\n"
+    "ct \"DOOR\", \"door\", \"Doors\"\n\tedit default\n\tdomain \"DOMAIN\", 8\n"
+    "\tselect \"HOUSE\", 8\n\tfield \"HOUSE\", \"CHARACTER\", 8, , , , , , \"ur\"\n"
+    "\tfield \"NAME\", \"CHARACTER\", 8, , , , , , \"u\"\n\tindex \"DOORNDX\", \"DOMAIN+HOUSE+NAME\", 0\nend\n"
+    "ct \"ORDERED\", \"ordered\", \"Ordered\"\n\tedit default\n\tdomain \"DOMAIN\", 8\n\tseq \"SEQNUM\", 5\n"
+    "\tfield \"SEQNUM\", \"NUMBER\", 5, , , , , , \"r\"\n\tfield \"NAME\", \"CHARACTER\", 8, , , , , , \"u\"\n"
+    "\tindex \"ORDNDX\", \"DOMAIN+SEQNUM\", 0\nend\n";
 
 constexpr const char *rows_map =
     "\nAC \"rows.ac\"\nBEGIN\n\tTASK \"ROWS\"\n\tTITLE \"Rows\"\n\tCT \"NUMBERS\"\n\tCT \"EMPTY\"\n"
-    "\tCT \"PARENT\"\n\tCT \"CHILD\"\n\tCT \"PLAIN\"\nEND\n";
+    "\tCT \"PARENT\"\n\tCT \"CHILD\"\n\tCT \"PLAIN\"\n\tCT \"HOUSE\"\n\tCT \"ROOM\"\n\tCT \"DOOR\"\n\tCT \"ORDERED\"\nEND\n";
 
 }  // namespace
 
@@ -51,6 +63,16 @@ RowsApplication::RowsApplication(int32_t numbers) {
   }
   QVCFG_CDB *plain = fill.header("PLAIN");
   for (int32_t n = 1; n <= 3; ++n) fill.insert(plain, {{"NAME", "P" + std::to_string(n)}});
+  QVCFG_CDB *house = fill.header("HOUSE");
+  const char *owners[] = {"FLOW", "", "PUMP1"};
+  for (int32_t n = 1; n <= 3; ++n) fill.insert(house, {{"HOUSE", "H" + std::to_string(n)}, {"OWNER", owners[n - 1]}});
+  QVCFG_CDB *room = TableFiller::related(house), *door = TableFiller::related(house, 1);
+  fill.insert(room, {{"HOUSE", "H1"}, {"NAME", "R1"}});
+  fill.insert(room, {{"HOUSE", "H1"}, {"NAME", "R2"}});
+  fill.insert(room, {{"HOUSE", "H2"}, {"NAME", "R3"}});
+  fill.insert(door, {{"HOUSE", "H1"}, {"NAME", "D1"}});
+  QVCFG_CDB *ordered = fill.header("ORDERED");
+  for (int32_t n = 1; n <= 10; ++n) fill.insert(ordered, {{"NAME", "O" + std::to_string(n)}});
 }
 
 com::Ptr<qv::IRecordPath> RowsApplication::rows_path(const std::vector<std::string> &levels) {

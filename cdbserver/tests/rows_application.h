@@ -4,7 +4,13 @@
 // - EMPTY: no rows;
 // - PARENT: rows G1 and G2, each relating the CHILD rows of its group: C1 to C3 below G1, C4
 //   and C5 below G2;
-// - PLAIN: rows P1 to P3, a table without row identifiers.
+// - PLAIN: rows P1 to P3, a table without row identifiers;
+// - HOUSE: rows H1 to H3 with the tag field OWNER (FLOW, blank, PUMP1), and two related tables:
+//   ROOM (R1 and R2 below H1, R3 below H2) and DOOR (D1 below H1);
+// - ORDERED: rows O1 to O10 in the order of their sequence field, the only column of its index
+//   after the domain. (The library makes every other index column a select field, which takes
+//   the value of each row read, so a first or last row sought after a read stays on that row's
+//   key.)
 // Every row is of the domain SHARED.
 #pragma once
 

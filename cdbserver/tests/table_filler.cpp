@@ -33,9 +33,9 @@ QVCFG_CDB *TableFiller::header(const char *name) {
   return nullptr;
 }
 
-QVCFG_CDB *TableFiller::related(QVCFG_CDB *table) {
+QVCFG_CDB *TableFiller::related(QVCFG_CDB *table, int32_t index) {
   QVCFG_CDB *child = nullptr;
-  qvCfgCDB_nth_relatecdb(table, 0, &child);
+  qvCfgCDB_nth_relatecdb(table, index, &child);
   return child;
 }
 

@@ -24,8 +24,8 @@ class TableFiller {
   TableFiller &operator=(const TableFiller &) = delete;
 
   QVCFG_CDB *header(const char *name);
-  // The first related table of table.
-  static QVCFG_CDB *related(QVCFG_CDB *table);
+  // The related table of table at index (from 0).
+  static QVCFG_CDB *related(QVCFG_CDB *table, int32_t index = 0);
   // Inserts a row of SHARED with the values; the columns of the table's index are its select
   // fields, which take the row's values too.
   void insert(QVCFG_CDB *table, const std::vector<std::pair<const char *, std::string>> &values);
