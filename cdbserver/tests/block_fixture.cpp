@@ -59,6 +59,13 @@ Variant Elements(const std::vector<Variant> &elements) {
   return Variant(std::move(array));
 }
 
+std::string RowPathText(com::Ptr<qv::IRecordPath> table_path, const std::string &row_id) {
+  table_path->SetRowID(row_id, 0, "");
+  std::string text;
+  table_path->PathText(true, false, 0, false, text);
+  return "<" + text + ">";
+}
+
 Variant Changes(const std::vector<std::pair<int32_t, std::string>> &changes) {
   com::Array array(com::VarType::Variant, {{0, 2}, {0, static_cast<int32_t>(changes.size())}});
   for (size_t k = 0; k < changes.size(); ++k) {

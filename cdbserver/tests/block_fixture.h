@@ -51,6 +51,8 @@ struct Block {
 
 // A one-dimensional array (0 To n) with element 0 Empty and the elements from 1.
 com::Variant Elements(const std::vector<com::Variant> &elements);
+// The text of the record path of a table's row, as the event logs show it ("<text>").
+std::string RowPathText(com::Ptr<qv::IRecordPath> table_path, const std::string &row_id);
 // A changed-fields list (0 To 2, 0 To n): field numbers from 0 and the values to set.
 com::Variant Changes(const std::vector<std::pair<int32_t, std::string>> &changes);
 

@@ -29,14 +29,19 @@ bool HubSink::received(int32_t n) const {
 
 std::string HubSink::log() const { return com::CStr(com::get(peer_, "Log")); }
 
-pid_t hub_process() {
-  DIR *processes = ::opendir("/proc");
-  if (processes == nullptr) return 0;
+namespace {
+
+// The processes that are still running and that this process, or a process it started,
+// started: by process number, with their names.
+std::map<pid_t, std::string> started() {
   struct Process {
     pid_t parent;
-    bool hub;
+    std::string name;
+    bool running;
   };
   std::map<pid_t, Process> found;
+  DIR *processes = ::opendir("/proc");
+  if (processes == nullptr) return {};
   while (dirent *entry = ::readdir(processes)) {
     if (std::string(entry->d_name).find_first_not_of("0123456789") != std::string::npos) continue;
     // /proc/<pid>/stat: pid (comm) state ppid ...
@@ -46,24 +51,44 @@ pid_t hub_process() {
     const size_t close = line.rfind(')');
     const size_t open = line.find('(');
     if (open == std::string::npos || close == std::string::npos) continue;
-    const std::string name = line.substr(open + 1, close - open - 1);
     char state = 0;
     pid_t parent = 0;
     if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &parent) != 2) continue;
-    found[std::stoi(entry->d_name)] = {parent, name == "QorvEventServer" && state != 'Z'};
+    found[std::stoi(entry->d_name)] = {parent, line.substr(open + 1, close - open - 1), state != 'Z'};
   }
   ::closedir(processes);
-  // The hub may have been started by a server or a client that this process started.
   auto descends_from_this = [&](pid_t pid) {
     for (auto at = found.find(pid); at != found.end(); at = found.find(at->second.parent)) {
       if (at->second.parent == ::getpid()) return true;
     }
     return false;
   };
+  std::map<pid_t, std::string> result;
   for (const auto &[pid, process] : found) {
-    if (process.hub && descends_from_this(pid)) return pid;
+    if (process.running && descends_from_this(pid)) result[pid] = process.name;
+  }
+  return result;
+}
+
+}  // namespace
+
+pid_t hub_process() {
+  for (const auto &[pid, name] : started()) {
+    if (name == "QorvEventServer") return pid;
   }
   return 0;
+}
+
+std::string started_processes() {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  std::map<pid_t, std::string> running = started();
+  while (!running.empty() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    running = started();
+  }
+  std::string names;
+  for (const auto &[pid, name] : running) names += (names.empty() ? "" : " ") + name + "(" + std::to_string(pid) + ")";
+  return names;
 }
 
 }  // namespace cdbserver::testing

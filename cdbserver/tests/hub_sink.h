@@ -1,7 +1,7 @@
 // A client of the table-change hub in a process of its own (HubTestPeer.Peer), which records
 // every event its sink receives, one a line ("dispid(count):arg,arg", "?" for Missing, "" for
-// Empty, a record path as "<its text>", an array as "[a|b|...]"); and the hub process that the
-// test process started.
+// Empty, a record path as "<its text>", an array as "[a|b|...]"); the hub process that the
+// test process started, and the processes it started that still run.
 #pragma once
 
 #include <sys/types.h>
@@ -27,5 +27,8 @@ class HubSink {
 // The process of the hub that this process, or a process it started, started (0 when there is
 // none).
 pid_t hub_process();
+// The processes that this process, or a process it started, started and that still run after at
+// most 10 s, as "name(pid) ..."; "" once every one ended.
+std::string started_processes();
 
 }  // namespace cdbserver::testing

@@ -38,17 +38,4 @@ Variant CdbBlockWriteMembers::ReturnRecordsAs1DArrays(com::Ptr<qv::IRecordPath> 
   });
 }
 
-int32_t CdbBlockWriteMembers::InsertBlock(const Variant &, const com::Ptr<qv::IRecordPath> &, const std::string &,
-                                          Variant &, Variant &, bool, Variant &, const Variant &, const Variant &,
-                                          const Variant &, int32_t &, std::string &, std::string &, std::string &,
-                                          com::Ptr<qv::IBlockStatus> &) {
-  NotBuilt("InsertBlock");
-}
-
-int32_t CdbBlockWriteMembers::DeleteBlock(const Variant &, const com::Ptr<qv::IRecordPath> &, Variant &,
-                                          const Variant &, const Variant &, int32_t &, std::string &,
-                                          com::Ptr<qv::IBlockStatus> &) {
-  NotBuilt("DeleteBlock");
-}
-
 }  // namespace cdbserver

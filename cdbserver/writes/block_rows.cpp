@@ -57,6 +57,14 @@ void BlockWrite::ForEachValueField(int32_t n, Each &&each, Missing &&missing) co
   }
 }
 
+int32_t BlockWrite::SetNewRow(int32_t i, bool every_field) {
+  const int32_t n = FieldCount(i, every_field);
+  SetValues(i, n, Unvalued::empty_text, nullptr, Variant());
+  SetChangedFields(i);
+  MakeOrCheckTags(i, n);
+  return n;
+}
+
 int32_t BlockWrite::FieldCount(int32_t i, bool every_field) const {
   const int32_t count = static_cast<int32_t>(layout_.size());
   const Variant values = RowElement(args_.record_values, i);

@@ -73,10 +73,7 @@ int32_t CdbBlockWriteMembers::AddBlock(const Variant &block_identifier, const co
     block.PrepareRows(DescribeFields(server_, args.table_path), {&write_status_array, &record_values_arr});
     for (int32_t i = block.start(); i <= block.ub(); ++i) {
       // Every field is set: a row without values becomes a blank row.
-      const int32_t n = block.FieldCount(i, true);
-      block.SetValues(i, n, Unvalued::empty_text, nullptr, Variant());
-      block.SetChangedFields(i);
-      block.MakeOrCheckTags(i, n);
+      const int32_t n = block.SetNewRow(i, true);
       // Sequence value 0: the library places the row after the last one.
       block.InsertRow(i, n, 0);
       server_.QueueRecordEvent(qv::CDB_ADDED_RECORD, Variant(std::string()));

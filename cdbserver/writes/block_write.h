@@ -85,6 +85,9 @@ class BlockWrite {
   // Creates the tags that the first n fields name from row i's definitions, or stops with 539
   // at a tag that does not exist and has none.
   void MakeOrCheckTags(int32_t i, int32_t n);
+  // Sets the fields of new row i (FieldCount's every_field), an unvalued field to the empty
+  // text, then its changed fields and its tags; the number of fields it writes.
+  int32_t SetNewRow(int32_t i, bool every_field);
   // The values of the first n fields as the buffer holds them, (0 To n), or (0 To n - t) when
   // shrunk; changes, when given, takes each as its value after.
   com::Variant StoredValues(int32_t n, com::Array *changes, bool shrunk) const;
