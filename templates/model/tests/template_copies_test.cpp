@@ -137,9 +137,9 @@ TEST_F(TemplateCopies, ANameThatIsNoPlainFileNameGetsNoPageAndAMissingSourceNoCo
   EXPECT_EQ(names, template_names());
 }
 
-// Station's tree: Line (a group with a tree of its own, Valve and a link back to Line), Pump used
-// twice (as Inlet under Station and as Outlet under Line, with a Valve under that use only) and
-// a link to a template that is gone.
+// Station's tree: Line (a group with a tree of its own: Valve, a link back to Line and one to
+// Station, whose copy is under way), Pump used twice (as Inlet under Station and as Outlet under
+// Line, with a Valve under that use only) and a link to a template that is gone.
 TEST_F(TemplateCopies, AContainerGetsACopyOfEachDescendantOnceAndATreePointingToTheCopies) {
   template_row("{S}", "Station", qv::AOApplicationObject);
   template_row("{L}", "Line", qv::AOGroup);
@@ -152,6 +152,7 @@ TEST_F(TemplateCopies, AContainerGetsACopyOfEachDescendantOnceAndATreePointingTo
   link("{S}", "{S}", "", "{GONE}", "");
   link("{L}", "{L}", "", "{V}", "");
   link("{L}", "{V}", "", "{L}", "");  // a cycle
+  link("{L}", "{L}", "", "{S}", "");  // a cycle through the outer container
 
   com::Ptr<qv::I_AOObject> station = copy_of("{S}");
   ASSERT_TRUE(station);
@@ -163,7 +164,8 @@ TEST_F(TemplateCopies, AContainerGetsACopyOfEachDescendantOnceAndATreePointingTo
   EXPECT_EQ((Rows{"CopyOfLine||CopyOfPump|Outlet", "CopyOfPump|Outlet|CopyOfValve2|", "CopyOfStation||CopyOfLine|",
                   "CopyOfStation||CopyOfPump|Inlet"}),
             tree_of("CopyOfStation"));
-  EXPECT_EQ((Rows{"CopyOfLine||CopyOfValve|", "CopyOfValve||CopyOfLine|"}), tree_of("CopyOfLine"));
+  EXPECT_EQ((Rows{"CopyOfLine||CopyOfStation|", "CopyOfLine||CopyOfValve|", "CopyOfValve||CopyOfLine|"}),
+            tree_of("CopyOfLine"));
   EXPECT_EQ((Rows{"Line||Pump|Outlet", "Pump|Outlet|Valve|", "Station||Line|", "Station||Pump|Inlet"}),
             tree_of("Station"));
   EXPECT_EQ(Rows{"1"}, rows(database(), "SELECT COUNT(*) FROM ClassRelationships WHERE ChildID = '{GONE}'"));
