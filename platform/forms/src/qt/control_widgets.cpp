@@ -69,6 +69,8 @@ std::unique_ptr<ControlWidget> make_captioned(CaptionedControl &control, QWidget
     auto *label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // A label keeps its size and breaks a long caption at blanks, as Basic's labels do.
+    label->setWordWrap(true);
     return std::make_unique<CaptionWidget>(control, label);
   }
   if (auto *check = dynamic_cast<CheckBox *>(&control)) {

@@ -326,6 +326,48 @@ class AOObjectServer final
   // for G's Qvapp; a failure ends the loading quietly, what was handed over stays.
   void LoadUserResponses(const com::Ptr<AOIObject> &G, const std::string &InstanceID = "");
 
+  // ---- The frame of the instance operations (defined with the instance services, in
+  // instances/)
+  // Shows Description in a critical box captioned "TemplateLib"; in silent mode raises Number
+  // from Source with Description instead.
+  void ReportError(const std::string &Description, const std::string &Source, int32_t Number);
+  // Makes the configuration database server's object on first need and keeps it for the
+  // server's life; a failure to make it reaches the caller.
+  void ConnectCDBServer();
+  // The configuration host's client directory below the installation directory.
+  std::string HostClientDirectory();
+  bool get_SilentMode() { return SilentMode; }
+  void put_SilentMode(bool value) { SilentMode = value; }
+
+  // ---- Destination check and variable prompts (prompt and answer arrays: (0 To 2, 0 To n),
+  // column i from 1 a variable's name and its presentation text or answer)
+  // Whether Qvapp holds the application marker qvapp.id; without it ReportError (999) of
+  // message 1095.
+  bool CheckDestinationQvapp(const std::string &Qvapp);
+  // The answers of the generic prompt dialog for the prompts; Empty, with Cancelled as it was,
+  // when there is nothing to prompt for. Cancelled tells whether the user cancelled.
+  com::Variant ShowPromptDialog(com::Variant &Prompts, bool &Cancelled);
+  // Asks for the prompted variables, through the template's property page when it has one and
+  // the generic dialog for those left, and hands each answer of a variable of G's template to
+  // G. False when the user cancelled; PageCancelled tells whether it was the page.
+  bool PromptForVariableValues(com::Variant &Prompts, const com::Ptr<AOIObject> &G, bool &PageCancelled);
+  // Whether AO's property page file is there.
+  bool PropertyPageExists(const com::Ptr<qv::I_AOObject> &AO);
+  // Shows the property page of G's template. On OK hands each answer of a variable of the
+  // template to G, leaves in Prompts the prompts the page did not answer and is True; on a
+  // cancel sets PageCancelled and is False; any failure is False.
+  bool ShowPropertyPage(com::Variant &Prompts, const com::Ptr<AOIObject> &G, bool &PageCancelled);
+
+  // ---- Parent records of record templates
+  // Has the user choose a parent row for each level of the template's ParentTablePath that no
+  // node of G's line registers, top level first; False at the first level left without one
+  // (the levels before it stay registered). The template's property errors reach the caller.
+  bool ReturnParentRecords(const com::Ptr<AOIObject> &G);
+  // The rows of the level's table offered in frmSelectParent; the chosen one is registered on
+  // G's parent and remembered for the instance. False on a cancel, and after a box with its
+  // description on any failure.
+  bool ChooseParentRecord(const com::Ptr<AOIObject> &G, const std::string &LevelPath, const std::string &ParentPath);
+
   // ---- State, as long as the object lives
   // Outside utility objects, made at creation.
   com::Ptr<qv::ITemplateReplication> DataSourceScratch;

@@ -5,6 +5,10 @@
 
 #define AO_SERVER_METHOD(Name, ...) \
   QV_COM_CLASS_METHOD(qv::I_AOObjectServer, templatelib::AOObjectServer, Name, qv::ao_server_dispid::Name, __VA_ARGS__)
+#define AO_SERVER_GET(Name) \
+  QV_COM_CLASS_GET(qv::I_AOObjectServer, templatelib::AOObjectServer, Name, qv::ao_server_dispid::Name)
+#define AO_SERVER_LET(Name) \
+  QV_COM_CLASS_LET(qv::I_AOObjectServer, templatelib::AOObjectServer, Name, qv::ao_server_dispid::Name)
 
 const com::InterfaceTable &qv::I_AOObjectServer::table() {
   static const com::InterfaceTable instance("_AOObjectServer", iid,
@@ -30,6 +34,8 @@ const com::InterfaceTable &qv::I_AOObjectServer::table() {
                                                 AO_SERVER_METHOD(ReturnApplicationConstants),
                                                 AO_SERVER_METHOD(SetApplicationConstantValue),
                                                 AO_SERVER_METHOD(GetApplicationConstantValue),
+                                                AO_SERVER_GET(SilentMode),
+                                                AO_SERVER_LET(SilentMode),
                                                 AO_SERVER_METHOD(ExportApplicationObject, com::required(1)),
                                                 AO_SERVER_METHOD(ReturnBlankInstanceFile),
                                                 AO_SERVER_METHOD(ImportTemplateLib, com::required(1)),
