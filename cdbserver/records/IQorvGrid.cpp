@@ -43,20 +43,4 @@ int32_t QorvGridMembers::TableCount(com::Ptr<qv::IRecordPath> &path) {
   return MemberFrame(server_, [&] { return TableRowCount(server_, path); });
 }
 
-// ---- Members still to come: each answers 445 until its service is built here, under the member
-// frame unless its own rules say otherwise.
-
-int32_t QorvGridMembers::WriteRecord(com::Ptr<qv::IRecordPath> &, com::Variant &, const std::string &, std::string &,
-                                     bool &) {
-  NotBuilt("WriteRecord");
-}
-bool QorvGridMembers::CreateTag(std::string &, std::string &, std::string &, bool &) { NotBuilt("CreateTag"); }
-void QorvGridMembers::WriteRObject(com::Ptr<qv::IRecordPath> &, com::Ptr<qv::IRecord> &, std::string &) {
-  NotBuilt("WriteRObject");
-}
-void QorvGridMembers::UpdateRObject(com::Ptr<qv::IRecordPath> &, com::Ptr<qv::IRecord> &, std::string &) {
-  NotBuilt("UpdateRObject");
-}
-int32_t QorvGridMembers::DeleteRecord(com::Ptr<qv::IRecordPath> &, com::Variant &) { NotBuilt("DeleteRecord"); }
-
 }  // namespace cdbserver

@@ -40,16 +40,11 @@ com::Variant QorvTreeMembers::ReturnRecords(const com::Ptr<qv::IRecordPath> &, c
 }
 int32_t QorvTreeMembers::get_NumAddedRecords() { NotBuilt("NumAddedRecords"); }
 void QorvTreeMembers::put_NumAddedRecords(int32_t) { NotBuilt("NumAddedRecords"); }
-int32_t QorvTreeMembers::OpenForWrite(const com::Ptr<qv::IRecordPath> &) { NotBuilt("OpenForWrite"); }
-int32_t QorvTreeMembers::WriteRecord(const com::Variant &, int32_t, bool, int32_t &) { NotBuilt("WriteRecord"); }
 com::Variant QorvTreeMembers::ReturnFullRecords(const com::Ptr<qv::IRecordPath> &, int32_t &, bool &,
                                                 const com::Variant &, const std::string &, bool &, bool &) {
   NotBuilt("ReturnFullRecords");
 }
 std::string QorvTreeMembers::GetTagAttributes(const std::string &, bool &) { NotBuilt("GetTagAttributes"); }
-int32_t QorvTreeMembers::DeleteRecord(const com::Ptr<qv::IRecordPath> &, const com::Variant &) {
-  NotBuilt("DeleteRecord");
-}
 com::Variant QorvTreeMembers::DeepCopy(com::Ptr<qv::IRecordPath> &, com::Ptr<qv::IRecordPath> &, std::string &) {
   NotBuilt("DeepCopy");
 }
@@ -64,6 +59,5 @@ com::Variant QorvTreeMembers::ReturnGraphicsFiles(const com::Ptr<qv::IRecordPath
 std::string QorvTreeMembers::FilePath(const com::Ptr<qv::IRecordPath> &) { NotBuilt("FilePath"); }
 std::string QorvTreeMembers::get_Qorv() { NotBuilt("Qorv"); }
 void QorvTreeMembers::put_Qorv(const std::string &) { NotBuilt("Qorv"); }
-void QorvTreeMembers::DeleteTable(const com::Ptr<qv::IRecordPath> &) { NotBuilt("DeleteTable"); }
 
 }  // namespace cdbserver

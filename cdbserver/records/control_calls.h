@@ -22,4 +22,11 @@ std::string ControlText(cQorv6 &server, const char *method, A &&...args) {
   return com::CStr(com::call(server.CfgControl, method, std::forward<A>(args)...));
 }
 
+// The value a field holds in the row buffer.
+inline std::string FieldValue(cQorv6 &server, int32_t field) {
+  std::string value;
+  ControlStatus(server, "FldGetValue", field, com::Variant::ref(value));
+  return value;
+}
+
 }  // namespace cdbserver

@@ -26,6 +26,10 @@ constexpr const char *rows_ac =
     "ct \"CHILD\", \"child\", \"Children\"\n\tedit default\n\tdomain \"DOMAIN\", 8\n"
     "\tselect \"GROUP\", 8\n\tfield \"GROUP\", \"CHARACTER\", 8, , , , , , \"ur\"\n"
     "\tfield \"NAME\", \"CHARACTER\", 8, , , , , , \"u\"\n\tindex \"CHINDX\", \"DOMAIN+GROUP+NAME\", 0\nend\n"
+    "ct \"TAGGED\", \"tagged\", \"Tagged\"\n\tedit default\n\tdomain \"DOMAIN\", 8\n"
+    "\tfield \"T\", \"TAG\", 32, , \"tagtypes\", , , , \"bu\"\n\ttype \"T\"\n"
+    "\tfield \"B\", \"CHARACTER\", 8, , , , , , \"bu\"\n\tfield \"U\", \"TAG\", 32, , \"tagtypes\", , , , \"bu\"\n"
+    "\tindex \"TAGNDX\", \"DOMAIN\", 0\nend\n"
     "norowid\n"
     "ct \"PLAIN\", \"plain\", \"Plain\"\n\tedit default\n\tdomain \"DOMAIN\", 8\n"
     "\tfield \"NAME\", \"CHARACTER\", 8, , , , , , \"u\"\n\tindex \"PLNNDX\", \"DOMAIN+NAME\", 0\nend\n"
@@ -38,13 +42,13 @@ constexpr const char *rows_ac =
     "ct \"DOOR\", \"door\", \"Doors\"\n\tedit default\n\tdomain \"DOMAIN\", 8\n"
     "\tselect \"HOUSE\", 8\n\tfield \"HOUSE\", \"CHARACTER\", 8, , , , , , \"ur\"\n"
     "\tfield \"NAME\", \"CHARACTER\", 8, , , , , , \"u\"\n\tindex \"DOORNDX\", \"DOMAIN+HOUSE+NAME\", 0\nend\n"
-    "ct \"ORDERED\", \"ordered\", \"Ordered\"\n\tedit default\n\tdomain \"DOMAIN\", 8\n\tseq \"SEQNUM\", 5\n"
-    "\tfield \"SEQNUM\", \"NUMBER\", 5, , , , , , \"r\"\n\tfield \"NAME\", \"CHARACTER\", 8, , , , , , \"u\"\n"
+    "ct \"ORDERED\", \"ordered\", \"Ordered\"\n\tedit default\n\tdomain \"DOMAIN\", 8\n\tseq \"SEQNUM\", 8\n"
+    "\tfield \"SEQNUM\", \"NUMBER\", 8, , , , , , \"r\"\n\tfield \"NAME\", \"CHARACTER\", 8, , , , , , \"u\"\n"
     "\tindex \"ORDNDX\", \"DOMAIN+SEQNUM\", 0\nend\n";
 
 constexpr const char *rows_map =
     "\nAC \"rows.ac\"\nBEGIN\n\tTASK \"ROWS\"\n\tTITLE \"Rows\"\n\tCT \"NUMBERS\"\n\tCT \"EMPTY\"\n"
-    "\tCT \"PARENT\"\n\tCT \"CHILD\"\n\tCT \"PLAIN\"\n\tCT \"HOUSE\"\n\tCT \"ROOM\"\n\tCT \"DOOR\"\n\tCT \"ORDERED\"\nEND\n";
+    "\tCT \"PARENT\"\n\tCT \"CHILD\"\n\tCT \"PLAIN\"\n\tCT \"HOUSE\"\n\tCT \"ROOM\"\n\tCT \"DOOR\"\n\tCT \"ORDERED\"\n\tCT \"TAGGED\"\nEND\n";
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 // - EMPTY: no rows;
 // - PARENT: rows G1 and G2, each relating the CHILD rows of its group: C1 to C3 below G1, C4
 //   and C5 below G2;
+// - TAGGED: no rows; the tag field T with its tag-information field, then B, and the tag field U;
 // - PLAIN: rows P1 to P3, a table without row identifiers;
 // - HOUSE: rows H1 to H3 with the tag field OWNER (FLOW, blank, PUMP1), and two related tables:
 //   ROOM (R1 and R2 below H1, R3 below H2) and DOOR (D1 below H1);

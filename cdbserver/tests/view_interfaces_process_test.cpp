@@ -78,9 +78,6 @@ TEST_F(ViewInterfaces, EachInterfaceAnswersThroughItsProxyAndAMemberStillToComeI
   std::string title;
   expect_error(445, "ReturnFields", [&] { as<qv::IQorvForm>()->ReturnFields(grid_path, title); });
   expect_error(445, "Qorv", [&] { com::get(by_name(as<qv::IQorvForm>()), "Qorv"); });
-  std::string no_message;
-  com::Ptr<qv::IRecord> no_record;
-  expect_error(445, "WriteRObject", [&] { as<qv::IQorvGrid>()->WriteRObject(grid_path, no_record, no_message); });
   expect_error(445, "ReturnGraphicsFiles", [&] { com::call(by_name(as<qv::IQorvTree>()), "ReturnGraphicsFiles", grid_path); });
   expect_error(445, "DeepCopy", [&] {
     com::Ptr<qv::IRecordPath> destination = path("ALMGRP");

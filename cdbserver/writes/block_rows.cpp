@@ -15,12 +15,6 @@ using com::Variant;
 
 namespace {
 
-std::string FieldValue(cQorv6 &server, int32_t field) {
-  std::string value;
-  ControlStatus(server, "FldGetValue", field, Variant::ref(value));
-  return value;
-}
-
 // The tag that a reference names, as the object table keys it: without subscripts, so that a row
 // naming an element of an array names the array.
 std::string ReferencedTag(const std::string &reference) {
