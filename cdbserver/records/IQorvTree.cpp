@@ -30,6 +30,12 @@ com::Ptr<qv::IFields> QorvTreeMembers::ReturnFields(const com::Ptr<qv::IRecordPa
   return DescribeFields(server_, path);
 }
 
+// The generated files' interface answers by the same rule.
+std::string QorvTreeMembers::FilePath(const com::Ptr<qv::IRecordPath> &path) {
+  com::Ptr<qv::IRecordPath> file = path;
+  return server_.ReturnFilePath(file);
+}
+
 // ---- Members still to come: each answers 445 until its service is built here, under the member
 // frame unless its own rules say otherwise.
 
@@ -56,7 +62,6 @@ com::Ptr<com::IDispatch> QorvTreeMembers::RegisterForEvents(int32_t &) { NotBuil
 com::Variant QorvTreeMembers::ReturnGraphicsFiles(const com::Ptr<qv::IRecordPath> &) {
   NotBuilt("ReturnGraphicsFiles");
 }
-std::string QorvTreeMembers::FilePath(const com::Ptr<qv::IRecordPath> &) { NotBuilt("FilePath"); }
 std::string QorvTreeMembers::get_Qorv() { NotBuilt("Qorv"); }
 void QorvTreeMembers::put_Qorv(const std::string &) { NotBuilt("Qorv"); }
 

@@ -1,4 +1,4 @@
-// The view interfaces and the block interface that the server object answers a query for, each
+// The view interfaces, the block interface and the generated records' interface that the server object answers a query for, each
 // carried by its part.
 #include "sessions/cQorv6.h"
 
@@ -10,6 +10,7 @@ com::IUnknown *cQorv6::find_interface(const com::Guid &wanted) {
   if (wanted == qv::IQorvGrid::iid) return static_cast<qv::IQorvGrid *>(&QorvGrid);
   if (wanted == qv::IQorvTree::iid) return static_cast<qv::IQorvTree *>(&QorvTree);
   if (wanted == qv::ICdbBlockWrite::iid) return static_cast<qv::ICdbBlockWrite *>(&CdbBlockWrite);
+  if (wanted == qv::IAppObjWrite::iid) return static_cast<qv::IAppObjWrite *>(&AppObjWrite);
   return nullptr;
 }
 

@@ -29,6 +29,7 @@
 #include "sessions/cfg_constants.h"
 #include "sessions/control_events.h"
 #include "sessions/structured_errors.h"
+#include "writes/IAppObjWrite.h"
 #include "writes/ICdbBlockWrite.h"
 #include "writes/pending_events.h"
 #include "writes/tick_clock.h"
@@ -133,6 +134,10 @@ class cQorv6 final : public com::Object<cQorv6, qv::_cQorv6, com::IConnectionPoi
   // belong to them), then announces each deleted row with event 3 through the hub, in the
   // order of deletion; the rows deleted before an error are announced before it is raised.
   void DeleteAllRecords(com::Ptr<qv::IRecordPath> &path);
+  // The file on disk that a file record path names: a system file's own path, the section's
+  // existing file, or the file of that name in the section's directory; "" for a path that is
+  // no file path or names no section, and for a file name that is not a bare name.
+  std::string ReturnFilePath(com::Ptr<qv::IRecordPath> &path);
 
   // ---- Field definitions
   // The names and values of the current row (0 To 3, 0 To k) of the listed field numbers (all
@@ -303,6 +308,8 @@ class cQorv6 final : public com::Object<cQorv6, qv::_cQorv6, com::IConnectionPoi
   QorvTreeMembers QorvTree{*this};
   // The block interface (writes/).
   CdbBlockWriteMembers CdbBlockWrite{*this};
+  // The interface of generated records and files (writes/).
+  AppObjWriteMembers AppObjWrite{*this};
 
  private:
   // The items of a structured error text, each the absent marker until it is known.

@@ -1,0 +1,35 @@
+#include "writes/IAppObjWrite.h"
+
+#include "records/member_frame.h"
+#include "sessions/cQorv6.h"
+
+namespace cdbserver {
+
+AppObjWriteMembers::AppObjWriteMembers(cQorv6 &server) : Facet(*server.unknown()), server_(server) {}
+
+// The hub's answer and the server's own pass to the caller as they come.
+com::Ptr<com::IDispatch> AppObjWriteMembers::RegisterForEvents(int32_t &event_category) {
+  return server_.CDBData.RegisterForEvents(event_category);
+}
+std::string AppObjWriteMembers::get_Qorv() { return server_.get_Qorv(); }
+void AppObjWriteMembers::put_Qorv(const std::string &qorv_path) { server_.put_Qorv(qorv_path); }
+
+// ---- Members still to come: each answers 445 until its service is built here.
+
+std::string AppObjWriteMembers::WriteRecord(com::Ptr<qv::IRecordPath> &, com::Variant &, com::Variant &, int32_t &,
+                                            int32_t &) {
+  NotBuilt("WriteRecord");
+}
+std::string AppObjWriteMembers::FindRecord(com::Ptr<qv::IRecordPath> &, com::Variant &, com::Variant &) {
+  NotBuilt("FindRecord");
+}
+std::string AppObjWriteMembers::UpdateRecord(com::Ptr<qv::IRecordPath> &, std::string &, com::Variant &,
+                                             com::Variant &, int32_t &, int32_t &) {
+  NotBuilt("UpdateRecord");
+}
+bool AppObjWriteMembers::DeleteRecord(com::Ptr<qv::IRecordPath> &, std::string &) { NotBuilt("DeleteRecord"); }
+void AppObjWriteMembers::MoveRecord(com::Ptr<qv::IRecordPath> &, std::string &, com::Variant &) {
+  NotBuilt("MoveRecord");
+}
+
+}  // namespace cdbserver
