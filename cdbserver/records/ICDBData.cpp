@@ -1,6 +1,7 @@
 #include "records/ICDBData.h"
 
 #include <string>
+#include <utility>
 
 #include "com/array.h"
 #include "com/basic.h"
@@ -64,11 +65,6 @@ std::string MemberSource(cQorv6 &server, const char *member, int32_t status, con
   std::string source = std::string("ICDBData:") + member + "||Return Value = " + std::to_string(status);
   server.AppendErrorPair(source, name, value);
   return source;
-}
-
-// Ends the selection of table, when one was opened.
-void EndSelection(cQorv6 &server, int32_t table) {
-  if (table != 0) ControlStatus(server, "CdbSelectEnd", table);
 }
 
 // What answer makes of the table that path opens, in the member frame; the selection the opening
@@ -270,25 +266,15 @@ bool CDBDataMembers::RenameTag(std::string &qvapp, std::string &source_tag_name,
   return MemberFrame(server_, [&] { return server_.RenameTag(qvapp, source_tag_name, dest_tag_name); });
 }
 
-// ---- Members still to come: each answers 445 until its service is built here, under the member
-// frame unless its own rules say otherwise.
+// Deletions have no handler of their own: the tree's errors reach the caller as it raised them.
+int32_t CDBDataMembers::DeleteRecord(com::Ptr<qv::IRecordPath> &path, std::string &row_id) {
+  com::Array rows(com::VarType::Variant, {{0, 1}});
+  rows.set({1}, Variant(row_id));
+  return server_.QorvTree.DeleteRecord(path, Variant(std::move(rows)));
+}
 
-int32_t CDBDataMembers::DeleteRecord(com::Ptr<qv::IRecordPath> &, std::string &) { NotBuilt("DeleteRecord"); }
-int32_t CDBDataMembers::DeleteRecords(com::Ptr<qv::IRecordPath> &, com::Variant &) { NotBuilt("DeleteRecords"); }
-void CDBDataMembers::AddRecord(com::Ptr<qv::IRecordPath> &, const com::Variant &, const com::Variant &, std::string &) {
-  NotBuilt("AddRecord");
-}
-void CDBDataMembers::UpdateRecord(com::Ptr<qv::IRecordPath> &, const std::string &, const com::Variant &,
-                                  std::string &) {
-  NotBuilt("UpdateRecord");
-}
-void CDBDataMembers::CopyRecord(com::Ptr<qv::IRecordPath> &, com::Ptr<qv::IRecordPath> &, const std::string &,
-                                std::string &) {
-  NotBuilt("CopyRecord");
-}
-com::Variant CDBDataMembers::FormatUpdateEArray(com::Ptr<qv::IRecordPath> &, const std::string &, int32_t &,
-                                                com::Variant &) {
-  NotBuilt("FormatUpdateEArray");
+int32_t CDBDataMembers::DeleteRecords(com::Ptr<qv::IRecordPath> &path, Variant &row_ids) {
+  return server_.QorvTree.DeleteRecord(path, row_ids);
 }
 
 }  // namespace cdbserver

@@ -29,4 +29,9 @@ inline std::string FieldValue(cQorv6 &server, int32_t field) {
   return value;
 }
 
+// Ends table's selection, when there is a table.
+inline void EndSelection(cQorv6 &server, int32_t table) {
+  if (table != 0) ControlStatus(server, "CdbSelectEnd", table);
+}
+
 }  // namespace cdbserver

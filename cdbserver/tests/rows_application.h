@@ -36,12 +36,6 @@ class RowsApplication : public SampleCopy {
   static std::string number_name(int32_t n);
 };
 
-// A value for a by-reference argument that the test does not read afterwards.
-template <class T>
-T &arg(T &&value) {
-  return value;
-}
-
 // Writes the AC NDISP (table NDISP of DOMAIN and DISPLAY) into the installation install and its
 // entry, "NDISP.AC", into the installation's table map.
 void AddDisplayTask(const std::string &install);

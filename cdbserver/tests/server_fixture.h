@@ -12,6 +12,12 @@
 
 namespace cdbserver::testing {
 
+// A value for a by-reference argument that the test does not read afterwards.
+template <class T>
+T &arg(T &&value) {
+  return value;
+}
+
 class SampleCopy : public com::testing::ComTest {
  protected:
   SampleCopy() {

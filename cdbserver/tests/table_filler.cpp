@@ -14,7 +14,9 @@ TableFiller::TableFiller(const std::string &install, const std::string &app, con
     if (std::string(qvCfgAC_get_filename(ac)) == ac_file) ac_ = ac;
   }
   EXPECT_NE(nullptr, ac_) << ac_file;
-  EXPECT_EQ(QVCFG_E_GOOD, qvCfgAC_open_cdbs(ac_, 1));
+  // The reserved tables are open with the session.
+  const int32_t opened = qvCfgAC_open_cdbs(ac_, 1);
+  EXPECT_TRUE(opened == QVCFG_E_GOOD || opened == QVCFG_E_ISOPEN) << opened;
   qvCfgValErr_create(&error_);
 }
 
@@ -39,22 +41,36 @@ QVCFG_CDB *TableFiller::related(QVCFG_CDB *table, int32_t index) {
   return child;
 }
 
-void TableFiller::insert(QVCFG_CDB *table, const std::vector<std::pair<const char *, std::string>> &values) {
+std::string TableFiller::insert(QVCFG_CDB *table, const std::vector<std::pair<const char *, std::string>> &values,
+                                int32_t sequence) {
   QVCFG_DOMFLD *domain = nullptr;
   qvCfgCDB_get_domfld(table, &domain);
-  qvCfgDom_set_value(domain, "SHARED");
-  QVCFG_SEQFLD *sequence = nullptr;
-  // The library numbers the row after the last one.
-  if (qvCfgCDB_get_seqfld(table, &sequence) == QVCFG_E_GOOD) qvCfgSeq_set_value(sequence, 0);
+  qvCfgDom_set_value(domain, domain_.c_str());
+  QVCFG_SEQFLD *sequence_field = nullptr;
+  if (qvCfgCDB_get_seqfld(table, &sequence_field) == QVCFG_E_GOOD) qvCfgSeq_set_value(sequence_field, sequence);
   for (const auto &[name, value] : values) {
     QVCFG_FLD *field = nullptr;
-    ASSERT_EQ(QVCFG_E_GOOD, qvCfgCDB_find_fld(table, name, &field)) << name;
+    EXPECT_EQ(QVCFG_E_GOOD, qvCfgCDB_find_fld(table, name, &field)) << name;
     qvCfgFld_set_value(field, value.c_str());
     QVCFG_SELFLD *select = nullptr;
     std::string text = value;
     if (qvCfgCDB_find_selfld(table, name, &select) == QVCFG_E_GOOD) qvCfgSel_set_value(select, text.data());
   }
-  ASSERT_EQ(QVCFG_E_GOOD, qvCfgCDB_row_insert(table, error_)) << qvCfgValErr_get_valmsg(error_);
+  EXPECT_EQ(QVCFG_E_GOOD, qvCfgCDB_row_insert(table, error_)) << qvCfgValErr_get_valmsg(error_);
+  QVCFG_FLD *row_field = nullptr;
+  char row[64] = {};
+  if (qvCfgCDB_get_RowIDfld(table, &row_field) == QVCFG_E_GOOD) qvCfgRowID_get_value(row_field, row, sizeof row);
+  return row;
+}
+
+void TableFiller::clear(QVCFG_CDB *table) {
+  QVCFG_DOMFLD *domain = nullptr;
+  if (qvCfgCDB_get_domfld(table, &domain) == QVCFG_E_GOOD) qvCfgDom_set_value(domain, domain_.c_str());
+  qvCfgCDB_select_begin(table);
+  while (qvCfgCDB_select_first(table) == QVCFG_E_GOOD) {
+    if (qvCfgCDB_select_delete(table) != QVCFG_E_GOOD) break;
+  }
+  qvCfgCDB_select_end(table);
 }
 
 void TableFiller::add_tag(const std::string &name, const std::string &type) {

@@ -3,6 +3,7 @@
 // the library too. The session closes with the filler.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,9 +27,14 @@ class TableFiller {
   QVCFG_CDB *header(const char *name);
   // The related table of table at index (from 0).
   static QVCFG_CDB *related(QVCFG_CDB *table, int32_t index = 0);
-  // Inserts a row of SHARED with the values; the columns of the table's index are its select
-  // fields, which take the row's values too.
-  void insert(QVCFG_CDB *table, const std::vector<std::pair<const char *, std::string>> &values);
+  // Inserts a row of the domain (SHARED unless set) with the values and the sequence value (0:
+  // after the last row); the columns of the table's index are its select fields, which take the
+  // row's values too. The row's identifier ("" for a table without them).
+  std::string insert(QVCFG_CDB *table, const std::vector<std::pair<const char *, std::string>> &values,
+                     int32_t sequence = 0);
+  void set_domain(const std::string &domain) { domain_ = domain; }
+  // Deletes every row of the domain from table.
+  void clear(QVCFG_CDB *table);
   // Adds a tag of SHARED through the tag table.
   void add_tag(const std::string &name, const std::string &type = "ANALOG");
 
@@ -36,6 +42,7 @@ class TableFiller {
   QVCFG_SESS *session_ = nullptr;
   QVCFG_AC *ac_ = nullptr;
   QVCFG_VALERR *error_ = nullptr;
+  std::string domain_ = "SHARED";
 };
 
 }  // namespace cdbserver::testing

@@ -18,9 +18,8 @@
 #include "com/create.h"
 #include "com/error.h"
 #include "com/late_binding.h"
-#include "hub_sink.h"
 #include "interfaces/cdb_data.h"
-#include "server_fixture.h"
+#include "sample_server.h"
 #include "sessions/ErrorCodes.h"
 #include "qvcfg.h"
 #include "sample_rows.h"
@@ -30,20 +29,19 @@
 namespace {
 
 namespace fs = std::filesystem;
-using cdbserver::testing::HubSink;
+using cdbserver::testing::Lines;
+using cdbserver::testing::logged_update;
+using cdbserver::testing::LoggedUpdate;
 using cdbserver::testing::process_of;
 using cdbserver::testing::TableFiller;
 using com::Variant;
-using Lines = std::vector<std::string>;
 
 // The sample with the tags PRESS (three rows of LOGDEF, and one row of ALMDEF in group PUMPS,
 // which a second group PUMPS of SHARED selects as well), LONE (no row), TANK1, TANK10 (a row of
 // LOGDEF each) and the tag-edit program of the logging task in place.
-class TagRename : public cdbserver::testing::SampleCopy {
+class TagRename : public cdbserver::testing::SampleServer {
  protected:
   TagRename() {
-    fs::create_directories(dir_ / "install/bin");
-    fs::copy_file(QV_TGEDIT_STANDIN, dir_ / "install/bin/lgtgedit");
     {
       TableFiller logging(install(), app(), "logging.ac");
       for (const char *tag : {"PRESS", "LONE", "TANK1", "TANK10"}) logging.add_tag(tag);
@@ -57,7 +55,6 @@ class TagRename : public cdbserver::testing::SampleCopy {
       alarms.insert(TableFiller::related(groups),
                     {{"GROUP", "PUMPS"}, {"TAGNAME", "PRESS"}, {"ALMTYPE", "HI"}, {"LIMIT", "80"}});
     }
-    data_->put_Qorv(install());
   }
 
   bool rename(const std::string &from, const std::string &to) {
@@ -74,50 +71,8 @@ class TagRename : public cdbserver::testing::SampleCopy {
     return com::Error(0, "", "");
   }
 
-  // The events that reached the sink, after the marker event that the test sends last.
-  Lines events() {
-    Variant sender = com::CreateObject("HubTestPeer.Peer");
-    com::call(sender, "Fire", int32_t{4}, "", "end", "marker", int32_t{0});
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (;;) {
-      std::istringstream log(sink_.log());
-      Lines lines;
-      for (std::string line; std::getline(log, line);) {
-        if (line == "5(2):end,marker") return lines;
-        lines.push_back(line);
-      }
-      if (std::chrono::steady_clock::now() > deadline) {
-        ADD_FAILURE() << "the marker did not arrive";
-        return lines;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-  }
   std::string tag_events(const std::string &from, const std::string &to) {
     return "7(2):" + app() + "," + from + "|5(2):" + app() + "," + to;
-  }
-  static std::string joined(const Lines &lines, size_t from = 0) {
-    std::string text;
-    for (size_t i = from; i < lines.size(); ++i) text += (i > from ? "|" : "") + lines[i];
-    return text;
-  }
-
-  // The values of a table's rows in a field, through a session of the test process.
-  Lines stored(const char *ac_file, const char *table_name, const char *field, bool related = false) {
-    TableFiller reader(install(), app(), ac_file);
-    QVCFG_CDB *table = reader.header(table_name);
-    if (related) table = TableFiller::related(table);
-    Lines values;
-    qvCfgCDB_select_begin(table);
-    for (int32_t status = qvCfgCDB_select_first(table); status == QVCFG_E_GOOD; status = qvCfgCDB_select_next(table)) {
-      QVCFG_FLD *column = nullptr;
-      qvCfgCDB_find_fld(table, field, &column);
-      char value[64] = {};
-      qvCfgFld_get_value(column, value, sizeof value);
-      values.emplace_back(value);
-    }
-    qvCfgCDB_select_end(table);
-    return values;
   }
   // The tags of the rows that the fixture added to LOGDEF.
   Lines logged_tags() {
@@ -138,38 +93,7 @@ class TagRename : public cdbserver::testing::SampleCopy {
     return false;
   }
   void steer(const std::string &lines) { std::ofstream(dir_ / "install/bin/lgtgedit.steer") << lines; }
-
-  Variant hub_ = com::CreateObject("QorvCDBEvents.QorvEventServer");
-  HubSink sink_;
-  Variant server_ = com::CreateObject("QorvCDBServer.cQorv6");
-  com::Ptr<qv::ICDBData> data_ = com::query<qv::ICDBData>(server_.object());
 };
-
-// A field-change array as the sink logs it, one column a field: "name=before>after".
-Lines columns_of(const std::string &array_text) {
-  Lines elements;
-  std::string inner = array_text.substr(1, array_text.size() - 2);
-  std::stringstream split(inner);
-  for (std::string element; std::getline(split, element, '|');) elements.push_back(element);
-  if (!inner.empty() && inner.back() == '|') elements.emplace_back();
-  Lines columns;
-  for (size_t k = 4; k + 3 < elements.size() + 1 && k + 3 <= elements.size(); k += 4) {
-    columns.push_back(elements[k + 1] + "=" + elements[k + 2] + ">" + elements[k + 3]);
-  }
-  return columns;
-}
-
-// An update event's path text and field-change array.
-struct RecordEvent {
-  std::string text;
-  Lines columns;
-};
-RecordEvent record_event(const std::string &line) {
-  EXPECT_EQ(0u, line.find("2(3):<")) << line;
-  const size_t array = line.rfind(",[");
-  const size_t text = line.rfind(">,", array);
-  return {line.substr(text + 2, array - text - 2), columns_of(line.substr(array + 1))};
-}
 
 TEST_F(TagRename, ATagWithoutReferencesIsRenamedWithOnlyItsTagEvents) {
   // A query leaves its session open, as every member but the rename does.
@@ -191,7 +115,7 @@ TEST_F(TagRename, EachRowOfAHeaderTableIsAnnouncedWithItsValuesBeforeAndAfter) {
   const std::string logdef = app() + "/LOGGING/SHARED/LOGDEF!$ROW=";
   std::vector<std::string> rows;
   for (int i = 2; i < 5; ++i) {
-    const RecordEvent event = record_event(lines[i]);
+    const LoggedUpdate event = logged_update(lines[i]);
     ASSERT_EQ(0u, event.text.find(logdef)) << event.text;
     rows.push_back(event.text.substr(logdef.size()));
     bool renamed = false;
@@ -217,8 +141,8 @@ TEST_F(TagRename, ARowOfARelatedTableIsAnnouncedUnderEachParentRowThatSelectsIt)
   EXPECT_TRUE(rename("PRESS", "PRESS2"));
   const Lines lines = events();
   ASSERT_EQ(7u, lines.size()) << joined(lines);
-  const RecordEvent first = record_event(lines[0]);
-  const RecordEvent second = record_event(lines[1]);
+  const LoggedUpdate first = logged_update(lines[0]);
+  const LoggedUpdate second = logged_update(lines[1]);
   // Both parents are groups PUMPS of SHARED: the sample's and the one the fixture added.
   const std::string head = app() + "/ALARM/SHARED/ALMGRP!$ROW=";
   ASSERT_EQ(0u, first.text.find(head + cdbserver::testing::pumps_row + "/ALMDEF!$ROW={")) << first.text;

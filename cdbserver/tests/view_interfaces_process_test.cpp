@@ -73,11 +73,6 @@ TEST_F(ViewInterfaces, FieldDescriptionsStayReadableAfterTheServerIsGone) {
 
 TEST_F(ViewInterfaces, EachInterfaceAnswersThroughItsProxyAndAMemberStillToComeIs445) {
   com::Ptr<qv::IRecordPath> grid_path = path("ALMGRP");
-  std::string row;
-  expect_error(445, "DeleteRecord", [&] { as<qv::ICDBData>()->DeleteRecord(grid_path, row); });
-  std::string title;
-  expect_error(445, "ReturnFields", [&] { as<qv::IQorvForm>()->ReturnFields(grid_path, title); });
-  expect_error(445, "Qorv", [&] { com::get(by_name(as<qv::IQorvForm>()), "Qorv"); });
   expect_error(445, "ReturnGraphicsFiles", [&] { com::call(by_name(as<qv::IQorvTree>()), "ReturnGraphicsFiles", grid_path); });
   expect_error(445, "DeepCopy", [&] {
     com::Ptr<qv::IRecordPath> destination = path("ALMGRP");
