@@ -1,5 +1,6 @@
 // libTemplateLib.so: the creatable classes of the template library.
 #include "com/library.h"
+#include "htmlcontrol_ui/page_views.h"
 #include "instances/instance_classes.h"
 #include "model/model_classes.h"
 #include "templatelib/import_objects_form.h"
@@ -12,3 +13,6 @@ QV_COM_LIBRARY(&templatelib::object_class, &templatelib::objects_class, &templat
 
 // The server's import dialog comes with the library.
 [[maybe_unused]] static const bool import_dialog_installed = (templatelib::InstallImportObjectsDialog(), true);
+
+// The prompt forms show their pages with the widgets of the HTML controls.
+[[maybe_unused]] static const bool page_views_registered = (htmlcontrol::ui::register_page_views(), true);

@@ -3,6 +3,8 @@
 #include <fstream>
 
 #include "com/array.h"
+#include "com/basic.h"
+#include "com/create.h"
 #include "com/prompt.h"
 #include "instance_services_fixture.h"
 #include "promptforms/frmHTMLDialog.h"
@@ -39,7 +41,14 @@ class VariablePrompts : public InstanceServicesTest {
     for (const std::string &variable : variables) question += " AOHTML_" + variable + "=\"\"";
     return question;
   }
-  void property_page() const { std::ofstream(app_ + "/APPOBJ/Tank.htm") << "<html></html>"; }
+  // The template's page, with a field for each of those variables.
+  void property_page(const std::vector<std::string> &variables) const {
+    std::ofstream page(app_ + "/APPOBJ/Tank.htm");
+    for (const std::string &variable : variables) page << "<input name=AOHTML_" << variable << ">";
+  }
+  static std::string page_form(const std::vector<std::string> &variables) {
+    return form("frmWebPage", variables) + " (optional)";
+  }
   static void set_install_dir(const std::string &directory) {
     settings::Changes changes;
     changes.set_value(templatelib::product_key, "InstallDir", directory);
@@ -113,23 +122,24 @@ TEST_F(VariablePrompts, TheDialogsAnswersGoToTheNodesCopies) {
 }
 
 TEST_F(VariablePrompts, ThePropertyPageComesFirst) {
-  property_page();
+  property_page({"Tank", "Size"});
   answer({"form frmWebPage 1 AOHTML_Tank=T1 AOHTML_Size=20"});
   com::Variant asked = prompts({"Tank", "Size"});
   bool page_cancelled = true;
   EXPECT_TRUE(server_->PromptForVariableValues(asked, tank_, page_cancelled));
-  EXPECT_EQ(questions(), std::vector<std::string>{form("frmWebPage", {})});
+  EXPECT_EQ(questions(), std::vector<std::string>{page_form({"Tank", "Size"})});
   EXPECT_EQ(copy_value("Tank"), "T1");
   EXPECT_EQ(copy_value("Size"), "20");
   EXPECT_EQ(asked.array().ubound(2), 0);
 
   // What the page leaves is asked in the dialog.
+  property_page({"Tank"});
   com::Ptr<templatelib::AOIObject> tank = tank_tree();
   answer({"form frmWebPage 1 AOHTML_Tank=T2", "form frmHTMLDialog 1 AOHTML_Size=30"});
   asked = prompts({"Tank", "Size"});
   EXPECT_TRUE(server_->PromptForVariableValues(asked, tank, page_cancelled));
   EXPECT_EQ(questions(),
-            (std::vector<std::string>{form("frmWebPage", {}), form("frmHTMLDialog", {"Size"})}));
+            (std::vector<std::string>{page_form({"Tank"}), form("frmHTMLDialog", {"Size"})}));
   EXPECT_EQ(tank->get_Variables()->get_Item(com::Variant("{Size}"))->get_Value(), "30");
 
   answer({"form frmWebPage 0"});
@@ -137,7 +147,48 @@ TEST_F(VariablePrompts, ThePropertyPageComesFirst) {
   asked = prompts({"Tank"});
   EXPECT_FALSE(server_->PromptForVariableValues(asked, tank_tree(), page_cancelled));
   EXPECT_TRUE(page_cancelled);
-  EXPECT_EQ(questions(), std::vector<std::string>{form("frmWebPage", {})});
+  EXPECT_EQ(questions(), std::vector<std::string>{page_form({"Tank"})});
+}
+
+// The prompt forms with their HTML controls: the generator's page in the dialog, the author's
+// page with its own buttons and a script that is never run.
+TEST_F(VariablePrompts, TheFormsPagesAnswerWhatTheScriptSetsOnThem) {
+  com::Ptr<qv::ITemplatePresentation> alarm = com::create<qv::ITemplatePresentation>("QorvCDBObjects.cTemplatePresentation");
+  alarm->put_Kind(3);
+  alarm->put_ListText("Off,On");
+  com::Array asked(com::VarType::Variant, {{0, 2}, {0, 2}});
+  asked.set({1, 1}, com::Variant("Tag"));
+  asked.set({2, 1}, com::Variant(""));
+  asked.set({1, 2}, com::Variant("Alarm"));
+  asked.set({2, 2}, com::Variant(alarm->get_TextForm()));
+  com::Variant dialog_prompts(std::move(asked));
+  answer({"form frmHTMLDialog 1 AOHTML_Tag=T7 AOHTML_Alarm=TRUE"});
+  bool cancelled = true;
+  com::Variant answers = server_->ShowPromptDialog(dialog_prompts, cancelled);
+  EXPECT_FALSE(cancelled);
+  ASSERT_EQ(answers.array().ubound(2), 2);
+  EXPECT_EQ(com::CStr(answers.array().get({2, 1})), "T7");
+  EXPECT_EQ(com::CStr(answers.array().get({1, 2})), "Alarm");
+  EXPECT_EQ(com::CStr(answers.array().get({2, 2})), "On");
+
+  for (const char *name : {"Tag", "Mode"}) {
+    tank_template_->get_Variables()->Add(name, com::Variant(std::string("{") + name + "}"), com::Variant::missing(),
+                                         nullptr, nullptr, "");
+  }
+  std::ofstream(app_ + "/APPOBJ/Tank.htm")
+      << "<html><head><script>document.forms[0].AOHTML_Mode.value = 'manual';</script></head><body><form>"
+         "Size <input name=AOHTML_Size value=10> Mode <select name=AOHTML_Mode><option>auto<option>manual</select>"
+         "<input type=button name=OK value=OK><input type=button name=Cancel value=Cancel></form></body></html>";
+  answer({"form frmWebPage 1 AOHTML_Size=20"});
+  com::Variant page_prompts = prompts({"Tag", "Size", "Mode"});
+  com::Ptr<templatelib::AOIObject> tank = tank_tree();
+  bool page_cancelled = false;
+  EXPECT_TRUE(server_->ShowPropertyPage(page_prompts, tank, page_cancelled));
+  EXPECT_FALSE(page_cancelled);
+  EXPECT_EQ(tank->get_Variables()->get_Item(com::Variant("{Size}"))->get_Value(), "20");
+  EXPECT_EQ(tank->get_Variables()->get_Item(com::Variant("{Mode}"))->get_Value(), "auto");
+  ASSERT_EQ(page_prompts.array().ubound(2), 1);
+  EXPECT_EQ(com::CStr(page_prompts.array().get({1, 1})), "Tag");
 }
 
 }  // namespace

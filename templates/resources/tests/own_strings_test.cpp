@@ -34,7 +34,7 @@ TEST_F(LibraryTexts, TheStoreAndTheOwnTableHoldTheSameTexts) {
 TEST(OwnTable, LeavesOutTheIdsNoTextIsGivenFor) {
   EXPECT_EQ(localization::OwnString(1000), "Name contains no characters");
   EXPECT_EQ(localization::OwnString(1106), "Select Import Access File");
-  EXPECT_EQ(localization::OwnString(1059), "");
+  EXPECT_EQ(localization::OwnString(1056), "");
   EXPECT_EQ(localization::OwnString(999), "");
 }
 

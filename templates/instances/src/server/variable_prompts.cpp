@@ -50,7 +50,7 @@ com::Variant AOObjectServer::ShowPromptDialog(com::Variant &Prompts, bool &Cance
   dialog.put_FieldArray(Prompts);
   dialog.LoadPage(page);
   forms::Screen::put_MousePointer(forms::pointer_default);
-  dialog.Show();
+  dialog.Show(forms::vb_modal);
   forms::DoEvents();
   Cancelled = dialog.get_ButtonPushed() == 0;
   return dialog.get_AnswerArray();

@@ -1,41 +1,60 @@
-// frmWebPage, the form that shows a template's own HTML property page, as the instance services
-// reach it: the prompts and the page path, a show without modality that the caller waits on,
-// the button and the page's answers, and the unload. Until the form itself is built, showing it
-// asks the prompt service's form question "frmWebPage", whose answer names the page's elements
-// (AOHTML_<name>=value); where nothing answers, it is cancelled. One per thread.
+// frmWebPage: the form that shows a template's own HTML property page, whose OK and Cancel are
+// the page's. The caller sets the variables and the page (SetForm), shows it without modality
+// and waits while it is visible, then reads ButtonPushed and AnswerArray and unloads it. A
+// script of the prompt service answers the show as it would a modal one ("form frmWebPage
+// <button> AOHTML_<name>=<value>...": button 1 the page's OK, 0 its Cancel); with neither
+// display nor script the form stays hidden, unanswered. One per thread.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "com/variant.h"
+#include "forms/form.h"
+#include "htmlcontrol/QorvWebForm.h"
+#include "promptforms/web_page_form.h"
 
 namespace templatelib {
 
-class frmWebPage {
+class frmWebPage final : public forms::Form, private WebPageSurface {
  public:
+  frmWebPage();
+  // The form of the calling thread.
   static frmWebPage &instance();
 
-  // The prompt array and the page file; the button is -1 until the user answers.
-  void SetForm(const com::Variant &prompts, const std::string &page_path);
-  const std::string &page_path() const { return page_path_; }
+  // Opens the page; raises what the control raises for a page it cannot read.
+  void SetForm(const com::Variant &variables, const std::string &page_path) { logic_.SetForm(variables, page_path); }
+  const std::string &page_path() const { return logic_.page_path(); }
+  // The show without modality.
   void Show();
-  bool get_Visible() const { return visible_; }
-  // 1 after the page's OK, 0 after its Cancel or the close box, -1 before an answer.
-  int16_t get_ButtonPushed() const { return button_pushed_; }
-  // The page's elements whose names begin with prefix, (0 To 2, 0 To n): the name without the
-  // prefix and the value.
-  com::Variant AnswerArray(const std::string &prefix) const;
-  void Unload();
+  int16_t get_ButtonPushed() const { return logic_.get_ButtonPushed(); }
+  com::Variant AnswerArray(const std::string &prefix) { return logic_.AnswerArray(prefix); }
+  WebPageForm &logic() { return logic_; }
+
+  htmlcontrol::QorvWebForm QorvWebForm1{*this, "QorvWebForm1"};
+
+ protected:
+  void design() override;
+  void Form_Load() override;
+  void Form_Activate() override { QorvWebForm1.SetFocus(); }
+  void Form_Resize() override { logic_.Resize(); }
+  void Form_QueryUnload(int16_t &cancel, int16_t unload_mode) override;
+  void press_answer(int32_t button) override;
+  std::optional<int32_t> cancel_answer() const override { return 0; }
 
  private:
-  com::Variant prompts_;
-  std::string page_path_;
-  bool visible_ = false;
-  int16_t button_pushed_ = -1;
-  std::vector<std::pair<std::string, std::string>> fields_;
+  void SetElementValue(const std::string &name, const std::string &text) override;
+  void GetContentSize(int32_t &width, int32_t &height) override;
+  ScreenMetrics screen_metrics() override { return layer_screen(); }
+  Extent frame_size() override;
+  void OpenPage(std::string &path) override { QorvWebForm1.OpenPage(path); }
+  com::Variant GetAnswers(const std::string &prefix) override { return QorvWebForm1.GetAnswers(prefix); }
+  void size_page(const Extent &page, const Extent &window) override;
+  void fit_page() override;
+  void hide_when(bool hides);
+
+  WebPageForm logic_{*this};
 };
 
 }  // namespace templatelib
