@@ -60,8 +60,6 @@ std::string frmHTMLDialog::GetElementValue(const std::string &name) { return Qor
 
 void frmHTMLDialog::GetContentSize(int32_t &width, int32_t &height) { QorvHTMLForm.GetContentSize(width, height); }
 
-Extent frmHTMLDialog::frame_size() { return Extent{get_Width() - get_ScaleWidth(), get_Height() - get_ScaleHeight()}; }
-
 Extent frmHTMLDialog::button_size(int16_t index) {
   const forms::CommandButton &button = index == 0 ? cmdCancel : cmdOK;
   return Extent{button.get_Width(), button.get_Height()};

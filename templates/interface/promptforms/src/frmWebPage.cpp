@@ -55,8 +55,6 @@ void frmWebPage::SetElementValue(const std::string &name, const std::string &tex
 
 void frmWebPage::GetContentSize(int32_t &width, int32_t &height) { QorvWebForm1.GetContentSize(width, height); }
 
-Extent frmWebPage::frame_size() { return Extent{get_Width() - get_ScaleWidth(), get_Height() - get_ScaleHeight()}; }
-
 void frmWebPage::size_page(const Extent &page, const Extent &window) {
   QorvWebForm1.Move(QorvWebForm1.get_Left(), QorvWebForm1.get_Top(), page.width, page.height);
   Move(get_Left(), get_Top(), window.width, window.height);

@@ -7,6 +7,7 @@
 #include "com/basic.h"
 #include "com/create.h"
 #include "forms/application.h"
+#include "forms/form.h"
 
 namespace templatelib {
 namespace {
@@ -28,6 +29,10 @@ int32_t to_twips(int32_t pixels, int32_t screen_pixels, int32_t twips_per_pixel)
 ScreenMetrics layer_screen() {
   const int32_t x = forms::Screen::TwipsPerPixelX(), y = forms::Screen::TwipsPerPixelY();
   return ScreenMetrics{forms::Screen::Width() / x, forms::Screen::Height() / y, x, y};
+}
+
+Extent frame_of(forms::Form &form) {
+  return Extent{form.get_Width() - form.get_ScaleWidth(), form.get_Height() - form.get_ScaleHeight()};
 }
 
 Extent page_twips(int32_t width, int32_t height, const ScreenMetrics &screen) {

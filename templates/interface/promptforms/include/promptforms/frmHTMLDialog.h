@@ -50,7 +50,7 @@ class frmHTMLDialog final : public forms::Form, private HTMLDialogSurface {
   std::string GetElementValue(const std::string &name) override;
   void GetContentSize(int32_t &width, int32_t &height) override;
   ScreenMetrics screen_metrics() override { return layer_screen(); }
-  Extent frame_size() override;
+  Extent frame_size() override { return frame_of(*this); }
   Extent button_size(int16_t index) override;
   void place(const DialogLayout &layout) override;
   void hide_when(bool hides);

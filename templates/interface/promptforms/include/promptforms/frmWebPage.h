@@ -47,7 +47,7 @@ class frmWebPage final : public forms::Form, private WebPageSurface {
   void SetElementValue(const std::string &name, const std::string &text) override;
   void GetContentSize(int32_t &width, int32_t &height) override;
   ScreenMetrics screen_metrics() override { return layer_screen(); }
-  Extent frame_size() override;
+  Extent frame_size() override { return frame_of(*this); }
   void OpenPage(std::string &path) override { QorvWebForm1.OpenPage(path); }
   com::Variant GetAnswers(const std::string &prefix) override { return QorvWebForm1.GetAnswers(prefix); }
   void size_page(const Extent &page, const Extent &window) override;

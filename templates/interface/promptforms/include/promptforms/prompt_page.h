@@ -13,6 +13,10 @@
 #include "interfaces/string_processing.h"
 #include "interfaces/template_data.h"
 
+namespace forms {
+class Form;
+}
+
 namespace templatelib {
 
 struct ScreenMetrics {
@@ -25,6 +29,8 @@ ScreenMetrics layer_screen();
 struct Extent {
   int32_t width = 0, height = 0;
 };
+// A form's outer size less its client size.
+Extent frame_of(forms::Form &form);
 
 // The page control of a prompt form and the window around it.
 class PromptPage {
