@@ -5,68 +5,28 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "ado/command.h"
 #include "ado/connection.h"
 #include "bench_files.h"
 #include "com/testing/com_environment.h"
 #include "frmImportObjects.h"
+#include "import_bench_source.h"
 #include "model/AOObjectServer.h"
 #include "ratio_reporter.h"
-#include "schema/instance_schema.h"
 
 namespace {
 
 constexpr int kApplicationObjects = 200, kRecordTemplates = 500, kHeld = 5, kVariables = 10;
 
-std::string id(char kind, int i) {
-  char text[64];
-  std::snprintf(text, sizeof text, "{%c%07d-0000-4000-8000-000000000000}", kind, i);
-  return text;
-}
-
-void run(const ado::Connection &connection, const std::string &statement, std::vector<com::Variant> values) {
-  ado::Command command(connection, statement);
-  for (com::Variant &value : values) command.Append(std::move(value));
-  command.Execute();
-}
-
 const std::string &source() {
   static const std::string made = [] {
     const std::string file = work_dir() + "/source.mdb";
-    templatelib::WriteBlankInstanceDatabase(file);
-    ado::Connection connection;
-    connection.Open(file);
-    connection.BeginTrans();
-    for (int r = 0; r < kRecordTemplates; ++r) {
-      run(connection, "INSERT INTO ClassDefinitions (ID, ObjectName, ObjectType) VALUES (?, ?, 0)",
-          {com::Variant(id('R', r)), com::Variant("Record" + std::to_string(r))});
-      run(connection, "INSERT INTO ClassRecordObjects (ID, TablePath) VALUES (?, 'ANALOG')",
-          {com::Variant(id('R', r))});
-      for (int v = 0; v < kVariables; ++v) {
-        const int n = r * kVariables + v;
-        run(connection, "INSERT INTO ClassTVariableDefinitions (ID, TVariableName) VALUES (?, ?)",
-            {com::Variant(id('V', n)), com::Variant("Variable" + std::to_string(n))});
-        run(connection, "INSERT INTO ClassTVariablesXREF VALUES (?, ?)",
-            {com::Variant(id('R', r)), com::Variant(id('V', n))});
-      }
-    }
-    for (int a = 0; a < kApplicationObjects; ++a) {
-      run(connection, "INSERT INTO ClassDefinitions (ID, ObjectName, ObjectType) VALUES (?, ?, 2)",
-          {com::Variant(id('A', a)), com::Variant("Object" + std::to_string(a))});
-      for (int h = 0; h < kHeld; ++h) {
-        run(connection, "INSERT INTO ClassRelationships VALUES (?, ?, '', ?, '')",
-            {com::Variant(id('A', a)), com::Variant(id('A', a)),
-             com::Variant(id('R', (a * 7 + h * 101) % kRecordTemplates))});
-      }
-    }
-    connection.CommitTrans();
+    write_import_source(file, kRecordTemplates, kVariables, kApplicationObjects, kHeld);
     return file;
   }();
   return made;
@@ -102,7 +62,8 @@ void BM_SelectionRules(benchmark::State &state) {
     tree.user_click_check(node("TemplateLibConfigObjRoot"));
   }
   // A record template held by a checked application object stays checked.
-  if (!node(("TemplateLibConfigObjRoot||" + id('R', 0)).c_str()).get_Checked()) state.SkipWithError("not checked");
+  if (!node(("TemplateLibConfigObjRoot||" + bench_id('R', 0)).c_str()).get_Checked())
+    state.SkipWithError("not checked");
   state.counters["nodes"] = dialog()->Tree.get_Nodes().Count();
 }
 

@@ -38,6 +38,7 @@ class AskedPaths final : public com::Object<AskedPaths, qv::IFileRoutines> {
     return "";
   }
   std::string ReadTextFile(const std::string &) override { return ""; }
+  void WriteTextFile(const std::string &, const std::string &, bool) override {}
   void CopyFile(const std::string &, const std::string &) override {}
   void RenameFile(const std::string &, const std::string &) override {}
   void DeleteFile(const std::string &) override {}

@@ -38,7 +38,8 @@ QV_COM_TABLE(IFileRoutines,
              QV_COM_METHOD(IFileRoutines, ReadTextFile, 0x60030006),
              QV_COM_METHOD(IFileRoutines, CopyFile, 0x60030007),
              QV_COM_METHOD(IFileRoutines, RenameFile, 0x60030008),
-             QV_COM_METHOD(IFileRoutines, DeleteFile, 0x60030009))
+             QV_COM_METHOD(IFileRoutines, DeleteFile, 0x60030009),
+             QV_COM_METHOD(IFileRoutines, WriteTextFile, 0x6003000A))
 
 QV_COM_TABLE(IGuidLib,
              QV_COM_METHOD(IGuidLib, NewGuid, 0x60030000),

@@ -96,6 +96,10 @@ class IFileRoutines : public com::IDispatch {
   virtual void RenameFile(const std::string &source, const std::string &target) = 0;
   // Deletes a file; 53 when it is not there.
   virtual void DeleteFile(const std::string &path) = 0;
+  // Writes text as the whole file, byte for byte, through a temporary file in the same directory
+  // renamed over the old one; with replace False a file that is there is left alone. A file that
+  // cannot be written raises 75 (70 when access is denied) and leaves the old one whole.
+  virtual void WriteTextFile(const std::string &path, const std::string &text, bool replace) = 0;
 };
 
 class IGuidLib : public com::IDispatch {

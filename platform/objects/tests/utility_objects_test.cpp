@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 #include "com/array.h"
@@ -292,6 +293,28 @@ TEST_F(UtilityObjects, TheTreeIconsArePicturesByKeyOnTheMaskColour) {
   EXPECT_EQ(icons->get_MaskColor(), 0xC0C0C0);
   EXPECT_THROW(icons->get_Key(0), com::Error);
   EXPECT_THROW(icons->get_Picture(icons->get_Count() + 1), com::Error);
+}
+
+TEST_F(UtilityObjects, AWholeFileIsWrittenAsGivenReplacingTheOldOneOnlyWhenAsked) {
+  auto files = com::create<qv::IFileRoutines>("QorvLibrary.cFileRoutines");
+  TempDir root;
+  root.write("App/AppObj/Old.htm", "old page");
+  files->WriteTextFile(root / "app/appobj/OLD.HTM", "new\r\npage", true);
+  EXPECT_EQ(root.read("App/AppObj/Old.htm"), "new\r\npage");
+  files->WriteTextFile(root / "App/AppObj/Old.htm", "kept?", false);
+  EXPECT_EQ(root.read("App/AppObj/Old.htm"), "new\r\npage");
+  files->WriteTextFile(root / "App/AppObj/New.htm", "", false);
+  EXPECT_TRUE(files->FileExists(root / "App/AppObj/New.htm"));
+  EXPECT_EQ(root.read("App/AppObj/New.htm"), "");
+
+  // What cannot be written raises, and leaves what was there.
+  root.mkdir("App/AppObj/Folder.htm");
+  EXPECT_THROW(files->WriteTextFile(root / "App/AppObj/Folder.htm", "page", true), com::Error);
+  EXPECT_THROW(files->WriteTextFile(root / "App/None/x.htm", "page", true), com::Error);
+  EXPECT_THROW(files->WriteTextFile("", "page", true), com::Error);
+  size_t entries = 0;
+  for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator(root / "App/AppObj")) ++entries;
+  EXPECT_EQ(entries, 3u);
 }
 
 }  // namespace

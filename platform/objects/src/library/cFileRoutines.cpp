@@ -42,6 +42,13 @@ std::string existing_file(const std::string &path, const char *source) {
   throw com::Error(number, source, std::string(com::error_text(number)) + ": " + path);
 }
 
+// Through a temporary file and a rename, so a failed write keeps the old file.
+void write_whole(const std::string &path, const std::string &bytes, const char *source) {
+  std::string native = native_of(path, source);
+  if (qvfs::file_info(native).kind == qvfs::Kind::directory) throw com::Error(75, source, "Not a file: " + path);
+  if (!qvfs::replace_file(native, bytes)) raise_io(source, path);
+}
+
 std::string read_all(const std::string &native, const std::string &path, const char *source) {
   int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) raise_io(source, path);
@@ -128,11 +135,13 @@ class cFileRoutines final : public com::Object<cFileRoutines, qv::IFileRoutines>
 
   void CopyFile(const std::string &source_path, const std::string &target) override {
     static constexpr char source[] = "cFileRoutines:CopyFile";
-    std::string bytes = read_all(existing_file(source_path, source), source_path, source);
-    std::string native = native_of(target, source);
-    if (qvfs::file_info(native).kind == qvfs::Kind::directory) throw com::Error(75, source, "Not a file: " + target);
-    // Through a temporary file and a rename, so a failed copy keeps the old target.
-    if (!qvfs::replace_file(native, bytes)) raise_io(source, target);
+    write_whole(target, read_all(existing_file(source_path, source), source_path, source), source);
+  }
+
+  void WriteTextFile(const std::string &path, const std::string &text, bool replace) override {
+    static constexpr char source[] = "cFileRoutines:WriteTextFile";
+    if (!replace && qvfs::file_info(native_of(path, source)).kind != qvfs::Kind::missing) return;
+    write_whole(path, text, source);
   }
 
   void RenameFile(const std::string &source_path, const std::string &target) override {

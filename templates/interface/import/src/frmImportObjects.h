@@ -68,6 +68,32 @@ class frmImportObjects final : public forms::Form, public ImportObjectsDialog {
   forms::Node *FindCheckedNode(const std::string &ID, forms::Node *N);
   forms::Node *FindVariableUser(const std::string &VariableID);
 
+  // ---- The import (import_conflicts.cpp, import_writes.cpp)
+  // Cancel (0) hides the dialog; OK (1) settles the clashes of the checked variables and
+  // templates with the application, then writes them, and hides the dialog when it got that far.
+  void cmdOKCancel_Click(int16_t Index);
+  // False, with nothing written, when a clash is not settled.
+  bool CheckVariableConflicts(const com::Variant &VariableIDs);
+  bool CheckTemplateConflicts(const com::Variant &TemplateIDs);
+  // A template name the application does not have yet; "" when the user gives none.
+  std::string AskNewObjectName(const std::string &OldName);
+  bool IsDeclined(const std::string &ID);
+  // The source's page of the template, "" when it has none.
+  std::string ReturnWebPageText(const std::string &ClassID);
+  void BeginProgress(const com::Variant &VariableIDs, const com::Variant &TemplateIDs);
+  void StepProgress();
+  void EndProgress();
+  // False at a variable that is nowhere to be found, with those before it written.
+  bool ImportVariables(const com::Variant &VariableIDs);
+  // Every failure is passed over and listed in one box at the end.
+  bool ImportTemplates(const com::Variant &TemplateIDs);
+  void ImportRelationships(const com::Ptr<qv::I_AOObject> &AO);
+  // The links below N in tree order (parent ID, parent member, child ID, child member at rows 1
+  // to 4), each parent's before those of its descendants.
+  void CollectRelationships(forms::Node &N, com::Array &Rows);
+  // Shows the "renamed" image on every node of a renamed or updated variable.
+  void MarkRenamedNodes();
+
   // ---- Controls
   forms::ImageList imlIcons{*this, "imlIcons"};
   forms::TreeView Tree{*this, "Tree"};
@@ -92,6 +118,9 @@ class frmImportObjects final : public forms::Form, public ImportObjectsDialog {
   // The source's pages: ClassID in row 1, WebPageText in row 2, a column each from 1.
   com::Array mWebPages{com::VarType::Variant, {{0, 2}, {0, 0}}};
   std::string mQvapp;
+  // What the press could not write: variable names, template names, "<name> page" and
+  // "<name> left incomplete".
+  std::vector<std::string> mNotImported;
 
  protected:
   void design() override;
@@ -120,6 +149,9 @@ class frmImportObjects final : public forms::Form, public ImportObjectsDialog {
   com::Ptr<qv::I_AOObject> LoadTemplate(ado::Recordset &templates);
   void ReadUnusedVariables();
   void ReadWebPages();
+
+  // import_writes.cpp: AO, its page and links.
+  void ImportTemplate(com::Ptr<qv::I_AOObject> AO);
 
   // import_selection.cpp
   com::Variant ReturnCheckedIDs(const std::vector<const char *> &folders);

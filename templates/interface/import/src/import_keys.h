@@ -1,8 +1,9 @@
-// What the import dialog's tree and rules share about node keys.
+// What the import dialog's files share: node keys, folders, and steps whose errors are passed over.
 #pragma once
 
 #include <cstdint>
 
+#include "com/error.h"
 #include "interfaces/templatelib.h"
 #include "templatelib/ao_constants.h"
 
@@ -19,6 +20,15 @@ inline const char *folder_of_kind(int32_t object_type) {
     case qv::AOQorvFile: return file_objects_folder;
     case qv::AOApplicationObject: return application_objects_folder;
     default: return nullptr;
+  }
+}
+
+// Runs one step of a procedure whose every statement goes on after an error.
+template <class Step>
+void ignoring_errors(Step step) {
+  try {
+    step();
+  } catch (const com::Error &) {
   }
 }
 

@@ -31,7 +31,8 @@ frmImportObjects::frmImportObjects() : Form("frmImportObjects") {
   mFileRoutines = com::create<qv::IFileRoutines>("QorvLibrary.cFileRoutines");
   Tree.NodeCheck = [this](forms::Node &node) { Tree_NodeCheck(node); };
   Tree.MouseUp = [this](int16_t button, int16_t shift, int32_t x, int32_t y) { Tree_MouseUp(button, shift, x, y); };
-  cmdCancel.Click = [this] { Hide(); };
+  cmdCancel.Click = [this] { cmdOKCancel_Click(0); };
+  cmdOK.Click = [this] { cmdOKCancel_Click(1); };
 }
 
 void frmImportObjects::design() {

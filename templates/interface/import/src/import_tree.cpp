@@ -31,13 +31,10 @@ std::string child_key(const std::string &parent_key, const std::string &id) {
   return parent_key.empty() ? id : parent_key + key_separator + id;
 }
 
-// Runs one step of a procedure whose every statement goes on after an error.
-template <class Step>
-void ignoring_errors(Step step) {
-  try {
-    step();
-  } catch (const com::Error &) {
-  }
+// The rows of the template root and its folders, which another application's database holds too.
+bool is_root_row(const std::string &id) {
+  return id == template_root || id == record_objects_folder || id == file_objects_folder ||
+         id == application_objects_folder;
 }
 
 bool same_id(const std::string &a, const std::string &b) { return com::StrComp(a, b, com::Compare::text) == 0; }
@@ -57,7 +54,8 @@ void frmImportObjects::LoadDatabase(ado::Connection &connection, const std::stri
     for (; !templates.IsEOF(); templates.MoveNext()) {
       std::optional<ado::Connection> source = mConnection;
       com::Ptr<qv::I_AOObject> ao = AOServer->LoadAOObject("", templates, source);
-      if (ao) AddApplicationObject(ao);
+      // They are no templates, and imported they would overwrite the application's own.
+      if (ao && !is_root_row(ao->get_ID())) AddApplicationObject(ao);
     }
     if (forms::Node *applications = Tree.get_Nodes().find(application_objects_folder)) {
       for (forms::Node *node = applications->Child(); node != nullptr; node = node->Next()) {

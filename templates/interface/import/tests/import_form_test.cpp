@@ -21,19 +21,22 @@ class ImportForm : public ImportTest {
   }
 };
 
-TEST_F(ImportForm, AScriptedAnswerChecksNodesAsAUserDoesAndAPressThatLeavesItOpenEndsWithCancel) {
+TEST_F(ImportForm, AScriptedAnswerChecksNodesAsAUserDoesBeforeItsButtonIsPressed) {
   auto dialog = load(source_database());
-  environment_.write_script({"form frmImportObjects 1 Tree(TemplateLibAppObjRoot||{A1})=1 Tree(NoSuchNode)=1",
-                             "form frmImportObjects 1 Tree(TemplateLibAppObjRoot||{A1}||{R1}m1)=0"});
+  environment_.write_script(
+      {"form frmImportObjects 1 Tree(TemplateLibAppObjRoot||{A1})=1 Tree(NoSuchNode)=1 "
+       "Tree(TemplateLibAppObjRoot||{A1}||{R1}m1)=0"});
   dialog->Show(forms::vb_modal);
   EXPECT_FALSE(dialog->get_Visible());
   EXPECT_TRUE(checked(*dialog, A1));
   EXPECT_TRUE(checked(*dialog, "TemplateLibConfigObjRoot||{R1}"));
   EXPECT_TRUE(checked(*dialog, "TemplateLibAppObjRoot||{A3}||{R1}"));
-  // The second line's uncheck was refused, and the mouse-up put the mark back.
+  // The uncheck was refused, and the mouse-up put the mark back.
   EXPECT_TRUE(checked(*dialog, "TemplateLibAppObjRoot||{A1}||{R1}m1"));
   EXPECT_EQ(1u, asked("msgbox \"This object is required by "));
-  EXPECT_EQ(3u, asked("form frmImportObjects"));
+  // OK imported what was checked and hid the dialog.
+  EXPECT_EQ(1u, asked("form frmImportObjects"));
+  EXPECT_EQ(Rows({"{A1}"}), rows(database(), "SELECT ID FROM ClassDefinitions WHERE ID = '{A1}'"));
 }
 
 TEST_F(ImportForm, TheServersImportShowsTheDialogOnTheFile) {

@@ -21,6 +21,7 @@
 namespace importtest {
 
 using Keys = std::vector<std::string>;
+using servertest::Rows;
 
 class ImportTest : public servertest::TemplateStoreTest {
  protected:
@@ -52,18 +53,20 @@ class ImportTest : public servertest::TemplateStoreTest {
     change(source_database(), "INSERT INTO ClassWebPages VALUES ('{A1}', 'A1', '<html>A1 page</html>')");
   }
 
-  void variable(const std::string &id, const std::string &name, int32_t kind) {
-    ASSERT_TRUE(server_->AddTVariableToDatabase(source_, id, name, "value of " + name, data_source(kind),
-                                                presentation(0, ""), "about " + name));
+  void variable(const std::string &id, const std::string &name, int32_t kind, const std::string &qvapp = "") {
+    ASSERT_TRUE(server_->AddTVariableToDatabase(qvapp.empty() ? source_ : qvapp, id, name, "value of " + name,
+                                                data_source(kind), presentation(0, ""), "about " + name));
   }
+  // In the source, or in the application qvapp names.
   void make_template(const std::string &id, const std::string &name, int32_t kind,
-                     const std::vector<std::string> &variables) {
+                     const std::vector<std::string> &variables, const std::string &qvapp = "") {
+    const std::string &application = qvapp.empty() ? source_ : qvapp;
     std::string no_description;
-    com::Ptr<qv::I_AOObject> ao = server_->Create(source_, name, "", com::Variant(kind), com::Variant::missing(), "",
-                                                  no_description, "", "", "", "", "", 0, com::Variant::missing());
+    com::Ptr<qv::I_AOObject> ao = server_->Create(application, name, "", com::Variant(kind), com::Variant::missing(),
+                                                  "", no_description, "", "", "", "", "", 0, com::Variant::missing());
     ao->put_ID(id);
     for (const std::string &variable_id : variables) {
-      ao->get_Variables()->AddVariable(server_->FindTVariable(source_, variable_id, ""));
+      ao->get_Variables()->AddVariable(server_->FindTVariable(application, variable_id, ""));
     }
     ASSERT_TRUE(server_->UpdateObject(ao));
   }

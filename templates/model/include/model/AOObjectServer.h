@@ -271,6 +271,12 @@ class AOObjectServer final
   com::Ptr<qv::I_AOObject> &RenameVariableInObject(com::Ptr<qv::I_AOObject> &AO, const std::string &OldName,
                                                    const std::string &NewName);
 
+  // ---- Names for the import dialog
+  // A name for a variable of the import that clashes with TV: asked with the copy name as the
+  // proposal, again (after message 1053) while the answer names a variable of Qvapp; "" when the
+  // user gives none.
+  std::string AskNewVariableName(const std::string &Qvapp, const com::Ptr<qv::I_AOTVariable> &TV);
+
   // ---- Application constants
   // The variables of the application that are application constants, with their values.
   com::Ptr<qv::I_AOTVariables> ReturnApplicationConstants(const std::string &Qvapp);
