@@ -68,6 +68,9 @@ void cQorv6::LookupRowIDs(std::string &qvapp, Variant &references, Variant &row_
   const int32_t n = entries.ubound(2);
   com::Array rows(com::VarType::Variant, {{0, 2}, {0, n}});
   auto path = com::create<qv::IRecordPath>("QorvCDBObjects.cRecordPath");
+  // References of one AC share one opening of its tables: opening them for every row was most of
+  // the time of a rename with many references.
+  int32_t opened_ac = 0;
   for (int32_t k = 1; k <= n; ++k) {
     const std::string task = com::CStr(entries.get({1, k}));
     int32_t ac = 0, table = 0;
@@ -96,7 +99,11 @@ void cQorv6::LookupRowIDs(std::string &qvapp, Variant &references, Variant &row_
     Variant heads(com::Array(com::VarType::Variant, {{0, 0}}));
     if (table != 0) {
       const std::string task_part = com::UCase(Files->BaseName(ControlText("AcGetFilename", ac)));
-      CfgStatus("AcOpenCdbs", ac, 0);
+      if (ac != opened_ac) {
+        if (opened_ac != 0) CfgStatus("AcCloseCdbs", opened_ac);
+        CfgStatus("AcOpenCdbs", ac, 0);
+        opened_ac = ac;
+      }
       CfgStatus("CdbSelectEnd", table);
       CfgStatus("CdbSelectBegin", table);
       if (CfgStatus("CdbSelectRowno", table, RecordNumber(entries.get({3, k}))) == 0) {
@@ -112,11 +119,11 @@ void cQorv6::LookupRowIDs(std::string &qvapp, Variant &references, Variant &row_
       } else {
         CfgStatus("CdbSelectEnd", table);
       }
-      CfgStatus("AcCloseCdbs", ac);
     }
     rows.set({1, k}, changes);
     rows.set({2, k}, heads);
   }
+  if (opened_ac != 0) CfgStatus("AcCloseCdbs", opened_ac);
   row_list = Variant(std::move(rows));
 }
 
