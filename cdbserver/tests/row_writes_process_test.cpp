@@ -14,6 +14,7 @@
 #include "interfaces/qorv_grid.h"
 #include "interfaces/qorv_tree.h"
 #include "interfaces/tag_writes.h"
+#include "raised_error.h"
 #include "rows_application.h"
 #include "sample_rows.h"
 #include "sessions/ErrorCodes.h"
@@ -21,21 +22,10 @@
 namespace {
 
 using cdbserver::testing::arg;
+using cdbserver::testing::raised;
 using cdbserver::testing::HubSink;
 using com::Variant;
 using Names = std::vector<std::string>;
-
-// The error a call raises.
-template <class Call>
-com::Error raised(Call &&call) {
-  try {
-    call();
-  } catch (const com::Error &error) {
-    return error;
-  }
-  ADD_FAILURE() << "no error";
-  return com::Error(0, "", "");
-}
 
 class RowWrites : public cdbserver::testing::RowsApplication {
  protected:

@@ -16,18 +16,10 @@ void AppObjWriteMembers::put_Qorv(const std::string &qorv_path) { server_.put_Qo
 
 // ---- Members still to come: each answers 445 until its service is built here.
 
-std::string AppObjWriteMembers::WriteRecord(com::Ptr<qv::IRecordPath> &, com::Variant &, com::Variant &, int32_t &,
-                                            int32_t &) {
-  NotBuilt("WriteRecord");
-}
-std::string AppObjWriteMembers::FindRecord(com::Ptr<qv::IRecordPath> &, com::Variant &, com::Variant &) {
-  NotBuilt("FindRecord");
-}
 std::string AppObjWriteMembers::UpdateRecord(com::Ptr<qv::IRecordPath> &, std::string &, com::Variant &,
                                              com::Variant &, int32_t &, int32_t &) {
   NotBuilt("UpdateRecord");
 }
-bool AppObjWriteMembers::DeleteRecord(com::Ptr<qv::IRecordPath> &, std::string &) { NotBuilt("DeleteRecord"); }
 void AppObjWriteMembers::MoveRecord(com::Ptr<qv::IRecordPath> &, std::string &, com::Variant &) {
   NotBuilt("MoveRecord");
 }

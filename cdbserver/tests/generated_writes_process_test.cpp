@@ -1,0 +1,268 @@
+// The generated-record writes of IAppObjWrite as the template library meets them from another
+// process, with the hub and a sink in processes of their own: values classified by their
+// field's type into key tokens, tags and plain values, generated row identifiers, the error
+// sources, the search for a duplicate and the deletion of a lone generated row.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "com/array.h"
+#include "com/basic.h"
+#include "com/create.h"
+#include "hub_sink.h"
+#include "interfaces/app_obj_write.h"
+#include "interfaces/qorv_grid.h"
+#include "interfaces/tag_writes.h"
+#include "raised_error.h"
+#include "rows_application.h"
+#include "sessions/ErrorCodes.h"
+#include "settings/settings.h"
+#include "sessions/asap_mode.h"
+#include "table_filler.h"
+
+namespace {
+
+using cdbserver::testing::arg;
+using cdbserver::testing::raised;
+using cdbserver::testing::HubSink;
+using com::Variant;
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+constexpr const char *generated_ac =
+    "task \"GEN\", \"Generated\"\n"
+    "ct \"GENREC\", \"genrec\", \"Generated\"\n\tedit default\n\tdomain \"DOMAIN\", 8\n"
+    "\tfield \"NAME\", \"CHARACTER\", 8, , , , , , \"bu\" relate \"GENCHILD\", \"NAME\", \"\"\n"
+    "\tfield \"HORN\", \"KEY\", 3, , \"onoff\", \"OFF\", , , \"b\"\n"
+    "\tfield \"OWNER\", \"TAG\", 32, , \"tagtypes\", , , , \"bu\"\n"
+    "\tfield \"TRIGGER\", \"TAGCHAR\", 32, , \"digtypes|\", \"|\", , , \"b\"\n"
+    "\tfield \"LIMIT\", \"TAGNUM\", 32, , \"anatypes|\", \"|\", , , \"b\"\n"
+    "\tfield \"MODE\", \"TAGKEY\", 32, , \"digtypes|onoff\", \"|\", , , \"b\"\n"
+    "\tfield \"NOTE\", \"CHARACTER\", 12, , , , , , \"b\"\n"
+    "\tindex \"GENNDX\", \"DOMAIN\", 0\nend\n"
+    "ct \"GENCHILD\", \"genchild\", \"Generated Children\"\n\tedit default\n\tdomain \"DOMAIN\", 8\n"
+    "\tselect \"NAME\", 8\n\tfield \"NAME\", \"CHARACTER\", 8, , , , , , \"ur\"\n"
+    "\tfield \"PART\", \"CHARACTER\", 8, , , , , , \"u\"\n\tindex \"GCHNDX\", \"DOMAIN+NAME+PART\", 0\nend\n";
+constexpr const char *generated_map =
+    "\nAC \"gen.ac\"\nBEGIN\n\tTASK \"GEN\"\n\tTITLE \"Generated\"\n\tCT \"GENREC\"\n\tCT \"GENCHILD\"\nEND\n";
+
+// A field-value or attribute array: (1, k) names, (2, k) values.
+Variant pairs_of(const Pairs &pairs) {
+  com::Array array(com::VarType::Variant, {{0, 2}, {0, static_cast<int32_t>(pairs.size())}});
+  for (size_t k = 0; k < pairs.size(); ++k) {
+    array.set({1, static_cast<int32_t>(k + 1)}, Variant(pairs[k].first));
+    array.set({2, static_cast<int32_t>(k + 1)}, Variant(pairs[k].second));
+  }
+  return Variant(std::move(array));
+}
+
+class GeneratedWrites : public cdbserver::testing::RowsApplication {
+ protected:
+  explicit GeneratedWrites(bool asap = false) : RowsApplication(3) {
+    std::ofstream(install() + "/ac/gen.ac") << generated_ac;
+    std::ofstream(install() + "/ac/ac2ct.map", std::ios::app) << generated_map;
+    if (asap) {
+      settings::Changes changes;
+      changes.set_value(cdbserver::asap_mode_key, "ASAPMode", "1");
+      EXPECT_EQ(settings::Status::ok, settings::apply(settings::Scope::machine, changes));
+    }
+    server_ = com::CreateObject("QorvCDBServer.cQorv6");
+    writes_ = com::query<qv::IAppObjWrite>(server_.object());
+    grid_ = com::query<qv::IQorvGrid>(server_.object());
+    writes_->put_Qorv(install());
+  }
+
+  com::Ptr<qv::IRecordPath> gen_path(const std::vector<std::string> &levels) {
+    com::Ptr<qv::IRecordPath> path = rows_path(levels);
+    path->put_Task("GEN");
+    return path;
+  }
+  // The attribute text of a new tag of a type.
+  std::string new_tag(const std::string &name, const std::string &type) {
+    auto attributes = com::create<qv::ITagAttributes>("QorvCDBObjects.cTagAttributes");
+    attributes->put_TagName(name);
+    attributes->put_Domain("SHARED");
+    attributes->put_TypeName(type);
+    return attributes->get_AttributeText();
+  }
+  std::string write(const Pairs &values, const Pairs &attributes = {}, const std::string &table = "GENREC") {
+    Variant fields = pairs_of(values), tags = pairs_of(attributes);
+    int32_t mode = qv::QV6ModifyExisting, rules = 0;
+    return writes_->WriteRecord(arg(gen_path({table})), fields, tags, mode, rules);
+  }
+  // The stored value of a field of the row.
+  std::string stored(const std::string &row, const std::string &field) {
+    std::string id = row;
+    const Variant fields = writes_->ReturnRecordFields(arg(gen_path({"GENREC"})), id);
+    return com::query<qv::IFields>(fields.object())->get_Item(Variant(field))->get_Value();
+  }
+  bool tag_exists(const std::string &name) {
+    std::string tag = name;
+    return grid_->TagExists(tag);
+  }
+  std::string find(const Pairs &values, const std::string &listed) {
+    Variant fields = pairs_of(values), names(listed);
+    return writes_->FindRecord(arg(gen_path({"GENREC"})), fields, names);
+  }
+
+  Variant server_;
+  com::Ptr<qv::IAppObjWrite> writes_;
+  com::Ptr<qv::IQorvGrid> grid_;
+};
+
+TEST_F(GeneratedWrites, EachValueIsWrittenAsItsFieldsTypeTreatsIt) {
+  struct Case {
+    const char *field, *value, *expected, *tag, *type;
+  };
+  const Case cases[] = {
+      // A key's label is written as it came (the library stores its token); the quote stays.
+      {"HORN", "OFF", "OFF", "", ""},
+      {"MODE", "'ON", "'ON", "", ""},
+      {"MODE", "GMODE", "GMODE", "GMODE", "DIGITAL"},
+      {"OWNER", "GOWNER", "GOWNER", "GOWNER", "ANALOG"},
+      {"TRIGGER", "'text", "'text", "", ""},
+      {"TRIGGER", "GTRIG", "GTRIG", "GTRIG", "DIGITAL"},
+      {"LIMIT", "12.5", "12.5", "", ""},
+      {"LIMIT", "GLIMIT", "GLIMIT", "GLIMIT", "ANALOG"},
+  };
+  for (const Case &c : cases) {
+    const std::string tag = c.tag;
+    Pairs attributes;
+    if (!tag.empty()) attributes.emplace_back(c.field, new_tag(tag, c.type));
+    std::string row;
+    try {
+      row = write({{"NAME", "R"}, {c.field, c.value}}, attributes);
+    } catch (const com::Error &e) {
+      ADD_FAILURE() << c.field << " " << c.value << ": " << e.number() << " " << e.source();
+      continue;
+    }
+    EXPECT_EQ(c.expected, stored(row, c.field)) << c.field << " " << c.value;
+    if (!tag.empty()) {
+      EXPECT_TRUE(tag_exists(tag)) << tag;
+    }
+  }
+  EXPECT_FALSE(tag_exists("'text"));
+  EXPECT_FALSE(tag_exists("12.5"));
+}
+
+TEST_F(GeneratedWrites, EveryWriteInsertsARowWithAGeneratedIdentifierAndAnnouncesIt) {
+  HubSink sink;
+  const Pairs values = {{"NAME", "same"}, {"NOTE", "a note"}, {"NOSUCH", "ignored"}};
+  const std::string first = write(values), second = write(values);
+  EXPECT_NE(first, second);
+  for (const std::string &row : {first, second}) {
+    EXPECT_EQ("}A", row.substr(row.size() - 2)) << row;
+    EXPECT_EQ("SAME", stored(row, "NAME"));
+    EXPECT_EQ("a note", stored(row, "NOTE"));
+    EXPECT_EQ("", stored(row, "TRIGGER"));  // no pair: written empty
+  }
+  ASSERT_TRUE(sink.received(2));
+  EXPECT_EQ(0u, sink.log().find("1(3):<")) << sink.log();
+
+  // A hub that is gone does not take the row's identifier from the caller.
+  ASSERT_EQ(0, kill(cdbserver::testing::hub_process(), SIGKILL));
+  const std::string after = write(values);
+  EXPECT_EQ("}A", after.substr(after.size() - 2));
+  EXPECT_EQ("SAME", stored(after, "NAME"));
+}
+
+class GeneratedWritesInASAPMode : public GeneratedWrites {
+ protected:
+  GeneratedWritesInASAPMode() : GeneratedWrites(true) {}
+};
+
+TEST_F(GeneratedWritesInASAPMode, AWriteSendsNoEvent) {
+  HubSink sink;
+  const std::string row = write({{"NAME", "quiet"}});
+  EXPECT_EQ("QUIET", stored(row, "NAME"));
+  // A file announcement still goes out, and is the only event.
+  auto file = com::create<qv::IRecordPath>("QorvCDBObjects.cRecordPath");
+  file->put_Application(app());
+  file->put_Task("MATHLOGIC");
+  file->put_Domain("USER");
+  file->AddLevel("PROCS");
+  file->SetFileName("a.prg");
+  writes_->UpdatedFile(file);
+  ASSERT_TRUE(sink.received(1));
+  EXPECT_EQ(0u, sink.log().find("8(3):")) << sink.log();
+  EXPECT_EQ(1, sink.count());
+}
+
+TEST_F(GeneratedWrites, ErrorsCarryTheirSourceWithTheTablesNames) {
+  const com::Error no_table = raised([&] { write({{"NAME", "x"}}, {}, "NOSUCH"); });
+  EXPECT_EQ(523, no_table.number());
+  std::string text;
+  gen_path({"NOSUCH"})->PathText(true, false, 0, false, text);
+  const std::string head =
+      "IAppObjWrite:WriteRecord" + cdbserver::ErrorDescription(523) + "||Return Value = -2,FldName=PATH,FldValue=";
+  EXPECT_EQ(0u, no_table.source().find(head)) << no_table.source();
+  EXPECT_EQ(cdbserver::ErrorDescription(523), no_table.description());
+
+  // A value the library refuses: no label of the list, so no token either.
+  const com::Error refused = raised([&] { write({{"NAME", "x"}, {"HORN", "BAD"}}); });
+  EXPECT_EQ(525, refused.number());
+  EXPECT_EQ(0u, refused.source().find("IAppObjWrite:WriteRecord")) << refused.source();
+  EXPECT_NE(std::string::npos, refused.source().find("||Return Value = -17,FldName=HORN,FldValue=BAD,"))
+      << refused.source();
+  EXPECT_NE(std::string::npos, refused.source().find(",TableName=GENREC,ValTableName=Generated")) << refused.source();
+
+  // A table without row identifiers cannot hold a generated row.
+  com::Ptr<qv::IRecordPath> plain = rows_path({"PLAIN"});
+  Variant fields = pairs_of({{"NAME", "P9"}}), tags = pairs_of({});
+  int32_t mode = 0, rules = 0;
+  const com::Error no_ids = raised([&] { writes_->WriteRecord(plain, fields, tags, mode, rules); });
+  EXPECT_EQ(538, no_ids.number());
+  EXPECT_EQ(0u, no_ids.source().find("IAppObjWrite:WriteRecord||Return Value = ")) << no_ids.source();
+}
+
+TEST_F(GeneratedWrites, ADuplicateIsTheFirstRowHoldingExactlyTheListedValues) {
+  const std::string ab = write({{"NAME", "AB"}, {"NOTE", "ab"}});
+  write({{"NAME", "ABC"}, {"NOTE", "abc"}});
+  const std::string quote = write({{"NAME", "Q"}, {"NOTE", "say \"hi\""}});
+  const std::string both = write({{"NAME", "Q"}, {"NOTE", "it's \"x\""}});
+
+  EXPECT_EQ(ab, find({{"NAME", "AB"}}, "NAME"));
+  EXPECT_EQ(ab, find({{"NAME", "ab"}}, "NAME"));  // an upper-case field matches either case
+  EXPECT_EQ("", find({{"NOTE", "AB"}}, "NOTE"));  // other fields must agree in case
+  EXPECT_EQ(ab, find({{"NAME", "AB"}, {"NOTE", "ab"}}, "NAME,NOTE"));
+  EXPECT_EQ("", find({{"NAME", "A"}}, "NAME"));
+  EXPECT_EQ(quote, find({{"NOTE", "say \"hi\""}}, "NOTE"));
+  EXPECT_EQ(both, find({{"NOTE", "it's \"x\""}}, "NOTE"));
+  EXPECT_EQ("", find({{"NAME", "AB"}}, ""));
+  // The filter is gone afterwards.
+  std::string needed, start;
+  Variant values, ids;
+  int32_t all = 99999999;
+  writes_->ReturnRecords(arg(gen_path({"GENREC"})), needed, values, ids, start, all);
+  EXPECT_EQ(4, ids.array().ubound());
+}
+
+TEST_F(GeneratedWrites, OnlyALoneGeneratedRowIsDeleted) {
+  const std::string lone = write({{"NAME", "LONE"}});
+  const std::string parent = write({{"NAME", "PARENT"}});
+  {
+    // The template library's tables fill through the library too: a child row of PARENT.
+    cdbserver::testing::TableFiller fill(install(), app(), "gen.ac");
+    fill.insert(cdbserver::testing::TableFiller::related(fill.header("GENREC")),
+                {{"NAME", "PARENT"}, {"PART", "P1"}});
+  }
+  HubSink sink;
+  std::string not_generated = "{00000000-0000-0000-0000-000000000000}";
+  EXPECT_TRUE(writes_->DeleteRecord(arg(gen_path({"GENREC"})), not_generated));
+  std::string with_child = parent;
+  EXPECT_TRUE(writes_->DeleteRecord(arg(gen_path({"GENREC:" + parent})), with_child));
+  std::string alone = lone;
+  EXPECT_FALSE(writes_->DeleteRecord(arg(gen_path({"GENREC"})), alone));
+  ASSERT_TRUE(sink.received(1));
+  EXPECT_EQ(0u, sink.log().find("3(2):<")) << sink.log();
+  EXPECT_EQ(1, sink.count());
+  std::string gone = lone;
+  com::Ptr<qv::IFields> fields;
+  EXPECT_FALSE(com::CBool(writes_->RecordExists(arg(gen_path({"GENREC"})), gone, fields)));
+  std::string kept = parent;
+  EXPECT_TRUE(com::CBool(writes_->RecordExists(arg(gen_path({"GENREC"})), kept, fields)));
+}
+
+}  // namespace
