@@ -265,4 +265,69 @@ TEST_F(GeneratedWrites, OnlyALoneGeneratedRowIsDeleted) {
   EXPECT_TRUE(com::CBool(writes_->RecordExists(arg(gen_path({"GENREC"})), kept, fields)));
 }
 
+// ---- Updates
+
+class GeneratedUpdates : public GeneratedWrites {
+ protected:
+  std::string update(std::string row, const Pairs &values, const std::string &path = "GENREC") {
+    Variant fields = pairs_of(values), tags = pairs_of({});
+    int32_t mode = qv::QV6ModifyExisting, rules = 0;
+    return writes_->UpdateRecord(arg(gen_path({path})), row, fields, tags, mode, rules);
+  }
+};
+
+TEST_F(GeneratedUpdates, AnUpdateWritesInPlaceAndAnnouncesEachFieldBeforeAndAsStored) {
+  const std::string row = write({{"NAME", "first"}, {"NOTE", "old note"}, {"HORN", "ON"}});
+  HubSink sink;
+  EXPECT_EQ(row, update(row, {{"NAME", "second"}, {"HORN", "OFF"}}));
+  EXPECT_EQ("SECOND", stored(row, "NAME"));
+  EXPECT_EQ("OFF", stored(row, "HORN"));
+  EXPECT_EQ("", stored(row, "NOTE"));  // no pair: cleared
+  ASSERT_TRUE(sink.received(1));
+  const std::string log = sink.log();
+  EXPECT_EQ(0u, log.find("2(3):<")) << log;
+  EXPECT_NE(std::string::npos, log.find("|NAME|FIRST|SECOND|")) << log;
+  EXPECT_NE(std::string::npos, log.find("|NOTE|old note|")) << log;
+  EXPECT_NE(std::string::npos, log.find("|HORN|ON|OFF|")) << log;
+}
+
+TEST_F(GeneratedUpdates, AnUnknownRowOrARefusedValueChangesNothing) {
+  const std::string row = write({{"NAME", "kept"}});
+  const std::string unknown = "{00000000-0000-0000-0000-000000000000}A";
+  const com::Error not_found = raised([&] { update(unknown, {{"NAME", "lost"}}); });
+  EXPECT_EQ(536, not_found.number());
+  EXPECT_EQ(0u, not_found.source().find("IAppObjWrite:UpdateRecord||Return Value = "));
+  EXPECT_NE(std::string::npos, not_found.source().find(",FldName=ROWID,FldValue=" + unknown)) << not_found.source();
+  EXPECT_EQ("KEPT", stored(row, "NAME"));
+
+  const com::Error refused = raised([&] { update(row, {{"NAME", "lost"}, {"HORN", "BAD"}}); });
+  EXPECT_EQ(525, refused.number());
+  EXPECT_EQ(0u, refused.source().find("IAppObjWrite:UpdateRecord")) << refused.source();
+  EXPECT_NE(std::string::npos, refused.source().find("||Return Value = -17,FldName=HORN,FldValue=BAD,"))
+      << refused.source();
+  EXPECT_EQ("KEPT", stored(row, "NAME"));
+}
+
+TEST_F(GeneratedUpdates, ARecordThatFollowsItsParentIsNotMoved) {
+  const std::string parent = write({{"NAME", "PARENT"}});
+  cdbserver::testing::TableFiller fill(install(), app(), "gen.ac");
+  fill.insert(cdbserver::testing::TableFiller::related(fill.header("GENREC")), {{"NAME", "PARENT"}, {"PART", "P1"}});
+  HubSink sink;
+  com::Ptr<qv::IRecordPath> children = gen_path({"GENREC:" + parent, "GENCHILD"});
+  std::string needed, start;
+  Variant values, ids;
+  int32_t all = 99999999;
+  writes_->ReturnRecords(children, needed, values, ids, start, all);
+  ASSERT_EQ(1, ids.array().ubound());
+  std::string child = com::CStr(ids.array().get({1}));
+  Variant no_values = pairs_of({});
+  writes_->MoveRecord(children, child, no_values);
+  writes_->ReturnRecords(children, needed, values, ids, start, all);
+  EXPECT_EQ(child, com::CStr(ids.array().get({1})));
+  // Only the next write reaches the sink.
+  write({{"NAME", "OTHER"}});
+  ASSERT_TRUE(sink.received(1));
+  EXPECT_EQ(1, sink.count());
+}
+
 }  // namespace

@@ -14,14 +14,4 @@ com::Ptr<com::IDispatch> AppObjWriteMembers::RegisterForEvents(int32_t &event_ca
 std::string AppObjWriteMembers::get_Qorv() { return server_.get_Qorv(); }
 void AppObjWriteMembers::put_Qorv(const std::string &qorv_path) { server_.put_Qorv(qorv_path); }
 
-// ---- Members still to come: each answers 445 until its service is built here.
-
-std::string AppObjWriteMembers::UpdateRecord(com::Ptr<qv::IRecordPath> &, std::string &, com::Variant &,
-                                             com::Variant &, int32_t &, int32_t &) {
-  NotBuilt("UpdateRecord");
-}
-void AppObjWriteMembers::MoveRecord(com::Ptr<qv::IRecordPath> &, std::string &, com::Variant &) {
-  NotBuilt("MoveRecord");
-}
-
 }  // namespace cdbserver

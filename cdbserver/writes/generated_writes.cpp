@@ -10,11 +10,11 @@
 #include "records/control_calls.h"
 #include "records/member_frame.h"
 #include "records/validation_errors.h"
-#include "sessions/ErrorCodes.h"
 #include "sessions/cQorv6.h"
 #include "sessions/filter_terms.h"
 #include "tables/numbered_errors.h"
 #include "writes/IAppObjWrite.h"
+#include "writes/generated_rows.h"
 
 namespace cdbserver {
 
@@ -24,45 +24,6 @@ namespace {
 
 constexpr const char *write_member = "IAppObjWrite:WriteRecord";
 
-// Whether a value is written into a field of a type as the name of a tag, which the write
-// creates or changes first. A key field takes its label as it came: the row buffer holds a key's
-// label, and the library stores its token.
-bool NamesATag(const CfgConstants &c, int32_t type, const std::string &value) {
-  const bool quoted = !value.empty() && value.front() == '\'';
-  if (type == c.QVCFGFLD_TYPE_TAG) return true;
-  if (type == c.QVCFGFLD_TYPE_TAGCHAR || type == c.QVCFGFLD_TYPE_TAGKEY) return !quoted;
-  if (type == c.QVCFGFLD_TYPE_TAGNUM) return !com::IsNumeric(Variant(value));
-  return false;
-}
-
-// The source of a generated write's error: the member, the number's description, the return
-// code and the field and value it concerns.
-std::string FieldSource(cQorv6 &server, int32_t number, int32_t status, const std::string &field_name,
-                        const std::string &field_value) {
-  std::string source = std::string(write_member) + ErrorDescription(static_cast<int16_t>(number)) +
-                       "||Return Value = " + std::to_string(status);
-  server.AppendErrorPair(source, "FldName", field_name);
-  server.AppendErrorPair(source, "FldValue", field_value);
-  return source;
-}
-
-std::string StatusSource(int32_t status) {
-  return std::string(write_member) + "||Return Value = " + std::to_string(status);
-}
-
-[[noreturn]] void RaiseNoTable(cQorv6 &server, int32_t status, com::Ptr<qv::IRecordPath> &path) {
-  std::string text;
-  path->PathText(true, false, 0, false, text);
-  RaiseNumbered(523, FieldSource(server, 523, status, "PATH", text));
-}
-
-// The value of the pair of that name as one text; "" when there is none.
-std::string PairValue(cQorv6 &server, const Variant &pairs, const std::string &name) {
-  if (!pairs.is_array()) return std::string();
-  const int32_t column = server.Strings->FindInRow(pairs, 1, name);
-  return column == 0 ? std::string() : server.Strings->ToText(pairs.array().get({2, column}));
-}
-
 // Puts the generated identifier row_id on the row in the buffer and inserts it; the library's
 // answer.
 int32_t InsertWithRowID(cQorv6 &server, int32_t table, const std::string &row_id, int32_t valerr) {
@@ -70,7 +31,7 @@ int32_t InsertWithRowID(cQorv6 &server, int32_t table, const std::string &row_id
   const int32_t found = ControlStatus(server, "CdbGetRowIDfld", table, Variant::ref(id_field));
   if (found != 0) {
     ControlStatus(server, "CdbSelectEnd", table);
-    RaiseNumbered(538, StatusSource(found));
+    RaiseNumbered(538, GeneratedStatusSource(write_member, found));
   }
   ControlStatus(server, "CdbSelectEnd", table);
   ControlStatus(server, "RowIDSetAutogen", id_field, 0);
@@ -101,37 +62,15 @@ std::string AppObjWriteMembers::WriteRecord(com::Ptr<qv::IRecordPath> &path, Var
   try {
     const int32_t opened = server_.OpenRecordPath(path, table);
     server_.AppendTableToPath(server_.WorkPath, table);
-    if (table == 0) RaiseNoTable(server_, opened, path);
-    const CfgConstants &c = server_.Constants;
-    const int32_t count = ControlStatus(server_, "CdbNumFld", table);
-    for (int32_t k = 0; k < count; ++k) {
-      int32_t field = 0;
-      const int32_t status = ControlStatus(server_, "CdbNthFld", table, k, Variant::ref(field));
-      if (status != 0) {
-        ControlStatus(server_, "CdbSelectEnd", table);
-        const std::string number = std::to_string(k);
-        RaiseNumbered(528, FieldSource(server_, 528, status, "Field number " + number, number));
-      }
-      std::string name = ControlText(server_, "FldGetName", field);
-      std::string value = PairValue(server_, fields_vals, name);
-      if (!value.empty() && NamesATag(c, ControlStatus(server_, "FldGetType", field), value)) {
-        Variant no_message = Variant::missing();
-        server_.CreateTag(value, PairValue(server_, attributes, name), tag_write, name, no_message,
-                          attribute_mod_rules);
-      }
-      const int32_t set = ControlStatus(server_, "FldSetValue", field, value);
-      if (set != 0) {
-        ControlStatus(server_, "CdbSelectEnd", table);
-        RaiseNumbered(528, FieldSource(server_, 528, set, name, value));
-      }
-    }
+    if (table == 0) RaiseNoGeneratedTable(server_, write_member, opened, path);
+    SetGeneratedValues(server_, write_member, table, {fields_vals, attributes, tag_write, attribute_mod_rules}, {});
     int32_t sequence = 0;
     if (ControlStatus(server_, "CdbGetSeqfld", table, Variant::ref(sequence)) == 0) {
       // 0 places the new row after the last one.
       const int32_t status = ControlStatus(server_, "SeqSetValue", sequence, 0);
       if (status != 0) {
         ControlStatus(server_, "CdbSelectEnd", table);
-        RaiseNumbered(529, StatusSource(status));
+        RaiseNumbered(529, GeneratedStatusSource(write_member, status));
       }
     }
     ValidationErrors errors(server_);
@@ -143,13 +82,7 @@ std::string AppObjWriteMembers::WriteRecord(com::Ptr<qv::IRecordPath> &path, Var
       RaiseNumbered(525, write_member + detail);
     }
     ControlStatus(server_, "CdbSelectEnd", table);
-    if (!server_.ASAPMode) {
-      try {
-        server_.SendRecordEvent(qv::CDB_ADDED_RECORD, Variant(std::string()));
-      } catch (const com::Error &) {
-        // The row is stored: its identifier is the caller's, whether the hub heard of it or not.
-      }
-    }
+    AnnounceGeneratedRow(server_, qv::CDB_ADDED_RECORD, Variant(std::string()));
     return row;
   } catch (const com::Error &error) {
     // The library's and the server's errors reach the template library with the names of the
@@ -170,7 +103,7 @@ std::string AppObjWriteMembers::FindRecord(com::Ptr<qv::IRecordPath> &path, Vari
     int32_t table = 0;
     auto open = [&] {
       const int32_t status = server_.OpenRecordPath(copy, table);
-      if (table == 0) RaiseNoTable(server_, status, path);
+      if (table == 0) RaiseNoGeneratedTable(server_, write_member, status, path);
     };
     open();
     com::Ptr<qv::IFields> fields = server_.BuildFields(table);

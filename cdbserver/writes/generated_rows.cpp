@@ -1,0 +1,90 @@
+#include "writes/generated_rows.h"
+
+#include "com/array.h"
+#include "records/control_calls.h"
+#include "sessions/ErrorCodes.h"
+#include "sessions/cQorv6.h"
+#include "tables/numbered_errors.h"
+
+namespace cdbserver {
+
+using com::Variant;
+
+namespace {
+
+// Whether a value is written into a field of a type as the name of a tag, which the write
+// creates or changes first. A key field takes its label as it came: the row buffer holds a key's
+// label, and the library stores its token.
+bool NamesATag(const CfgConstants &c, int32_t type, const std::string &value) {
+  const bool quoted = !value.empty() && value.front() == '\'';
+  if (type == c.QVCFGFLD_TYPE_TAG) return true;
+  if (type == c.QVCFGFLD_TYPE_TAGCHAR || type == c.QVCFGFLD_TYPE_TAGKEY) return !quoted;
+  if (type == c.QVCFGFLD_TYPE_TAGNUM) return !com::IsNumeric(Variant(value));
+  return false;
+}
+
+}  // namespace
+
+std::string GeneratedFieldSource(cQorv6 &server, const char *member, int32_t number, int32_t status,
+                                 const std::string &field_name, const std::string &field_value) {
+  std::string source = std::string(member) + ErrorDescription(static_cast<int16_t>(number)) +
+                       "||Return Value = " + std::to_string(status);
+  server.AppendErrorPair(source, "FldName", field_name);
+  server.AppendErrorPair(source, "FldValue", field_value);
+  return source;
+}
+
+std::string GeneratedStatusSource(const char *member, int32_t status) {
+  return std::string(member) + "||Return Value = " + std::to_string(status);
+}
+
+void RaiseNoGeneratedTable(cQorv6 &server, const char *member, int32_t status, com::Ptr<qv::IRecordPath> &path) {
+  std::string text;
+  path->PathText(true, false, 0, false, text);
+  RaiseNumbered(523, GeneratedFieldSource(server, member, 523, status, "PATH", text));
+}
+
+std::string PairValue(cQorv6 &server, const Variant &pairs, const std::string &name) {
+  if (!pairs.is_array()) return std::string();
+  const int32_t column = server.Strings->FindInRow(pairs, 1, name);
+  return column == 0 ? std::string() : server.Strings->ToText(pairs.array().get({2, column}));
+}
+
+void SetGeneratedValues(cQorv6 &server, const char *member, int32_t table, const GeneratedValues &values,
+                        const std::function<void(int32_t k, const std::string &name, int32_t field)> &before_set) {
+  const CfgConstants &c = server.Constants;
+  const int32_t count = ControlStatus(server, "CdbNumFld", table);
+  for (int32_t k = 0; k < count; ++k) {
+    int32_t field = 0;
+    const int32_t status = ControlStatus(server, "CdbNthFld", table, k, Variant::ref(field));
+    if (status != 0) {
+      ControlStatus(server, "CdbSelectEnd", table);
+      const std::string number = std::to_string(k);
+      RaiseNumbered(528, GeneratedFieldSource(server, member, 528, status, "Field number " + number, number));
+    }
+    std::string name = ControlText(server, "FldGetName", field);
+    if (before_set) before_set(k, name, field);
+    const std::string value = PairValue(server, values.fields_vals, name);
+    if (!value.empty() && NamesATag(c, ControlStatus(server, "FldGetType", field), value)) {
+      Variant no_message = Variant::missing();
+      server.CreateTag(value, PairValue(server, values.attributes, name), values.tag_write, name, no_message,
+                       values.attribute_mod_rules);
+    }
+    const int32_t set = ControlStatus(server, "FldSetValue", field, value);
+    if (set != 0) {
+      ControlStatus(server, "CdbSelectEnd", table);
+      RaiseNumbered(528, GeneratedFieldSource(server, member, 528, set, name, value));
+    }
+  }
+}
+
+void AnnounceGeneratedRow(cQorv6 &server, qv::CdbEventCode code, Variant value2) {
+  if (server.ASAPMode) return;
+  try {
+    server.SendRecordEvent(code, std::move(value2));
+  } catch (const com::Error &) {
+    // The identifier stays the caller's, whether the hub heard of the row or not.
+  }
+}
+
+}  // namespace cdbserver
