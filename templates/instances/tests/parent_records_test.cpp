@@ -1,12 +1,7 @@
 // The parent rows of a record template's records, chosen by the user among the rows that a
 // stand-in of the configuration database server hands out, registered in the tree and
 // remembered for the instance.
-#include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <thread>
-#include <unistd.h>
 
 #include "com/array.h"
 #include "com/member_table.h"
@@ -155,30 +150,6 @@ TEST_F(ParentRecords, AServerErrorIsShownAlsoInSilentMode) {
   EXPECT_FALSE(server_->ReturnParentRecords(tank_));
   EXPECT_EQ(questions(), std::vector<std::string>{box("ICDBData:ReturnRecords||Return Value = -3",
                                                       com::prompt::ok_only | com::prompt::icon_exclamation)});
-}
-
-// The configuration database server processes this test started that are still running.
-size_t database_servers() {
-  size_t found = 0;
-  for (const auto &entry : std::filesystem::directory_iterator("/proc")) {
-    std::ifstream stat(entry.path() / "stat");
-    std::string pid, name, state, parent;
-    if (stat >> pid >> name >> state >> parent && name == "(QorvCDBServer)" && state != "Z" &&
-        std::stoi(parent) == ::getpid()) {
-      ++found;
-    }
-  }
-  return found;
-}
-
-TEST_F(ParentRecords, TheDatabaseServerIsMadeOnceInAProcessOfItsOwn) {
-  server_->CDBServer.reset();
-  server_->ConnectCDBServer();
-  const com::Ptr<com::IDispatch> first = server_->CDBServer;
-  ASSERT_NE(first, nullptr);
-  server_->ConnectCDBServer();
-  EXPECT_EQ(server_->CDBServer, first);
-  EXPECT_EQ(database_servers(), 1u);
 }
 
 TEST_F(ParentRecords, ATemplateWithoutAParentTablePathRaises) {

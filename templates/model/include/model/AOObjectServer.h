@@ -24,6 +24,7 @@
 #include "interfaces/string_processing.h"
 #include "interfaces/template_data.h"
 #include "interfaces/templatelib.h"
+#include "interfaces/templatelib_instances.h"
 #include "model/AOProperties.h"
 #include "model/instance_connections.h"
 
@@ -318,6 +319,21 @@ class AOObjectServer final
   void OpenInstanceRecordsets(const std::string &Qvapp);
   // Counts a use off; the last closes and releases the six. Never raises.
   void CloseInstanceRecordsets();
+  // Whether InstanceDefinitions has a row of InstanceID; False when the query fails. A failure
+  // to get the connection reaches the caller.
+  bool InstanceIDExists(const std::string &Qvapp, const std::string &InstanceID);
+
+  // ---- The instance rows of one instance of G (its current Instance), each call in one
+  // transaction of its connection, each row judged alone: a refused or failing row is passed
+  // over and the others are committed. Neither raises.
+  // Appends the rows of a new instance through the open instance recordsets (nothing while they
+  // are closed); the definition and relationship rows of a further instance are refused by
+  // their keys and the first ones stay.
+  void AddInstanceRows(const com::Ptr<AOIObject> &G);
+  // Inserts each row of an instance generated again, updating the row of its key where the
+  // insert fails; the definition and relationship rows keep what they hold. Nothing without a
+  // connection for G's Qvapp.
+  void UpdateInstanceRows(const com::Ptr<AOIObject> &G);
 
   // ---- Remembered answers of instances: the UserResponses rows, written and read only on a
   // connection the cache holds already (defined with the instance services, in instances/).
@@ -331,15 +347,72 @@ class AOObjectServer final
   // ApplyUserResponse, in the order the rows were written. Nothing without an open connection
   // for G's Qvapp; a failure ends the loading quietly, what was handed over stays.
   void LoadUserResponses(const com::Ptr<AOIObject> &G, const std::string &InstanceID = "");
+  // The stored variable values of one instance in the order read; Nothing when it has none or
+  // without an open connection for Qvapp, or on any failure.
+  com::Ptr<qv::I_AOTVarInstances> ReturnTVariableValues(const std::string &Qvapp, const std::string &InstanceID,
+                                                        int32_t InstanceNumber);
+  // The stored values of the variables Names(1 To upper bound) names over all instances of
+  // InstanceID, by name, one item per variable (the last value read wins); Nothing for an upper
+  // bound below 1, no rows or any failure.
+  com::Ptr<qv::I_AOTVarInstances> ReturnTVariableValuesByName(const std::string &Qvapp, const std::string &InstanceID,
+                                                              const com::Variant &Names);
+  // Whether RowIDs names the record under two or more instantiated objects; True too when that
+  // cannot be told, so that a record of unknown owners is never deleted.
+  bool ReturnRecordOwners(const std::string &Qvapp, const std::string &Table, const std::string &RowID);
 
   // ---- The frame of the instance operations (defined with the instance services, in
-  // instances/)
+  // instances/): every public instance operation runs between BeginServerAction and
+  // EndServerAction, which nest; the outermost end carries out the queued record deletions and
+  // file rewrites unless an error was recorded since the last ClearLastError.
+  // Opens an action when none is open (resetting the tag settings no client has set); nothing
+  // while one is open.
+  void BeginServerAction();
+  // Closes an action; at the outermost end (also without a Begin) resets the tag settings no
+  // client has set, flushes the queues when no error is recorded and empties them; then resets
+  // GeneratedValues and raises EndFeedBack in every case. A failing step does not stop the next.
+  void EndServerAction();
+  // Forgets the last error (and lets end-of-file messages be shown again).
+  void ClearLastError();
+  // Records an error and ends the open action's hold: the counter and both tag settings go to 0,
+  // whoever set them, so that the next end drops the queues.
+  void SetLastError(int32_t Number, const std::string &Description, const std::string &Source);
   // Shows Description in a critical box captioned "TemplateLib"; in silent mode raises Number
   // from Source with Description instead.
   void ReportError(const std::string &Description, const std::string &Source, int32_t Number);
   // Makes the configuration database server's object on first need and keeps it for the
-  // server's life; a failure to make it reaches the caller.
+  // server's life; a failure to make it (429 for a class not registered) reaches the caller.
   void ConnectCDBServer();
+  // Copies G's evaluated base name, description, disabled flag (-1 or 0), key and current
+  // instance number into Ins.
+  void SetInstanceDetails(const com::Ptr<AOIObject> &G, const com::Ptr<qv::I_Instance> &Ins);
+  // Empties PendingQueue; nothing when it was never made.
+  void ClearPendingQueue();
+  // Adds Item to PendingQueue keyed by itself, making the queue when it is missing.
+  void AddPendingItem(const com::Variant &Item);
+  // The queued record deletions and file rewrites: the clears empty a queue (making it when it
+  // is missing); the flushes carry the entries out and leave them queued.
+  void ClearRecordDeleteQueue();
+  void FlushRecordDeletes();
+  void ClearFileRewriteQueue();
+  void FlushFileRewrites();
+  // The progress events of __AOObjectServer to the connected sinks. RaiseProvideFeedback is
+  // False when a sink set Cancel (True without sinks); what a sink writes into ServerAction is
+  // not read back.
+  bool RaiseProvideFeedback(const std::string &Description);
+  void RaiseBeginFeedBack(int32_t &ServerAction);
+  void RaiseEndFeedBack();
+  // The tag settings every record write passes; a client that sets either keeps both in force
+  // across actions until an error is recorded.
+  int32_t get_TagEdit() { return TagEdit; }
+  void put_TagEdit(int32_t value) {
+    TagEdit = value;
+    TagSettingsSetByClient = true;
+  }
+  int32_t get_AttributeModFlags() { return AttributeModFlags; }
+  void put_AttributeModFlags(int32_t value) {
+    AttributeModFlags = value;
+    TagSettingsSetByClient = true;
+  }
   // The configuration host's client directory below the installation directory.
   std::string HostClientDirectory();
   bool get_SilentMode() { return SilentMode; }
@@ -414,6 +487,8 @@ class AOObjectServer final
   std::optional<ado::Recordset> RowIDsRecordset;
   std::optional<ado::Recordset> FileIDsRecordset;
   std::optional<ado::Recordset> DetailsRecordset;
+  // Their connection, in whose transactions AddInstanceRows writes.
+  std::optional<ado::Connection> RecordsetsConnection;
   int16_t RecordsetUseCount = 0;
 
  private:

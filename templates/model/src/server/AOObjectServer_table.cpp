@@ -39,6 +39,10 @@ const com::InterfaceTable &qv::I_AOObjectServer::table() {
                                                 AO_SERVER_METHOD(ExportApplicationObject, com::required(1)),
                                                 AO_SERVER_METHOD(ReturnBlankInstanceFile),
                                                 AO_SERVER_METHOD(ImportTemplateLib, com::required(1)),
+                                                AO_SERVER_GET(TagEdit),
+                                                AO_SERVER_LET(TagEdit),
+                                                AO_SERVER_GET(AttributeModFlags),
+                                                AO_SERVER_LET(AttributeModFlags),
                                             });
   return instance;
 }

@@ -33,6 +33,7 @@ void AOObjectServer::OpenInstanceRecordsets(const std::string &Qvapp) {
         recordset.OpenTable(table, *connection, ado::adOpenKeyset, ado::adLockOptimistic);
         this->*field = recordset;
       }
+      RecordsetsConnection = connection;
     } catch (const com::Error &) {
       RecordsetUseCount = 1;
       CloseInstanceRecordsets();
@@ -52,6 +53,7 @@ void AOObjectServer::CloseInstanceRecordsets() {
     }
   }
   for (const auto &[table, field] : instance_recordsets) (this->*field).reset();
+  RecordsetsConnection.reset();
 }
 
 }  // namespace templatelib

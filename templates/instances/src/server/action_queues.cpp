@@ -1,0 +1,44 @@
+// The work an instance operation leaves for the outermost end of its server action: deletions
+// of generated records and rewrites of files that several instances share. The end carries the
+// queues out unless the action recorded an error, and then empties them, and the pending queue.
+#include "com/basic.h"
+#include "model/AOObjectServer.h"
+
+namespace templatelib {
+namespace {
+
+void remove_all(com::Collection &queue) {
+  for (int32_t n = queue.get_Count(); n > 0; --n) queue.Remove(com::Variant(1));
+}
+
+// Empties a queue, making it when it is missing.
+void clear(com::Ptr<com::Collection> &queue) {
+  if (queue) {
+    remove_all(*queue);
+  } else {
+    queue = com::make<com::Collection>();
+  }
+}
+
+}  // namespace
+
+void AOObjectServer::ClearRecordDeleteQueue() { clear(RecordDeleteQueue); }
+
+// Nothing queues a deletion until records are generated from instances.
+void AOObjectServer::FlushRecordDeletes() {}
+
+void AOObjectServer::ClearFileRewriteQueue() { clear(FileRewriteQueue); }
+
+// Nothing queues a rewrite until files are generated from instances.
+void AOObjectServer::FlushFileRewrites() {}
+
+void AOObjectServer::ClearPendingQueue() {
+  if (PendingQueue) remove_all(*PendingQueue);
+}
+
+void AOObjectServer::AddPendingItem(const com::Variant &Item) {
+  if (!PendingQueue) PendingQueue = com::make<com::Collection>();
+  PendingQueue->Add(Item, com::Variant(com::CStr(Item)));
+}
+
+}  // namespace templatelib
