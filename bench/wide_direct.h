@@ -22,6 +22,16 @@ struct WideDirect {
     require(wide != nullptr && qvCfgAC_open_cdbs(wide, 1) == QVCFG_E_GOOD &&
             qvCfgAC_nth_hdrcdb(wide, 0, &level1) == QVCFG_E_GOOD &&
             qvCfgCDB_nth_relatecdb(level1, 0, &table) == QVCFG_E_GOOD);
+    select_group(table);
+    qvCfgCDB_get_RowIDfld(table, &rowid);
+    require(qvCfgCDB_select_begin(table) == QVCFG_E_GOOD);
+  }
+  ~WideDirect() { qvCfgSess_close(&session); }
+  WideDirect(const WideDirect &) = delete;
+  WideDirect &operator=(const WideDirect &) = delete;
+
+  // The selection values of LEVEL2's one group in SHARED, for the next selection of table.
+  static void select_group(QVCFG_CDB *table) {
     QVCFG_DOMFLD *domain = nullptr;
     QVCFG_SELFLD *group = nullptr;
     qvCfgCDB_get_domfld(table, &domain);
@@ -29,12 +39,7 @@ struct WideDirect {
     qvCfgCDB_find_selfld(table, "GROUP", &group);
     char value[] = "G";
     qvCfgSel_set_value(group, value);
-    qvCfgCDB_get_RowIDfld(table, &rowid);
-    require(qvCfgCDB_select_begin(table) == QVCFG_E_GOOD);
   }
-  ~WideDirect() { qvCfgSess_close(&session); }
-  WideDirect(const WideDirect &) = delete;
-  WideDirect &operator=(const WideDirect &) = delete;
 
   static void require(bool good) {
     if (!good) std::abort();

@@ -46,6 +46,7 @@ class QorvTreeMembers final : public com::Facet<qv::IQorvTree> {
 
  private:
   cQorv6 &server_;
+  int32_t batch_size_ = 0;  // NumAddedRecords: 100 once read while below 1
 };
 
 }  // namespace cdbserver

@@ -56,9 +56,7 @@ com::Ptr<qv::IFields> DescribeFields(cQorv6 &server, const com::Ptr<qv::IRecordP
   // member opens them afresh.
   auto forget_ac = [&] {
     if (table != 0) com::call(server.CfgControl, "CdbSelectEnd", table);
-    if (server.CfgAC != 0) com::call(server.CfgControl, "AcCloseCdbs", server.CfgAC);
-    server.CfgAC = 0;
-    server.HeaderCursor = server.TopTable = server.RelatedTable = 0;
+    server.ForgetAC();
   };
   try {
     std::string application = path->get_Application();

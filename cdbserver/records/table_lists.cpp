@@ -15,34 +15,35 @@ using com::Variant;
 
 namespace {
 
-// A list grown by one entry at a time.
+// A list grown by one entry at a time; with needed fields each entry has a third part, the
+// fields that the table's own related tables select on.
 class EntryList {
  public:
-  void Add(const std::string &name, const std::string &title) {
+  explicit EntryList(bool with_needed_fields = false)
+      : parts_(with_needed_fields ? 3 : 2), list_(com::VarType::Variant, {{0, parts_}, {0, 0}}) {}
+
+  int32_t Add(const std::string &name, const std::string &title) {
     const int32_t k = list_.ubound(2) + 1;
-    list_.redim_preserve({{0, 2}, {0, k}});
+    list_.redim_preserve({{0, parts_}, {0, k}});
     list_.set({1, k}, Variant(name));
     list_.set({2, k}, Variant(title));
+    return k;
   }
   void AddTable(cQorv6 &server, int32_t table) {
-    Add(ControlText(server, "CdbGetName", table), ControlText(server, "CdbGetTitle", table));
+    const int32_t k = Add(ControlText(server, "CdbGetName", table), ControlText(server, "CdbGetTitle", table));
+    if (parts_ < 3) return;
+    list_.set({3, k}, Variant(server.ReturnNeededSelectionFields(table)));
+    // The tree opens a listed table afresh when it loads it; no selection is left on it.
+    ControlStatus(server, "CdbSelectEnd", table);
   }
   Variant Answer() { return Variant(std::move(list_)); }
 
  private:
-  com::Array list_{com::VarType::Variant, {{0, 2}, {0, 0}}};
+  int32_t parts_;
+  com::Array list_;
 };
 
-const std::set<std::string> &ReservedTasks() {
-  static const std::set<std::string> names{"object",   "type",   "xref",     "domain",   "gedant",
-                                           "global",   "gclasses", "gconfig", "uclasses", "ndisp"};
-  return names;
-}
-
-}  // namespace
-
-Variant RelatedTableList(cQorv6 &server, int32_t table) {
-  EntryList list;
+Variant RelatedTables(cQorv6 &server, int32_t table, EntryList list) {
   const int32_t count = ControlStatus(server, "CdbNumRelatecdb", table);
   for (int32_t i = 0; i < count; ++i) {
     int32_t related = 0;
@@ -52,8 +53,7 @@ Variant RelatedTableList(cQorv6 &server, int32_t table) {
   return list.Answer();
 }
 
-Variant HeaderTableList(cQorv6 &server) {
-  EntryList list;
+Variant HeaderTables(cQorv6 &server, EntryList list) {
   const int32_t count = ControlStatus(server, "AcNumHdrcdb", server.CfgAC);
   for (int32_t i = 0; i < count; ++i) {
     int32_t header = 0;
@@ -62,6 +62,22 @@ Variant HeaderTableList(cQorv6 &server) {
   }
   return list.Answer();
 }
+
+const std::set<std::string> &ReservedTasks() {
+  static const std::set<std::string> names{"object",   "type",   "xref",     "domain",   "gedant",
+                                           "global",   "gclasses", "gconfig", "uclasses", "ndisp"};
+  return names;
+}
+
+}  // namespace
+
+Variant RelatedTableList(cQorv6 &server, int32_t table) { return RelatedTables(server, table, EntryList()); }
+
+Variant HeaderTableList(cQorv6 &server) { return HeaderTables(server, EntryList()); }
+
+Variant NeededTableList(cQorv6 &server, int32_t table) { return RelatedTables(server, table, EntryList(true)); }
+
+Variant NeededHeaderTableList(cQorv6 &server) { return HeaderTables(server, EntryList(true)); }
 
 Variant TaskList(cQorv6 &server, com::Ptr<qv::IRecordPath> &path) {
   try {

@@ -15,6 +15,11 @@ class cQorv6;
 com::Variant RelatedTableList(cQorv6 &server, int32_t table);
 // The header tables of the current AC, in the AC's order.
 com::Variant HeaderTableList(cQorv6 &server);
+// The lists the tree shows, (0 To 3, 0 To n): (3, k) the fields that table k's related tables
+// select on (ReturnNeededSelectionFields), which the tree hands back when it loads its rows. Each
+// listed table's selection is ended.
+com::Variant NeededTableList(cQorv6 &server, int32_t table);
+com::Variant NeededHeaderTableList(cQorv6 &server);
 // The tasks of the application that path names, in the session's order: the upper-case base name
 // of each AC file with the AC's title, the reserved ACs (object, type, xref, domain, gedant,
 // global, gclasses, gconfig, uclasses, ndisp, in any case) left out. The session is closed

@@ -62,6 +62,8 @@ class cQorv6 final : public com::Object<cQorv6, qv::_cQorv6, com::IConnectionPoi
   // ---- Sessions
   // Closes the AC's tables and the session and forgets the tables; never raises for a status.
   void CloseSession();
+  // Closes the AC's tables and forgets the AC and its tables; the session stays open.
+  void ForgetAC();
 
   // ---- Opening tables from a record path
   // Opens the session, the AC and each level's table of path with their selections, the

@@ -4,6 +4,12 @@
 
 namespace cdbserver {
 
+void cQorv6::ForgetAC() {
+  if (CfgAC != 0) com::call(CfgControl, "AcCloseCdbs", CfgAC);
+  CfgAC = 0;
+  HeaderCursor = TopTable = RelatedTable = 0;
+}
+
 void cQorv6::CloseSession() {
   // A failing status changes nothing here: the handles are forgotten all the same.
   if (CfgAC != 0) {

@@ -85,7 +85,9 @@ TEST_F(GeneratedLookups, AFilePathNamesTheFileInItsSectionsDirectoryAndNothingOu
   EXPECT_EQ("", file_of(table));
   // The tree answers by the same rule.
   com::Ptr<qv::IQorvTree> tree = com::query<qv::IQorvTree>(server_.object());
-  EXPECT_EQ(in_user_rxl + "first.prg", tree->FilePath(file_path("MATHLOGIC", "USER", "PROCS", "first.prg")));
+  for (const Case &c : {cases[0], cases[2]}) {
+    EXPECT_EQ(c.expected, tree->FilePath(file_path(c.task, c.domain, c.section, c.file))) << c.file;
+  }
 }
 
 TEST_F(GeneratedLookups, EachFileAnnouncementIsOneEventWithTheFileName) {

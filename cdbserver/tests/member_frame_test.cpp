@@ -41,13 +41,14 @@ TEST_F(Frame, AnErrorIsRaisedAgainWithItsNumberSourceAndDescription) {
 }
 
 TEST_F(Frame, AMemberStillToComeAnswers445WithItsName) {
-  com::Ptr<qv::IRecordPath> path;
+  com::Ptr<qv::IRecordPath> path, destination;
+  std::string scratch;
   try {
-    com::query<qv::IQorvTree>(server_->dispatch())->ReturnGraphicsFiles(path);
+    com::query<qv::IQorvTree>(server_->dispatch())->DeepCopy(path, destination, scratch);
     ADD_FAILURE() << "no error";
   } catch (const com::Error &error) {
     EXPECT_EQ(error.number(), 445);
-    EXPECT_EQ(error.source(), "ReturnGraphicsFiles");
+    EXPECT_EQ(error.source(), "DeepCopy");
     EXPECT_EQ(error.description(), "Object doesn't support this action");
   }
 }

@@ -73,7 +73,6 @@ TEST_F(ViewInterfaces, FieldDescriptionsStayReadableAfterTheServerIsGone) {
 
 TEST_F(ViewInterfaces, EachInterfaceAnswersThroughItsProxyAndAMemberStillToComeIs445) {
   com::Ptr<qv::IRecordPath> grid_path = path("ALMGRP");
-  expect_error(445, "ReturnGraphicsFiles", [&] { com::call(by_name(as<qv::IQorvTree>()), "ReturnGraphicsFiles", grid_path); });
   expect_error(445, "DeepCopy", [&] {
     com::Ptr<qv::IRecordPath> destination = path("ALMGRP");
     std::string scratch = "T";
