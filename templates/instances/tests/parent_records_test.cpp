@@ -4,45 +4,32 @@
 #include <map>
 
 #include "com/array.h"
-#include "com/member_table.h"
 #include "com/object.h"
 #include "com/prompt.h"
 #include "instance_services_fixture.h"
-#include "interfaces/record_path.h"
+#include "interfaces/app_obj_write.h"
 
 namespace instancetest {
-
-// The member of the server's write interface that the parent choice calls.
-class IParentRows : public com::IDispatch {
- public:
-  QV_COM_INTERFACE("{4D2F0C1E-6B7A-4E39-9C51-2F8A7D3B6E10}")
-  virtual void ReturnRecords(com::Variant &Path, com::Variant &NeededFields, com::Variant &FieldArrayOut,
-                             com::Variant &RowIDArrayOut, const std::string &StartingRecordID,
-                             int32_t NumberRecords) = 0;
-};
-
-QV_COM_TABLE(IParentRows, QV_COM_METHOD(IParentRows, ReturnRecords, 0x60030001))
 
 namespace {
 
 // Hands out the rows given for each table (by the record path's last level), F1 and F2 the
 // needed fields, and remembers the paths and arguments it was called with; a table it has no
-// rows for raises 536.
-class ParentRows final : public com::Object<ParentRows, IParentRows> {
+// rows for raises 536. The parent choice calls nothing else of the write interface.
+class ParentRows final : public com::Object<ParentRows, qv::IAppObjWrite> {
  public:
-  void ReturnRecords(com::Variant &Path, com::Variant &NeededFields, com::Variant &FieldArrayOut,
-                     com::Variant &RowIDArrayOut, const std::string &StartingRecordID,
-                     int32_t NumberRecords) override {
-    com::Ptr<qv::IRecordPath> path = com::query<qv::IRecordPath>(Path.object());
+  void ReturnRecords(com::Ptr<qv::IRecordPath> &path, std::string &needed_fields, com::Variant &field_array_out,
+                     com::Variant &row_id_array_out, std::string &starting_record_id,
+                     int32_t &number_records) override {
     std::string text, table;
     path->PathText(true, false, 0, false, text);
     path->Part(0, table);
     asked.push_back(text);
-    arguments.push_back(StartingRecordID + "|" + std::to_string(NumberRecords));
+    arguments.push_back(starting_record_id + "|" + std::to_string(number_records));
     auto found = tables.find(table);
     if (found == tables.end()) throw com::Error(536, "ICDBData:ReturnRecords", "ICDBData:ReturnRecords||Return Value = -3");
     const std::vector<std::vector<std::string>> &rows = found->second;
-    NeededFields = com::Variant("F1,F2");
+    needed_fields = "F1,F2";
     com::Array values(com::VarType::Variant, {{0, 2}, {0, static_cast<int32_t>(rows.size())}});
     com::Array ids(com::VarType::Variant, {{0, static_cast<int32_t>(rows.size())}});
     for (int32_t r = 1; r <= static_cast<int32_t>(rows.size()); ++r) {
@@ -50,13 +37,37 @@ class ParentRows final : public com::Object<ParentRows, IParentRows> {
       values.set({2, r}, com::Variant(rows[r - 1][1]));
       ids.set({r}, com::Variant(rows[r - 1][2]));
     }
-    FieldArrayOut = com::Variant(std::move(values));
-    RowIDArrayOut = com::Variant(std::move(ids));
+    field_array_out = com::Variant(std::move(values));
+    row_id_array_out = com::Variant(std::move(ids));
   }
+
+  std::string WriteRecord(com::Ptr<qv::IRecordPath> &, com::Variant &, com::Variant &, int32_t &, int32_t &) override {
+    unexpected();
+  }
+  std::string FindRecord(com::Ptr<qv::IRecordPath> &, com::Variant &, com::Variant &) override { unexpected(); }
+  std::string UpdateRecord(com::Ptr<qv::IRecordPath> &, std::string &, com::Variant &, com::Variant &, int32_t &,
+                           int32_t &) override {
+    unexpected();
+  }
+  com::Ptr<com::IDispatch> RegisterForEvents(int32_t &) override { unexpected(); }
+  bool DeleteRecord(com::Ptr<qv::IRecordPath> &, std::string &) override { unexpected(); }
+  com::Variant RecordExists(com::Ptr<qv::IRecordPath> &, std::string &, com::Ptr<qv::IFields> &) override {
+    unexpected();
+  }
+  com::Variant FilePath(com::Ptr<qv::IRecordPath> &) override { unexpected(); }
+  void UpdatedFile(com::Ptr<qv::IRecordPath> &) override { unexpected(); }
+  void DeletedFile(com::Ptr<qv::IRecordPath> &) override { unexpected(); }
+  std::string get_Qorv() override { unexpected(); }
+  void put_Qorv(const std::string &) override { unexpected(); }
+  com::Variant ReturnRecordFields(com::Ptr<qv::IRecordPath> &, std::string &) override { unexpected(); }
+  void MoveRecord(com::Ptr<qv::IRecordPath> &, std::string &, com::Variant &) override { unexpected(); }
 
   // Rows of F1, F2 and the row identifier, by table.
   std::map<std::string, std::vector<std::vector<std::string>>> tables;
   std::vector<std::string> asked, arguments;
+
+ private:
+  [[noreturn]] static void unexpected() { throw com::Error(com::err::no_action, "ParentRows"); }
 };
 
 class ParentRecords : public InstanceServicesTest {

@@ -6,7 +6,6 @@
 #include "com/array.h"
 #include "com/basic.h"
 #include "com/error.h"
-#include "com/late_binding.h"
 #include "com/prompt.h"
 #include "forms/application.h"
 #include "instances/AOIObject.h"
@@ -55,10 +54,11 @@ bool AOObjectServer::ChooseParentRecord(const com::Ptr<AOIObject> &G, const std:
     parent->AddTable(ParentPath, LevelPath, "");
     RecordPath->SetPathText(G->ReturnRecordPath(LevelPath));
 
-    com::Variant path{com::Ptr<com::IDispatch>(RecordPath)}, needed{std::string()}, rows, row_ids;
-    com::call(com::Variant(CDBServer), "ReturnRecords", com::Variant::ref(path), com::Variant::ref(needed),
-              com::Variant::ref(rows), com::Variant::ref(row_ids), com::Variant(std::string()), com::Variant(all_rows));
-    const com::Variant names = Strings->Split(com::CStr(needed), com::Variant(","));
+    std::string needed, from_first;
+    com::Variant rows, row_ids;
+    int32_t number = all_rows;
+    CDBServer->ReturnRecords(RecordPath, needed, rows, row_ids, from_first, number);
+    const com::Variant names = Strings->Split(needed, com::Variant(","));
     const com::Variant levels = Strings->Split(LevelPath, com::Variant("/"));
 
     frmSelectParent &dialog = frmSelectParent::instance();

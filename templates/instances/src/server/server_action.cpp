@@ -85,7 +85,7 @@ void AOObjectServer::ReportError(const std::string &Description, const std::stri
 }
 
 void AOObjectServer::ConnectCDBServer() {
-  if (!CDBServer) CDBServer = com::CreateObject("QorvCDBServer.cQorv6").object();
+  if (!CDBServer) CDBServer = com::create<qv::IAppObjWrite>("QorvCDBServer.cQorv6");
 }
 
 void AOObjectServer::SetInstanceDetails(const com::Ptr<AOIObject> &G, const com::Ptr<qv::I_Instance> &Ins) {

@@ -19,6 +19,7 @@
 #include "com/events.h"
 #include "com/object.h"
 #include "interfaces/ao_event_hub.h"
+#include "interfaces/app_obj_write.h"
 #include "interfaces/node_class.h"
 #include "interfaces/record_path.h"
 #include "interfaces/string_processing.h"
@@ -460,8 +461,8 @@ class AOObjectServer final
   com::Ptr<qv::IGeneratedValues> GeneratedValues;
   // The node class NC_AOINSTANCE_FOLDER, whose property names the blank instance database.
   com::Ptr<qv::INodeClass> InstanceFolder;
-  // The configuration database server's object (its write interface), made on first need.
-  com::Ptr<com::IDispatch> CDBServer;
+  // The configuration database server's object, made on first need.
+  com::Ptr<qv::IAppObjWrite> CDBServer;
   InstanceConnections Connections;
 
   // The operation and error state of the instance operations.
