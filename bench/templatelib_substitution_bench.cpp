@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "bench_templates.h"
 #include "com/create.h"
 #include "com/object.h"
 #include "com/testing/com_environment.h"
 #include "instances/AOIObject.h"
 #include "interfaces/template_data.h"
-#include "model/AOObject.h"
 #include "ratio_reporter.h"
 #include "templatelib/ao_constants.h"
 
@@ -46,21 +46,14 @@ struct Tree {
   Pairs spread_values, own_values;  // name and value of each reference, for the plain replacement
 
   Tree() {
-    auto make_template = [](const std::string &name, int32_t type) {
-      com::Ptr<templatelib::AOObject> made = com::make<templatelib::AOObject>();
-      made->put_ClassName(name);
-      made->put_ID("{" + name + "}");
-      made->put_ObjectType(type);
-      return made;
-    };
     com::Ptr<qv::IGeneratedValues> handle = com::make<StandInValues>();
     auto source = com::create<qv::ITemplateReplication>("QorvCDBObjects.cTemplateReplication");
     source->put_Kind(1);
     root = com::make<templatelib::AOIObject>();
-    root->putref_AppObject(make_template(templatelib::template_root, qv::AOGroup));
+    root->putref_AppObject(bench_template(templatelib::template_root, qv::AOGroup));
     deepest = root;
     for (int level = 1; level <= kLevels; ++level) {
-      deepest = deepest->AddChild(make_template("Level" + std::to_string(level), qv::AOApplicationObject), handle);
+      deepest = deepest->AddChild(bench_template("Level" + std::to_string(level), qv::AOApplicationObject), handle);
       for (int i = 0; i < kVariables; ++i) {
         std::string name = "L" + std::to_string(level) + "_V" + std::to_string(i);
         std::string value = "value of " + name;

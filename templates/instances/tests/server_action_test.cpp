@@ -1,15 +1,13 @@
 // The frame of the instance operations: server actions with their queues, the last error, the
 // tag settings, how errors reach the user or the caller, the progress events, the database
 // server in a process of its own and the instance announcements on the hub.
-#include <unistd.h>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <thread>
 
 #include "com/events.h"
 #include "com/late_binding.h"
 #include "com/prompt.h"
+#include "database_servers.h"
 #include "instance_services_fixture.h"
 #include "instances/Instance.h"
 #include "settings/settings.h"
@@ -191,20 +189,6 @@ TEST_F(ServerAction, DetailsOfAnEvaluatedNodeGoIntoAnInstance) {
   EXPECT_EQ(instance->get_InstanceKey(), "K3");
   EXPECT_EQ(instance->get_InstanceDisabled(), -1);
   EXPECT_EQ(instance->get_InstanceNumber(), 3);
-}
-
-// The configuration database server processes this test started that are still running.
-size_t database_servers() {
-  size_t found = 0;
-  for (const auto &entry : std::filesystem::directory_iterator("/proc")) {
-    std::ifstream stat(entry.path() / "stat");
-    std::string pid, name, state, parent;
-    if (stat >> pid >> name >> state >> parent && name == "(QorvCDBServer)" && state != "Z" &&
-        std::stoi(parent) == ::getpid()) {
-      ++found;
-    }
-  }
-  return found;
 }
 
 TEST_F(ServerAction, TheDatabaseServerIsMadeOnceInAProcessThatEndsWithTheServerObject) {

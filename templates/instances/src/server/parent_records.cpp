@@ -20,11 +20,19 @@ namespace {
 constexpr int32_t all_rows = 99999999;
 
 // The filter that identifies a chosen row: F1='a',F2='b', the values as the server gave them.
+// The server's list of names begins with an empty item and goes on with names the table may not
+// have, while the rows hold a column only for each name the table has, in the list's order: the
+// columns take the list's names in turn, empty items passed over, so that no value is filed
+// under another field's name or read beyond the rows.
 std::string field_filter(const com::Variant &names, const com::Variant &rows, int32_t row) {
   std::string filter;
-  for (int32_t i = 1; i <= names.array().ubound(); ++i) {
-    if (i > 1) filter += ",";
-    filter += com::CStr(names.array().get({i})) + "='" + com::CStr(rows.array().get({i, row})) + "'";
+  int32_t column = 0;
+  for (int32_t i = 1; i <= names.array().ubound() && column < rows.array().ubound(1); ++i) {
+    const std::string name = com::CStr(names.array().get({i}));
+    if (name.empty()) continue;
+    ++column;
+    if (column > 1) filter += ",";
+    filter += name + "='" + com::CStr(rows.array().get({column, row})) + "'";
   }
   return filter;
 }

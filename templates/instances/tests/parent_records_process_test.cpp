@@ -1,0 +1,84 @@
+// The parent choice across real processes: the configuration database server in a process of
+// its own reads the alarm groups of a copy of the sample, one more added to the two of SHARED,
+// and the choice is registered in the tree and remembered, so that a refresh asks nothing.
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include "database_servers.h"
+#include "instance_services_fixture.h"
+#include "interfaces/app_obj_write.h"
+#include "sample_rows.h"
+#include "selectparent_ui/frmSelectParent.h"
+#include "table_filler.h"
+
+namespace instancetest {
+namespace {
+
+// QORV as the server processes started meanwhile inherit it, put back at the end.
+class InstallationVariable {
+ public:
+  explicit InstallationVariable(const std::string &directory) {
+    if (const char *saved = std::getenv("QORV")) saved_ = saved;
+    ::setenv("QORV", directory.c_str(), 1);
+  }
+  ~InstallationVariable() {
+    if (saved_) {
+      ::setenv("QORV", saved_->c_str(), 1);
+    } else {
+      ::unsetenv("QORV");
+    }
+  }
+  InstallationVariable(const InstallationVariable &) = delete;
+  InstallationVariable &operator=(const InstallationVariable &) = delete;
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+class ParentRecordsFromTheServer : public InstanceServicesTest {
+ protected:
+  ParentRecordsFromTheServer() {
+    std::filesystem::copy(std::string(QV_SAMPLES_DIR) + "/install", qorv_, std::filesystem::copy_options::recursive);
+    cdbserver::testing::TableFiller filler(qorv_, app_, "alarm.ac");
+    filler.insert(filler.header("ALMGRP"), {{"GROUP", "VALVES"}, {"DESCR", "Valves"}});
+    tank_template_->get_Properties()->Add("ParentTablePath", "ALARM/SHARED/ALMGRP");
+  }
+
+  std::string qorv_ = dir_ / "qorv";
+  InstallationVariable installation_{qorv_};
+};
+
+TEST_F(ParentRecordsFromTheServer, TheSecondOfThreeGroupsIsRememberedAndARefreshAsksNothing) {
+  server_->ConnectCDBServer();
+  const com::Ptr<qv::IAppObjWrite> connected = server_->CDBServer;
+  ASSERT_TRUE(connected);
+  EXPECT_EQ(database_servers(), 1u);
+
+  answer({"form frmSelectParent 1 lstRecordValues=1"});
+  EXPECT_TRUE(server_->ReturnParentRecords(tank_));
+  EXPECT_EQ(server_->CDBServer, connected);
+  EXPECT_EQ(database_servers(), 1u);
+
+  const templatelib::frmSelectParent &dialog = templatelib::frmSelectParent::instance();
+  EXPECT_EQ(dialog.lbl.get_Caption(), "Please select a parent record for  ALARM  table  ALMGRP  : ");
+  ASSERT_EQ(dialog.lstRecordValues.ListCount(), 3);
+  EXPECT_EQ(dialog.lstRecordValues.List(0), "PUMPS ");
+  EXPECT_EQ(dialog.lstRecordValues.List(1), "TANKS ");
+  EXPECT_EQ(dialog.lstRecordValues.List(2), "VALVES ");
+
+  const com::Ptr<templatelib::AOIObject> root = tank_->get_Parent();
+  EXPECT_EQ(com::CStr(root->get_Tables().array().get({1})), "ALARM/SHARED/ALMGRP");
+  EXPECT_EQ(com::CStr(root->get_TableRowIDs().array().get({1})), cdbserver::testing::tanks_row);
+  EXPECT_EQ(responses(), Rows{std::string(tank_instance) + "|ALARM/SHARED/ALMGRP|1||GROUP='TANKS'|" +
+                              cdbserver::testing::tanks_row});
+
+  com::Ptr<templatelib::AOIObject> refreshed = tank_tree();
+  server_->LoadUserResponses(refreshed);
+  answer({});
+  EXPECT_TRUE(server_->ReturnParentRecords(refreshed));
+  EXPECT_EQ(questions(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace instancetest
