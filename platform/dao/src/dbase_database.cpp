@@ -8,6 +8,7 @@
 #include "dao/errors.h"
 #include "dbase/dbase.h"
 #include "qvfs/fs.h"
+#include "row_cursor.h"
 
 namespace dao {
 
@@ -60,19 +61,10 @@ com::Variant FieldValue(dbase::Field4 *field) {
   }
 }
 
-class DbaseRecordset final : public Recordset {
+class DbaseRecordset final : public RowCursor {
  public:
   DbaseRecordset(dbase::Data4 *data, std::vector<int32_t> rows) : data_(data), rows_(std::move(rows)) {}
 
-  void MoveFirst() override {
-    at_ = 0;
-    if (rows_.empty()) RaiseDaoError(daoNoCurrentRecord, "");
-  }
-  void MoveNext() override {
-    if (Eof()) RaiseDaoError(daoNoCurrentRecord, "");
-    ++at_;
-  }
-  bool Eof() override { return data_ == nullptr || at_ >= rows_.size(); }
   com::Variant Field(const std::string &name) override {
     if (Eof()) RaiseDaoError(daoNoCurrentRecord, "");
     dbase::Field4 *field = dbase::d4field(data_, com::UCase(name).c_str());
@@ -83,9 +75,11 @@ class DbaseRecordset final : public Recordset {
   void Close() override { data_ = nullptr; }
 
  private:
+  size_t RowCount() const override { return rows_.size(); }
+  bool IsOpen() const override { return data_ != nullptr; }
+
   dbase::Data4 *data_;
   std::vector<int32_t> rows_;  // record numbers of the matching rows
-  size_t at_ = 0;
 };
 
 class DbaseDatabase final : public Database {

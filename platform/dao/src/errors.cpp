@@ -8,6 +8,18 @@ namespace {
 
 std::string Description(int32_t number, const std::string &about) {
   switch (number) {
+    case daoUpdateWithoutAddNew:
+      return "Update or CancelUpdate without AddNew or Edit.";
+    case daoNotUpdatable:
+      return "Cannot update. Database or object is read-only.";
+    case daoSyntaxError:
+      return "Syntax error in query expression '" + about + "'.";
+    case daoNotSupported:
+      return "Operation is not supported for this type of object.";
+    case daoNotADatabase:
+      return "Unrecognized database format '" + about + "'.";
+    case daoObjectClosed:
+      return "Object invalid or no longer set.";
     case daoNoCurrentRecord:
       return "No current record.";
     case daoFileNotFound:
