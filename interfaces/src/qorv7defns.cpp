@@ -2,8 +2,6 @@
 
 namespace qv {
 
-QV_COM_TABLE(IAOServer)
-
 QV_COM_TABLE(IAOProperty,
              QV_COM_LET(IAOProperty, Value, 0x68030003),
              QV_COM_GET(IAOProperty, Value, 0x68030003),

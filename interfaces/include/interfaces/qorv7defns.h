@@ -12,11 +12,8 @@
 
 namespace qv {
 
-// The template server's shared interface; its members come with the server.
-class IAOServer : public com::IDispatch {
- public:
-  QV_COM_INTERFACE("{C8D64313-4090-11D3-B3D5-00600888A5C6}")
-};
+// The template server's shared interface, declared in full at the end of this header.
+class IAOServer;
 
 class IAOProperty : public com::IDispatch {
  public:
@@ -303,6 +300,121 @@ class IAOIObjects : public com::IDispatch {
   virtual com::Ptr<IAOIObject> get_Item(const com::Variant &index) = 0;
   virtual int32_t get_Count() = 0;
   virtual void Remove(const com::Variant &index) = 0;
+};
+
+// ---- The template server ----
+
+// What a long operation of the server is doing, as BeginFeedBack tells it.
+enum AOServerAction : int32_t { AOSA_Create = 0, AOSA_Update = 1, AOSA_Delete = 2, AOSA_Test = 3 };
+// How a generated record treats a tag that exists with another definition: fail with the
+// tag-difference error, keep the existing tag, or change it.
+enum AOTagEditMode : int32_t { QV6AbortIfDiff = 0, QV6KeepExisting = 1, QV6ModifyExisting = 2 };
+
+// The template server as menu actions, plug-ins and the tree call it (handed to them as
+// AOSERVERHANDLE). Each member does what the member of that name of the server's default
+// interface does, with these differences: CreateIObject and AddObjectInstances pass an empty
+// installation directory; ReturnChildren's Member is the caller's copy; ReturnIObjectData's
+// ObjectType and QualifiedObjectNameFromInstanceID's NameSyntax are taken by reference but only
+// their values go on. Errors of the server reach the caller unchanged; an object of another
+// class than the library's fails with 13 before the server is called. ObjectType is an
+// AOAppObjectType, NameSyntax an AOINameSyntax, TagEdit an AOTagEditMode.
+class IAOServer : public com::IDispatch {
+ public:
+  QV_COM_INTERFACE("{C8D64313-4090-11D3-B3D5-00600888A5C6}")
+  virtual com::Ptr<IAOObject> Create(const std::string &Qvapp, const std::string &Name, const std::string &Description,
+                                     int32_t ObjectType, const com::Variant &DefaultNumberInstances,
+                                     const std::string &InstanceBaseName, std::string &InstanceDescription,
+                                     const std::string &InstanceKey, const std::string &InstanceDisableFlagField,
+                                     const std::string &GroupDescription, const std::string &DisableVariable,
+                                     const std::string &DisableValue, int32_t IAddressOffset,
+                                     int32_t IAddressMultiplier) = 0;                                    // 1
+  virtual com::Ptr<IAOObject> GetAOObject(const std::string &Qvapp, const std::string &ID, std::string &Name) = 0;
+  virtual com::Ptr<IAOObject> UpdateObject(com::Ptr<IAOObject> &AO) = 0;
+  virtual bool DeleteObject(const std::string &Qvapp, const std::string &ID, const std::string &Name) = 0;
+  virtual com::Ptr<IAOTVariables> ReturnTVariables(const std::string &QvappDir, com::Variant &ParentID) = 0;  // 5
+  virtual com::Ptr<IAOTVariable> AddTVariableToDatabase(const std::string &Qvapp, const std::string &ID,
+                                                        const std::string &Name, const std::string &Value,
+                                                        const std::string &DataSourceString,
+                                                        const std::string &PresentationString,
+                                                        const std::string &Description) = 0;
+  virtual com::Ptr<IAOTVariable> FindTVariable(const std::string &QvappDir, const std::string &TVariableID,
+                                               const std::string &TVariableName) = 0;
+  virtual com::Ptr<IAOObjects> ReturnChildren(const std::string &Qvapp, const std::string &Container,
+                                              const std::string &ID, const std::string &Member) = 0;
+  virtual void SetChildObjects(com::Ptr<IAOObject> &AO, com::Variant &ParentChildIDList) = 0;
+  virtual com::Variant ReturnDescendentIDs(com::Ptr<IAOObject> &AO, bool &ContainersOnly, com::Variant &IDs) = 0;  // 10
+  virtual bool TVarUsed(const std::string &Qvapp, const std::string &VariableID, const std::string &VariableName) = 0;
+  virtual bool DeleteTVar(const std::string &Qvapp, const std::string &VariableID, const std::string &VariableName) = 0;
+  virtual bool AOObjectUsed(const std::string &Qvapp, const std::string &ObjectID, const std::string &ObjectName) = 0;
+  // The hub's event object itself.
+  virtual com::Ptr<com::IDispatch> RegisterForEvents() = 0;
+  virtual com::Ptr<IAOIObjects> ReturnIChildren(const std::string &Qvapp, const std::string &ID,
+                                                int32_t InstanceNumber) = 0;  // 15
+  virtual std::string ModifyIObject(com::Ptr<IAOIObject> &AOIObj, bool &ProvideFeedback) = 0;
+  virtual com::Ptr<IAOIObjectData> ReturnIObjectData(int32_t InstanceNumber, com::Ptr<IAOIObject> &AOIObj,
+                                                     const std::string &Qvapp, const std::string &InstanceID,
+                                                     int32_t &ObjectType) = 0;
+  virtual com::Ptr<IAOTVariable> CopyTemplateVariable(const std::string &SourceQvapp, const std::string &TVariableID,
+                                                      const std::string &TVariableName,
+                                                      const std::string &DestinationName,
+                                                      const std::string &DestinationQvapp) = 0;
+  virtual com::Ptr<IAOObject> CopyApplicationObject(const std::string &SourceQvapp, const std::string &AOID,
+                                                    const std::string &AOName, const std::string &DestinationName,
+                                                    const std::string &DestinationQvapp) = 0;
+  virtual bool RenameTemplateVariable(const std::string &Qvapp, const std::string &TVariableID,
+                                      const std::string &NewName) = 0;  // 20
+  virtual com::Ptr<IAOTVariables> ReturnApplicationConstants(const std::string &Qvapp) = 0;
+  virtual com::Ptr<IAOTVariable> SetApplicationConstantValue(const com::Ptr<IAOTVariable> &TV,
+                                                             const std::string &Qvapp) = 0;
+  virtual std::string GetApplicationConstantValue(const com::Ptr<IAOTVariable> &TV, const std::string &Qvapp) = 0;
+  virtual com::Ptr<IAOIObject> GetIObject(const std::string &Qvapp, const std::string &InstanceID,
+                                          const std::string &ObjectName, const std::string &ParentID,
+                                          int32_t ParentNumber, bool &IncludeInstanceData, bool &IncludeTVarData,
+                                          bool &IncludeOPCItemData) = 0;
+  virtual std::string CreateIObject(const std::string &Qvapp, const std::string &ClassName, const std::string &ClassID,
+                                    const com::Variant &NumberOfInstances, std::string &ParentPath,
+                                    bool &ProvideFeedback) = 0;  // 25
+  virtual bool get_SilentMode() = 0;
+  virtual void put_SilentMode(bool value) = 0;
+  virtual std::string AddObjectInstances(const std::string &Qvapp, int32_t NumberInstances,
+                                         const com::Ptr<IAOIObject> &InstantiatedObj, const std::string &InstanceID,
+                                         const std::string &ObjectName, bool &ProvideFeedback) = 0;
+  virtual std::string InstanceIDFromQualifiedObjectName(const std::string &Qvapp, const std::string &ObjectName) = 0;
+  virtual std::string CreateIObjectInstance(const std::string &Qvapp, const std::string &ObjectName,
+                                            const std::string &InstanceID, int32_t InstanceNumber,
+                                            bool &ProvideFeedback) = 0;  // 30
+  virtual void DeleteIObject(const std::string &Qvapp, const com::Ptr<IAOIObject> &InstantiatedObj,
+                             const std::string &InstanceID, const std::string &ObjectName, bool &ProvideFeedback) = 0;
+  virtual void DeleteIObjectInstance(const std::string &Qvapp, const std::string &ObjectName,
+                                     const std::string &InstanceID, int32_t InstanceNumber, bool &ProvideFeedback) = 0;
+  virtual void RemoveObjectInstances(const std::string &Qvapp, int32_t NumberInstances,
+                                     const com::Ptr<IAOIObject> &InstantiatedObj, const std::string &InstanceID,
+                                     const std::string &ObjectName, bool &ProvideFeedback) = 0;
+  virtual void RefreshIObject(const std::string &Qvapp, const com::Ptr<IAOIObject> &InstantiatedObj,
+                              const std::string &InstanceID, const std::string &ObjectName, bool &ProvideFeedback) = 0;
+  virtual void RefreshIObjectInstance(const std::string &Qvapp, const std::string &ObjectName,
+                                      const std::string &InstanceID, int32_t InstanceNumber,
+                                      bool &ProvideFeedback) = 0;  // 35
+  virtual std::string QualifiedObjectNameFromInstanceID(const std::string &Qvapp, const std::string &InstanceID,
+                                                        int32_t &NameSyntax, com::Variant &InstanceNumber) = 0;
+  virtual com::Ptr<IAOIObjects> ReturnInstantiatedRootObjects(const std::string &Qvapp) = 0;
+  virtual void ExportApplicationObject(const std::string &Qvapp, const std::string &ClassName,
+                                       const std::string &ClassID, const std::string &AccessDatabaseFilePath) = 0;
+  virtual std::string ReturnBlankInstanceFile() = 0;
+  virtual void ImportTemplateLib(const std::string &Qvapp, const std::string &DatabaseFilePath) = 0;  // 40
+  virtual std::string ModifyIObjectInstance(com::Ptr<IAOIObject> &AOIObj, com::Ptr<IAOInstance> &Ins,
+                                            int32_t &InstanceNumber, std::string &InstanceKey,
+                                            bool &ProvideFeedback) = 0;
+  virtual int32_t get_TagEdit() = 0;
+  virtual void put_TagEdit(int32_t value) = 0;
+  virtual int32_t get_AttributeModFlags() = 0;
+  virtual void put_AttributeModFlags(int32_t value) = 0;  // 45
+  virtual void DeleteAllAppObjects(const std::string &Qvapp) = 0;
+  virtual void AddChildObject(const std::string &Qvapp, const std::string &ContainerID, const std::string &ParentID,
+                              const std::string &ParentMember, const std::string &ChildID,
+                              const std::string &ChildMember) = 0;
+  virtual int32_t get_ParentHWnd() = 0;
+  virtual void put_ParentHWnd(int32_t value) = 0;  // 49
 };
 
 }  // namespace qv

@@ -235,9 +235,6 @@ inline constexpr com::DispId DeleteAllAppObjects = 0x600300A8;
 inline constexpr com::DispId ParentHWnd = 0x68030000;  // get and let
 }  // namespace ao_server_dispid
 
-// What a long operation of the server is doing, as BeginFeedBack tells it.
-enum AOServerAction : int32_t { AOSA_Create = 0, AOSA_Update = 1, AOSA_Delete = 2, AOSA_Test = 3 };
-
 // The server's events (the interface __AOObjectServer; a C++ name may not hold "__"), with the
 // dispatch ids its sinks rely on. The instance operations raise the first three; ProvideDetails
 // is never raised.

@@ -101,13 +101,14 @@ com::Ptr<qv::IAOProperties> AOTVariable::Shared::get_Properties() {
   return com::query<qv::IAOProperties>(v_.get_Properties());
 }
 
+// The server's default interface: its late-bound members are the ones the variable calls.
 void AOTVariable::Shared::Update(com::Ptr<qv::IAOServer> &server) {
-  com::Ptr<com::IDispatch> same(server);
+  com::Ptr<com::IDispatch> same = com::query<com::IDispatch>(server);
   v_.Update(same);
 }
 
 void AOTVariable::Shared::Delete(com::Ptr<qv::IAOServer> &server) {
-  com::Ptr<com::IDispatch> same(server);
+  com::Ptr<com::IDispatch> same = com::query<com::IDispatch>(server);
   v_.Delete(same);
 }
 

@@ -11,6 +11,7 @@
 #include "interfaces/template_data.h"
 #include "interfaces/templatelib.h"
 #include "settings/settings.h"
+#include "templatelib/AOServerInterface.h"
 
 namespace {
 
@@ -34,8 +35,11 @@ QV_COM_TABLE(IRecordingServer,
 
 namespace {
 
-class RecordingServer final : public com::Object<RecordingServer, IRecordingServer, qv::IAOServer> {
+class RecordingServer final : public com::Object<RecordingServer, IRecordingServer> {
  public:
+  com::IUnknown *find_interface(const com::Guid &wanted) {
+    return wanted == qv::IAOServer::iid ? &shared_ : nullptr;
+  }
   com::Variant AddTVariableToDatabase(const std::string &qvapp, const std::string &id, const std::string &name,
                                       const std::string &value, const std::string &data_source,
                                       const std::string &presentation, const std::string &description) override {
@@ -54,6 +58,10 @@ class RecordingServer final : public com::Object<RecordingServer, IRecordingServ
   }
   std::vector<std::string> calls, data_sources, presentations;
   bool deletes = true;
+  bool silent_mode = false;
+
+ private:
+  templatelib::AOServerInterface shared_{*unknown(), *this, silent_mode};
 };
 
 class Variable : public com::testing::ComTest {
@@ -254,7 +262,7 @@ TEST_F(Variable, DeleteAsksTheServerAndARefusalRaises999) {
   recorder_->deletes = false;
   // Through the shared interface, with the server's shared interface.
   auto shared = com::query<qv::IAOTVariable>(com::object_of(variable_));
-  com::Ptr<qv::IAOServer> server(recorder_.get());
+  com::Ptr<qv::IAOServer> server = com::query<qv::IAOServer>(recorder_);
   try {
     shared->Delete(server);
     ADD_FAILURE() << "no error";

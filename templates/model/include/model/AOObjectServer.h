@@ -28,6 +28,7 @@
 #include "interfaces/templatelib_instances.h"
 #include "model/AOProperties.h"
 #include "model/instance_connections.h"
+#include "templatelib/AOServerInterface.h"
 
 namespace templatelib {
 
@@ -46,6 +47,10 @@ class AOObjectServer final
   ~AOObjectServer() override;
 
   com::Ptr<com::IConnectionPoint> FindConnectionPoint(const std::string &iid) override { return points_.find(iid); }
+  // Outside clients call the server through IAOServer, a part of this object.
+  com::IUnknown *find_interface(const com::Guid &wanted) {
+    return wanted == qv::IAOServer::iid ? &server_interface_ : nullptr;
+  }
 
   // ---- The template server frame
   // A new template in memory for Qvapp, not stored; Nothing when its instance database cannot
@@ -402,6 +407,8 @@ class AOObjectServer final
   bool RaiseProvideFeedback(const std::string &Description);
   void RaiseBeginFeedBack(int32_t &ServerAction);
   void RaiseEndFeedBack();
+  // Raises ProvideDetails to the connected sinks.
+  void RaiseProvideDetails(const std::string &Description);
   // The tag settings every record write passes; a client that sets either keeps both in force
   // across actions until an error is recorded.
   int32_t get_TagEdit() { return TagEdit; }
@@ -418,6 +425,16 @@ class AOObjectServer final
   std::string HostClientDirectory();
   bool get_SilentMode() { return SilentMode; }
   void put_SilentMode(bool value) { SilentMode = value; }
+  // The window a dialog of the library is to be owned by, as the client last set it.
+  int32_t get_ParentHWnd() { return ParentHWnd; }
+  void put_ParentHWnd(int32_t value) { ParentHWnd = value; }
+  // Whether the product key has the value ASAPMode; False when it cannot be read.
+  bool ReadASAPMode();
+
+  // ---- Deleting everything
+  // Deletes every template of the three folders, then every variable the server lets go (not
+  // the reserved ones). The first error reaches the caller; what was deleted stays deleted.
+  void DeleteAllAppObjects(const std::string &Qvapp);
 
   // ---- Destination check and variable prompts (prompt and answer arrays: (0 To 2, 0 To n),
   // column i from 1 a variable's name and its presentation text or answer)
@@ -494,6 +511,8 @@ class AOObjectServer final
 
  private:
   com::ConnectionPoints points_{qv::AOObjectServerEvents::iid};
+  templatelib::AOServerInterface server_interface_{*unknown(), *static_cast<qv::I_AOObjectServer *>(this),
+                                                   SilentMode};
 };
 
 }  // namespace templatelib

@@ -43,6 +43,9 @@ const com::InterfaceTable &qv::I_AOObjectServer::table() {
                                                 AO_SERVER_LET(TagEdit),
                                                 AO_SERVER_GET(AttributeModFlags),
                                                 AO_SERVER_LET(AttributeModFlags),
+                                                AO_SERVER_METHOD(DeleteAllAppObjects),
+                                                AO_SERVER_GET(ParentHWnd),
+                                                AO_SERVER_LET(ParentHWnd),
                                             });
   return instance;
 }
