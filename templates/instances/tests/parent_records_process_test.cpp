@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "com/prompt.h"
 #include "database_servers.h"
 #include "instance_services_fixture.h"
 #include "interfaces/app_obj_write.h"
@@ -78,6 +79,25 @@ TEST_F(ParentRecordsFromTheServer, TheSecondOfThreeGroupsIsRememberedAndARefresh
   answer({});
   EXPECT_TRUE(server_->ReturnParentRecords(refreshed));
   EXPECT_EQ(questions(), std::vector<std::string>{});
+}
+
+TEST_F(ParentRecordsFromTheServer, AFoundParentIsChosenAfterTheQuestionAndNoChoiceStopsTheObject) {
+  tank_template_->get_Properties()->Add("TablePath", "ALARM/SHARED/ALMGRP/ALMDEF");
+  tank_template_->get_Properties()->Add("RecordFieldValues", "");
+  const std::string question =
+      box("Object  Tank  could not locate a suitable parent.  Would you like to find one?",
+          com::prompt::yes_no | com::prompt::icon_critical, "TemplateLib");
+  answer({"msgbox 6", "form frmSelectParent 1 lstRecordValues=1"});
+  EXPECT_TRUE(server_->FindParentRecord(tank_));
+  EXPECT_EQ(questions().front(), question);
+  EXPECT_EQ(responses(), Rows{std::string(tank_instance) + "|ALARM/SHARED/ALMGRP|1||GROUP='TANKS'|" +
+                              cdbserver::testing::tanks_row});
+  EXPECT_TRUE(tank_->TableExists("ALARM/SHARED/ALMGRP/ALMDEF"));
+
+  answer({"msgbox 6", "form frmSelectParent 0", "msgbox 1"});
+  EXPECT_FALSE(server_->FindParentRecord(tank_tree()));
+  EXPECT_EQ(questions().back(), box("Application Object  Tank  Aborted ",
+                                    com::prompt::ok_only | com::prompt::icon_critical, "TemplateLib"));
 }
 
 }  // namespace

@@ -96,12 +96,6 @@ void AOObjectServer::SetInstanceDetails(const com::Ptr<AOIObject> &G, const com:
   Ins->put_InstanceNumber(G->get_Instance());
 }
 
-std::string AOObjectServer::HostClientDirectory() {
-  std::string directory = GetInstallDir();
-  if (directory.empty() || (directory.back() != '\\' && directory.back() != '/')) directory += "\\";
-  return directory + "Client\\Config Workbench";
-}
-
 bool AOObjectServer::RaiseProvideFeedback(const std::string &Description) {
   int16_t cancel = com::vb_false;
   com::Variant args[] = {com::Variant(Description), com::Variant(std::string()), com::Variant::ref_boolean(cancel)};

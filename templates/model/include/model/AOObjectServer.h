@@ -33,6 +33,7 @@
 namespace templatelib {
 
 class AOIObject;
+class PropertyPageDialog;
 class TagAttributesDialog;
 
 class AOObjectServer final
@@ -448,12 +449,49 @@ class AOObjectServer final
   // the generic dialog for those left, and hands each answer of a variable of G's template to
   // G. False when the user cancelled; PageCancelled tells whether it was the page.
   bool PromptForVariableValues(com::Variant &Prompts, const com::Ptr<AOIObject> &G, bool &PageCancelled);
-  // Whether AO's property page file is there.
+  // Whether AO's property page file is there (only a page of a plain file name in AppObj).
   bool PropertyPageExists(const com::Ptr<qv::I_AOObject> &AO);
-  // Shows the property page of G's template. On OK hands each answer of a variable of the
-  // template to G, leaves in Prompts the prompts the page did not answer and is True; on a
-  // cancel sets PageCancelled and is False; any failure is False.
+  // Shows the property page of G's template without modality, focused and on top, and waits
+  // while it is visible, letting the forms layer's events run and sleeping 10 ms a turn. On OK
+  // hands each answer of a variable of the template to G, leaves in Prompts the prompts the page
+  // did not answer and is True; on a cancel sets PageCancelled and is False; any failure is
+  // False with PageCancelled as it was. The page is unloaded on every way out.
   bool ShowPropertyPage(com::Variant &Prompts, const com::Ptr<AOIObject> &G, bool &PageCancelled);
+  // The page ShowPropertyPage shows; the thread's frmWebPage while none is given.
+  PropertyPageDialog *PageDialog = nullptr;
+
+  // ---- Variable values of an instance (variable lists: names at 1 to the upper bound)
+  // Gives each listed variable of G that has no value yet its value: stored for the object (by
+  // instance number for an Existing one, whose remembered answers are loaded too, and by name
+  // for the variables naming it or static), an application constant's, a data file's, and last
+  // the user's on the property page and in the prompt dialog. False when a data file cannot be
+  // located, a listed variable's data file is at its end, or the user cancels (Cancelled tells
+  // the property page's cancel). Errors of the stored-value reads and the prompts reach the
+  // caller.
+  bool SetInstanceVariables(const com::Ptr<AOIObject> &G, const com::Variant &Names, bool Existing,
+                            bool &Cancelled);
+  // Whether a variable of the list (all of G's template when Names is no array) is at the end
+  // of its data file, not counting those in PendingQueue; the first such is shown in box 1105
+  // unless SuppressEOFMessages is set. A failing check counts as not at the end.
+  bool CheckVariablesAtEOF(const com::Ptr<AOIObject> &G, const com::Variant &Names);
+  // Each element (1.., 1..) of a two-dimensional array as the string helper's text of it; row
+  // and column 0 untouched. Answers Empty.
+  com::Variant ConvertArrayStrings(com::Variant &Array);
+  // Replaces the file's contents by Text and a line end; a failure is silent.
+  void WriteFileText(const std::string &Path, const std::string &Text);
+  // The stored values of G's instance for its entered-value variables; nothing until instances
+  // are modified.
+  com::Ptr<qv::I_AOTVarInstances> ReturnTVariableValuesByID(const com::Ptr<AOIObject> &G);
+
+  // ---- The parent record of a record template
+  // Makes sure G's records have a parent row: its ParentTablePath held by G or an ancestor, or
+  // chosen by the user after box 1015 (No, or no row chosen after box 1016, is False); then
+  // registers the template's own table on G. Errors reach the caller.
+  bool FindParentRecord(const com::Ptr<AOIObject> &G);
+  // Registers each level of the record path on G's parent with its row, deepest first, and
+  // remembers each for G's instance; nothing for a path of no level. A text the record path
+  // refuses raises its error 5 and changes nothing.
+  void SetParentFromPath(const com::Ptr<AOIObject> &G, const std::string &Path);
 
   // ---- Parent records of record templates
   // Has the user choose a parent row for each level of the template's ParentTablePath that no
