@@ -145,6 +145,8 @@ std::string &start_row() {
 }
 
 void BM_ServerTreeBatchFirst(benchmark::State &state) {
+  // The table is filled and the server started before the timing begins.
+  remote().batch("");
   for (auto _ : state) {
     if (remote().batch("") != kBatch) state.SkipWithError("short batch");
   }
