@@ -1,9 +1,11 @@
 #include "records/graphics_files.h"
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "com/array.h"
 #include "com/basic.h"
@@ -19,6 +21,20 @@ namespace {
 
 constexpr int32_t file_not_found = 53;
 constexpr int32_t path_file_access = 75;
+constexpr int32_t table_in_use = 3045;
+
+// The display copy is opened exclusively, and another server process of the same application may
+// hold it for the moment of its own listing: wait for it a while rather than fail the caller.
+std::unique_ptr<dao::Database> OpenDisplayCopy(dao::DBEngine &engine, const std::string &directory) {
+  for (int attempt = 1;; ++attempt) {
+    try {
+      return engine.Workspaces(0).OpenDatabase(directory, true, false, "dBASE IV;");
+    } catch (const com::Error &error) {
+      if (error.number() != table_in_use || attempt == 500) throw;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
 
 // Copies the display table to the name the dBASE driver reads. The copy is written beside it and
 // renamed over the old one: a failed copy leaves the old copy whole, and another server process
@@ -52,7 +68,7 @@ Variant GraphicsFilesOfDomain(const com::Ptr<qv::IRecordPath> &path) {
   CopyDisplayTable(directory);
   // The engine of the process, made on the first call and kept.
   dao::DBEngine &engine = dao::DBEngine::Instance();
-  std::unique_ptr<dao::Database> database = engine.Workspaces(0).OpenDatabase(directory, true, false, "dBASE IV;");
+  std::unique_ptr<dao::Database> database = OpenDisplayCopy(engine, directory);
   std::unique_ptr<dao::Recordset> rows;
   try {
     rows = database->OpenEqualsQuery("NDISP", "DOMAIN", path->get_Domain());
