@@ -25,10 +25,10 @@ constexpr int32_t table_in_use = 3045;
 
 // The display copy is opened exclusively, and another server process of the same application may
 // hold it for the moment of its own listing: wait for it a while rather than fail the caller.
-std::unique_ptr<dao::Database> OpenDisplayCopy(dao::DBEngine &engine, const std::string &directory) {
+std::unique_ptr<dao::Recordset> QueryDisplayRows(dao::Database &database, const std::string &domain) {
   for (int attempt = 1;; ++attempt) {
     try {
-      return engine.Workspaces(0).OpenDatabase(directory, true, false, "dBASE IV;");
+      return database.OpenEqualsQuery("NDISP", "DOMAIN", domain);
     } catch (const com::Error &error) {
       if (error.number() != table_in_use || attempt == 500) throw;
     }
@@ -68,10 +68,10 @@ Variant GraphicsFilesOfDomain(const com::Ptr<qv::IRecordPath> &path) {
   CopyDisplayTable(directory);
   // The engine of the process, made on the first call and kept.
   dao::DBEngine &engine = dao::DBEngine::Instance();
-  std::unique_ptr<dao::Database> database = OpenDisplayCopy(engine, directory);
+  std::unique_ptr<dao::Database> database = engine.Workspaces(0).OpenDatabase(directory, true, false, "dBASE IV;");
   std::unique_ptr<dao::Recordset> rows;
   try {
-    rows = database->OpenEqualsQuery("NDISP", "DOMAIN", path->get_Domain());
+    rows = QueryDisplayRows(*database, path->get_Domain());
   } catch (const com::Error &) {
     database->Close();
     throw;
