@@ -63,7 +63,7 @@ TEST_F(GeneratedLookups, AFilePathNamesTheFileInItsSectionsDirectoryAndNothingOu
       {"MATHLOGIC", "SHARED", "MAKEFILE", "rxl.mak", app() + "/SHARED/rxl/rxl.mak"},
       // The system files are named by their full path, whatever the section.
       {"ao_system_file_task", "USER", "ANY", "/opt/files/system.txt", "/opt/files/system.txt"},
-      // A section without a directory answers its specification.
+      // A section without a directory answers its file pattern.
       {"FILES", "USER", "NOTES", "other.txt", "notes.txt"},
       // A name that is not a bare file name could leave the directory.
       {"MATHLOGIC", "USER", "PROCS", "..", ""},
@@ -75,7 +75,7 @@ TEST_F(GeneratedLookups, AFilePathNamesTheFileInItsSectionsDirectoryAndNothingOu
   for (const Case &c : cases) {
     EXPECT_EQ(c.expected, file_of(file_path(c.task, c.domain, c.section, c.file))) << c.task << " " << c.file;
   }
-  // A specification naming a file that exists is the answer as it stands.
+  // A file pattern naming a file that exists is the answer as it stands.
   const std::string fixed = app() + "/USER/fixed.txt";
   std::ofstream(fixed) << "x";
   com::Ptr<qv::IRecordPath> existing = file_path("FILES", "USER", "FIXED", "fixed.txt");

@@ -52,17 +52,17 @@ std::string cQorv6::ReturnFilePath(com::Ptr<qv::IRecordPath> &path) {
     int32_t section = 0;
     OpenRecordPath(path, section);
     if (section == 0) return std::string();
-    const std::string specification = cdbserver::ControlText(*this, "TextGetFilespec", section);
-    if (!com::Trim(specification).empty() && Files->FileExists(specification)) return specification;
+    const std::string file_pattern = cdbserver::ControlText(*this, "TextGetFilespec", section);
+    if (!com::Trim(file_pattern).empty() && Files->FileExists(file_pattern)) return file_pattern;
     // The library answers the section's file itself, not its directory: the directory is the
-    // specification's own, relative to the application directory.
-    std::string directory = specification;
+    // file pattern's own, relative to the application directory.
+    std::string directory = file_pattern;
     for (char &c : directory) {
       if (c == '\\') c = '/';
     }
     const size_t last_separator = directory.rfind('/');
     directory = last_separator == std::string::npos ? std::string() : directory.substr(0, last_separator);
-    if (com::Trim(directory).empty()) return specification;
+    if (com::Trim(directory).empty()) return file_pattern;
     // The file stays in the section's directory, whatever name a template gave it.
     if (!IsBareFileName(file_name)) return std::string();
     directory = Strings->ReplaceAll(directory, "%s", path->get_Domain());
