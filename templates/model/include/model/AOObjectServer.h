@@ -483,6 +483,55 @@ class AOObjectServer final
   // are modified.
   com::Ptr<qv::I_AOTVarInstances> ReturnTVariableValuesByID(const com::Ptr<AOIObject> &G);
 
+  // ---- Reading instantiated objects (nothing is written; a failing read answers less)
+  // The object of InstanceID (of the qualified ObjectName when the ID is blank), with its
+  // instances when IncludeInstanceData, their stored values and OPC items on request; its
+  // ParentInstanceID is ParentID, or "?" when blank. Nothing without a database or a
+  // definition row, or on any failure after the name's look-up.
+  com::Ptr<qv::I_IObject> GetIObject(const std::string &Qvapp, const std::string &InstanceID,
+                                     const std::string &ObjectName, const std::string &ParentID, int32_t ParentNumber,
+                                     bool &IncludeInstanceData, bool &IncludeTVarData, bool &IncludeOPCItemData);
+  // The objects below instance InstanceNumber of ID, by base name and member, with their
+  // instances; those read before a failure; Nothing without a database.
+  com::Ptr<qv::I_IObjects> ReturnIChildren(const std::string &Qvapp, const std::string &ID, int32_t InstanceNumber);
+  com::Ptr<qv::I_IObjects> ReturnInstantiatedRootObjects(const std::string &Qvapp);
+  // The record (a record template) or file (any other kind) that the instance generated, from
+  // AOIObj when given, else from the other arguments; only on a database this server object has
+  // opened. Nothing when there is none.
+  com::Ptr<qv::I_AOIObjectData> ReturnIObjectData(int32_t InstanceNumber, const com::Ptr<qv::I_IObject> &AOIObj,
+                                                  const std::string &Qvapp, const std::string &InstanceID,
+                                                  int32_t ObjectType);
+  // The OPC items of an instance's record; none until records are generated.
+  com::Ptr<qv::I_AOOPCItems> ReturnOPCItems(const com::Ptr<qv::I_IObject> &Obj, int32_t InstanceNumber);
+  // The chain of generation objects above InstanceID, its variables set from the database: the
+  // root, then each ancestor instance from the top down; the direct parent's node is answered.
+  com::Ptr<AOIObject> BuildAOIObject(int32_t Unused, const std::string &Qvapp, const std::string &InstanceID);
+  // The parent instances of InstanceID ((1, j) ID, (2, j) number, j = 1 the direct parent),
+  // appended to List. Database errors reach the caller.
+  com::Variant ReturnInstanceAncestors(const ado::Connection &Connection, const std::string &InstanceID,
+                                       com::Variant List = com::Variant::missing());
+  // The root generation object for an operation on InstanceID, with its remembered answers.
+  com::Ptr<AOIObject> ReturnInstanceRootAOIObject(const std::string &Qvapp, const std::string &InstanceID);
+
+  // ---- Qualified names ("Pump(2).Valve", "Pump.K2.Valve.V5")
+  // (0 To 2, 0 To k): level c's name and instance text; 5 for a level with "(" and no ")" after.
+  com::Variant SplitQualifiedName(const std::string &Name);
+  // The InstanceID the name designates, each level looked up below the instance the level above
+  // names; "" when a level is not found, "AObjectInstancesRoot" for no level.
+  std::string InstanceIDFromQualifiedObjectName(const std::string &Qvapp, const std::string &ObjectName);
+  // The name of InstanceID (of its instance InstanceNumber when given) in that syntax; "" without
+  // a database, for an object not found (syntaxes 0 and 2) or another syntax.
+  std::string QualifiedObjectNameFromInstanceID(const std::string &Qvapp, const std::string &InstanceID,
+                                                int32_t NameSyntax = qv::AOINInstanceName,
+                                                const com::Variant &InstanceNumber = com::Variant::missing());
+  // The child of ParentID (below its instance ParentNumber when given) of that base name; "".
+  std::string FindChildInstanceID(const std::string &Qvapp, const std::string &Name, const std::string &ParentID,
+                                  const std::optional<int32_t> &ParentNumber);
+  // That child's ID and the number of its instance with Key; "" and 0 when there is none.
+  void FindChildInstanceNumber(const std::string &Qvapp, const std::string &Name, const std::string &Key,
+                               const std::string &ParentID, const std::optional<int32_t> &ParentNumber,
+                               std::string &InstanceID, int32_t &InstanceNumber);
+
   // ---- The parent record of a record template
   // Makes sure G's records have a parent row: its ParentTablePath held by G or an ancestor, or
   // chosen by the user after box 1015 (No, or no row chosen after box 1016, is False); then
