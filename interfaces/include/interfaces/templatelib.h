@@ -96,6 +96,10 @@ class I_AOTVariables : public com::IDispatch {
 // Template kinds; 2 and 3 are containers.
 enum AOAppObjectType : int32_t { AOQorvRecord = 0, AOQorvFile = 1, AOApplicationObject = 2, AOGroup = 3, AOQorvMacro = 4 };
 
+// What a record template's instance does when a record with its values in the template's
+// duplicate fields exists already (its DuplicateRecordAction); another number acts as AOLeaveAsIs.
+enum AODuplicateRecordAction : int32_t { AOAllowDuplicates = 0, AOLeaveAsIs = 1, AOUpdate = 2 };
+
 // One template in memory: its identity, kind, instance texts, icons, variables and kind-specific
 // properties. The ID let splits a member name written behind the first "}" off into Member.
 class I_AOObject : public com::IDispatch {

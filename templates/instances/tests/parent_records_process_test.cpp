@@ -1,13 +1,9 @@
 // The parent choice across real processes: the configuration database server in a process of
 // its own reads the alarm groups of a copy of the sample, one more added to the two of SHARED,
 // and the choice is registered in the tree and remembered, so that a refresh asks nothing.
-#include <cstdlib>
-#include <filesystem>
-#include <optional>
-
 #include "com/prompt.h"
 #include "database_servers.h"
-#include "instance_services_fixture.h"
+#include "generation_process_fixture.h"
 #include "interfaces/app_obj_write.h"
 #include "sample_rows.h"
 #include "selectparent_ui/frmSelectParent.h"
@@ -16,38 +12,13 @@
 namespace instancetest {
 namespace {
 
-// QORV as the server processes started meanwhile inherit it, put back at the end.
-class InstallationVariable {
- public:
-  explicit InstallationVariable(const std::string &directory) {
-    if (const char *saved = std::getenv("QORV")) saved_ = saved;
-    ::setenv("QORV", directory.c_str(), 1);
-  }
-  ~InstallationVariable() {
-    if (saved_) {
-      ::setenv("QORV", saved_->c_str(), 1);
-    } else {
-      ::unsetenv("QORV");
-    }
-  }
-  InstallationVariable(const InstallationVariable &) = delete;
-  InstallationVariable &operator=(const InstallationVariable &) = delete;
-
- private:
-  std::optional<std::string> saved_;
-};
-
-class ParentRecordsFromTheServer : public InstanceServicesTest {
+class ParentRecordsFromTheServer : public GenerationProcessTest {
  protected:
   ParentRecordsFromTheServer() {
-    std::filesystem::copy(std::string(QV_SAMPLES_DIR) + "/install", qorv_, std::filesystem::copy_options::recursive);
     cdbserver::testing::TableFiller filler(qorv_, app_, "alarm.ac");
     filler.insert(filler.header("ALMGRP"), {{"GROUP", "VALVES"}, {"DESCR", "Valves"}});
     tank_template_->get_Properties()->Add("ParentTablePath", "ALARM/SHARED/ALMGRP");
   }
-
-  std::string qorv_ = dir_ / "qorv";
-  InstallationVariable installation_{qorv_};
 };
 
 TEST_F(ParentRecordsFromTheServer, TheSecondOfThreeGroupsIsRememberedAndARefreshAsksNothing) {

@@ -24,9 +24,6 @@ void clear(com::Ptr<com::Collection> &queue) {
 
 void AOObjectServer::ClearRecordDeleteQueue() { clear(RecordDeleteQueue); }
 
-// Nothing queues a deletion until records are generated from instances.
-void AOObjectServer::FlushRecordDeletes() {}
-
 void AOObjectServer::ClearFileRewriteQueue() { clear(FileRewriteQueue); }
 
 // Nothing queues a rewrite until files are generated from instances.

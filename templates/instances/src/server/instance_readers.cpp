@@ -166,12 +166,6 @@ com::Ptr<qv::I_AOIObjectData> AOObjectServer::ReturnIObjectData(int32_t Instance
   }
 }
 
-com::Ptr<qv::I_AOOPCItems> AOObjectServer::ReturnOPCItems(const com::Ptr<qv::I_IObject> &, int32_t) {
-  // The tag fields of generated records come with record generation; until then an instance
-  // has no OPC items.
-  return com::make<AOOPCItems>();
-}
-
 com::Variant AOObjectServer::ReturnInstanceAncestors(const ado::Connection &Connection, const std::string &InstanceID,
                                                      com::Variant List) {
   if (List.is_missing() || !List.is_array()) List = com::Variant(com::Array(com::VarType::Variant, {{0, 2}, {0, 0}}));

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -501,8 +502,6 @@ class AOObjectServer final
   com::Ptr<qv::I_AOIObjectData> ReturnIObjectData(int32_t InstanceNumber, const com::Ptr<qv::I_IObject> &AOIObj,
                                                   const std::string &Qvapp, const std::string &InstanceID,
                                                   int32_t ObjectType);
-  // The OPC items of an instance's record; none until records are generated.
-  com::Ptr<qv::I_AOOPCItems> ReturnOPCItems(const com::Ptr<qv::I_IObject> &Obj, int32_t InstanceNumber);
   // The chain of generation objects above InstanceID, its variables set from the database: the
   // root, then each ancestor instance from the top down; the direct parent's node is answered.
   com::Ptr<AOIObject> BuildAOIObject(int32_t Unused, const std::string &Qvapp, const std::string &InstanceID);
@@ -512,6 +511,43 @@ class AOObjectServer final
                                        com::Variant List = com::Variant::missing());
   // The root generation object for an operation on InstanceID, with its remembered answers.
   com::Ptr<AOIObject> ReturnInstanceRootAOIObject(const std::string &Qvapp, const std::string &InstanceID);
+
+  // ---- Generated records (the write tag settings start as TagEdit and AttributeModFlags)
+  // The tag settings of one record write and the array (0 To 1) of references to them through
+  // which HandleRecordWriteError hands its choice back.
+  struct RecordWriteTags {
+    explicit RecordWriteTags(const AOObjectServer &server);
+    RecordWriteTags(const RecordWriteTags &) = delete;
+    RecordWriteTags &operator=(const RecordWriteTags &) = delete;
+    int32_t TagWrite, AttributeModRules;
+    com::Variant Settings{com::Array(com::VarType::Variant, {{0, 1}})};
+  };
+  // Runs Step, and again for as long as HandleRecordWriteError answers its error with 1 or 2,
+  // with Tags as the handler left them (no limit: each retry needs the handler's answer). False
+  // once it answers anything else; an error of the handler itself reaches the caller.
+  bool MakeRecordWriteStep(RecordWriteTags &Tags, const std::function<void()> &Step);
+  // Table (row 1 field names, row 2 texts) with each text of G's template substituted with G's
+  // values.
+  com::Variant InstanceFieldValues(const com::Ptr<AOIObject> &G, const com::Variant &Table);
+  // Writes the record of G's current instance in its template's TablePath through CDBServer:
+  // under DuplicateRecordAction 0 a new one, else the record FindRecord finds on the
+  // DuplicateRecordFields (updated with the values under 2) or a new one when there is none; G
+  // keeps the row identifier for the table. Every failing step goes through
+  // MakeRecordWriteStep; False when one is given up.
+  bool WriteInstanceRecord(const com::Ptr<AOIObject> &G);
+  // Whether Fields, an existing record, holds the values of G's instance (FieldValues, or G's
+  // own substituted ones when missing) in each of the template's DuplicateRecordFields, a field
+  // the record keeps in upper case compared in upper case; False on any failure.
+  bool DuplicateFieldsMatch(const com::Ptr<AOIObject> &G, const com::Ptr<qv::IFields> &Fields,
+                            const com::Variant &FieldValues = com::Variant::missing());
+  // Queues the deletion of the record RowID of the table that the record path text Path names,
+  // for the outermost end of the action; the same record may be queued twice.
+  void QueueRecordDelete(const com::Variant &Path, const com::Variant &RowID);
+  // The tag fields holding a tag of the record that instance InstanceNumber of Obj generated,
+  // each with its template text, and the record's path and row identifier as MiscProperties;
+  // empty, without a call to the database server, when the instance has no record. An error
+  // before the fields are listed reaches the caller; a field that fails is left out.
+  com::Ptr<qv::I_AOOPCItems> ReturnOPCItems(const com::Ptr<qv::I_IObject> &Obj, int32_t InstanceNumber);
 
   // ---- Qualified names ("Pump(2).Valve", "Pump.K2.Valve.V5")
   // (0 To 2, 0 To k): level c's name and instance text; 5 for a level with "(" and no ")" after.
