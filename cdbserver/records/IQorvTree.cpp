@@ -118,11 +118,4 @@ std::string QorvTreeMembers::FilePath(const com::Ptr<qv::IRecordPath> &path) {
   return server_.ReturnFilePath(file);
 }
 
-// ---- Members still to come: each answers 445 until its service is built here, under the member
-// frame unless its own rules say otherwise.
-
-com::Variant QorvTreeMembers::DeepCopy(com::Ptr<qv::IRecordPath> &, com::Ptr<qv::IRecordPath> &, std::string &) {
-  NotBuilt("DeepCopy");
-}
-
 }  // namespace cdbserver

@@ -12,6 +12,7 @@
 #include "com/error.h"
 #include "dao/dao.h"
 #include "qvfs/fs.h"
+#include "records/recordset_count.h"
 
 namespace cdbserver {
 
@@ -47,16 +48,6 @@ void CopyDisplayTable(const std::string &directory) {
   const std::string contents{std::istreambuf_iterator<char>(source), std::istreambuf_iterator<char>()};
   if (source.bad() || !qvfs::replace_file(qvfs::resolve_case(native + "/ndisp.dbf"), contents)) {
     throw com::Error(path_file_access, "FileCopy", "Path/File access error");
-  }
-}
-
-// Whether the recordset has a first row: it is moved there, and any error counts as none.
-bool RecordsetCount(dao::Recordset &rows) {
-  try {
-    rows.MoveFirst();
-    return true;
-  } catch (const com::Error &) {
-    return false;
   }
 }
 

@@ -5,11 +5,12 @@
 #include <cstdint>
 #include <string>
 
+#include "sessions/resource_strings.h"
+
 namespace cdbserver {
 
 inline constexpr int32_t first_error_number = 512;
 inline constexpr int32_t last_error_number = 552;
-inline constexpr int32_t store_error_number = 999;
 
 // The description of number (512 to 552; raises 9 for another number). The table is loaded
 // at the first call, and again at every call while the text of 513 is blank.

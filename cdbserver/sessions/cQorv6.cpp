@@ -10,6 +10,8 @@
 #include "sessions/CfgStore.h"
 #include "sessions/asap_mode.h"
 #include "sessions/record_arrays.h"
+#include "sessions/resume_next.h"
+#include "writes/deep_copy.h"
 
 namespace cdbserver {
 
@@ -41,14 +43,8 @@ cQorv6::cQorv6() {
 }
 
 cQorv6::~cQorv6() {
-  auto quietly = [](auto &&step) {
-    try {
-      step();
-    } catch (const com::Error &) {
-    }
-  };
-  quietly([&] { CloseSession(); });
-  quietly([&] { Unsubscribe(); });
+  ResumeNext([&] { CloseSession(); });
+  ResumeNext([&] { Unsubscribe(); });
   CfgControl = Variant();
   Strings.reset();
   TagAttributes.reset();
@@ -56,7 +52,7 @@ cQorv6::~cQorv6() {
   Files.reset();
   WorkPath.reset();
   EventHub.reset();
-  quietly([] { forms::unload_all(com::module_name()); });
+  ResumeNext([] { forms::unload_all(com::module_name()); });
 }
 
 std::string cQorv6::get_Qorv() {

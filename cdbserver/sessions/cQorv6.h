@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -35,6 +36,8 @@
 #include "writes/tick_clock.h"
 
 namespace cdbserver {
+
+struct DeepCopyScratch;
 
 class cQorv6 final : public com::Object<cQorv6, qv::_cQorv6, com::IConnectionPointContainer> {
  public:
@@ -259,6 +262,31 @@ class cQorv6 final : public com::Object<cQorv6, qv::_cQorv6, com::IConnectionPoi
   // depth first; 0 when there is none. path, when given, gets the names from table down to the
   // one found, joined by "/".
   int32_t FindRelatedTable(int32_t table, const std::string &name, std::string *path = nullptr);
+
+  // ---- Deep copy of a record with its related records (writes/deep_copy*.cpp)
+  // Opens the scratch database that the client names (native or Windows form) and empties its
+  // table Records, keeping the database and a recordset on the table for the copy: 3024 for a
+  // file that is not there, 3343 for one that is no database, 3078 when Records is missing or
+  // lacks a column of the contract.
+  void OpenDeepCopyDatabase(const std::string &database_name);
+  // Closes the scratch database of the last copy, when there is one; raises nothing.
+  void CloseDeepCopyDatabase();
+  // One scratch row of level for each row of table's selection (or for the row row_id names),
+  // each followed by the rows of its related tables one level deeper; the selection is ended.
+  void DumpRelatedContents(int32_t table, int16_t level, const std::optional<std::string> &row_id = std::nullopt);
+  // Adds a scratch row; a sequence text that is no number leaves the column Null. Every failing
+  // step is passed over.
+  void WriteDeepCopyRow(const std::string &cdb_name, int16_t level, const std::string &field_values,
+                        const std::string &selection_values, const std::string &field_attributes, int32_t row_number,
+                        const std::string &sequence);
+  // Inserts every scratch row, in the order of table name, level, selection and sequence, into
+  // the table dest_path addresses or the table of that name below it, with dest_path's domain;
+  // each announced with event 1. Refused values and tag conflicts are settled with the user; what
+  // ends the paste returns normally.
+  void RetrieveRelatedContents(com::Ptr<qv::IRecordPath> &dest_path);
+  // The event ProvideFeedback to the client's sinks, while its call waits.
+  void RaiseProvideFeedback(const std::string &description, float max, float min, float current);
+  std::unique_ptr<DeepCopyScratch> Scratch;
 
   // ---- Block writes of the tag table
   // 1 when table is the tag table (named OBJECT in any case), else 0.

@@ -1,5 +1,5 @@
 // The frame of the view members: the server held for the call, errors raised again as they
-// came, and the answer of a member still to come.
+// came, and the answer of a service still to come.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -40,15 +40,13 @@ TEST_F(Frame, AnErrorIsRaisedAgainWithItsNumberSourceAndDescription) {
   }
 }
 
-TEST_F(Frame, AMemberStillToComeAnswers445WithItsName) {
-  com::Ptr<qv::IRecordPath> path, destination;
-  std::string scratch;
+TEST_F(Frame, AServiceStillToComeAnswers445WithItsName) {
   try {
-    com::query<qv::IQorvTree>(server_->dispatch())->DeepCopy(path, destination, scratch);
+    MemberFrame(*server_, [] { cdbserver::NotBuilt("MoveRecord"); });
     ADD_FAILURE() << "no error";
   } catch (const com::Error &error) {
     EXPECT_EQ(error.number(), 445);
-    EXPECT_EQ(error.source(), "DeepCopy");
+    EXPECT_EQ(error.source(), "MoveRecord");
     EXPECT_EQ(error.description(), "Object doesn't support this action");
   }
 }

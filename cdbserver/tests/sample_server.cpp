@@ -10,6 +10,7 @@
 #include "com/late_binding.h"
 #include "qvcfg.h"
 #include "table_filler.h"
+#include "test_processes.h"
 
 namespace cdbserver::testing {
 
@@ -64,6 +65,18 @@ Lines SampleServer::stored(const char *ac_file, const char *table_name, const ch
   }
   qvCfgCDB_select_end(table);
   return values;
+}
+
+bool SampleServer::server_holds_files_of(const std::string &application) {
+  const pid_t server = process_of("QorvCDBServer", environment_.runtime_dir());
+  EXPECT_NE(0, server);
+  const std::string directory = std::filesystem::canonical(application);
+  for (const auto &entry : std::filesystem::directory_iterator("/proc/" + std::to_string(server) + "/fd")) {
+    std::error_code error;
+    const std::string target = std::filesystem::read_symlink(entry.path(), error);
+    if (target.starts_with(directory + "/")) return true;
+  }
+  return false;
 }
 
 LoggedUpdate logged_update(const std::string &line) {

@@ -29,6 +29,8 @@ class SampleServer : public SampleCopy {
   // domain, in the order of the library's selection; related: of the table's first related table.
   Lines stored(const char *ac_file, const char *table_name, const char *field, bool related = false,
                const std::string &application = "", const char *domain = "SHARED");
+  // Whether the server process has a file of application open: a session holds its tables.
+  bool server_holds_files_of(const std::string &application);
 
   com::Variant hub_ = com::CreateObject("QorvCDBEvents.QorvEventServer");
   HubSink sink_;

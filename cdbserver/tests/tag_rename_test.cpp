@@ -80,18 +80,6 @@ class TagRename : public cdbserver::testing::SampleServer {
     return Lines(all.end() - std::min<size_t>(5, all.size()), all.end());
   }
 
-  // Whether the server process has a file of the application open: a session holds its tables.
-  bool server_holds_application_files() {
-    const pid_t server = process_of("QorvCDBServer", environment_.runtime_dir());
-    EXPECT_NE(0, server);
-    const std::string application = fs::canonical(app());
-    for (const fs::directory_entry &entry : fs::directory_iterator("/proc/" + std::to_string(server) + "/fd")) {
-      std::error_code error;
-      const std::string target = fs::read_symlink(entry.path(), error);
-      if (target.starts_with(application + "/")) return true;
-    }
-    return false;
-  }
   void steer(const std::string &lines) { std::ofstream(dir_ / "install/bin/lgtgedit.steer") << lines; }
 };
 
@@ -101,10 +89,10 @@ TEST_F(TagRename, ATagWithoutReferencesIsRenamedWithOnlyItsTagEvents) {
   Variant any_domain = Variant::missing(), any_type = Variant::missing();
   int32_t all = -1;
   data_->ReturnMatchingTagsAsArray(application, prefix, any_domain, any_type, all);
-  EXPECT_TRUE(server_holds_application_files());
+  EXPECT_TRUE(server_holds_files_of(app()));
   EXPECT_TRUE(rename("LONE", "SOLO"));
   EXPECT_EQ(tag_events("LONE", "SOLO"), joined(events()));
-  EXPECT_FALSE(server_holds_application_files());
+  EXPECT_FALSE(server_holds_files_of(app()));
 }
 
 TEST_F(TagRename, EachRowOfAHeaderTableIsAnnouncedWithItsValuesBeforeAndAfter) {
@@ -134,7 +122,7 @@ TEST_F(TagRename, EachRowOfAHeaderTableIsAnnouncedWithItsValuesBeforeAndAfter) {
   EXPECT_NE(rows[1], rows[2]);
   EXPECT_EQ(tag_events("PRESS", "PRESS2"), joined(lines, 5));
   EXPECT_EQ((Lines{"PRESS2", "TANK10", "PRESS2", "TANK1", "PRESS2"}), logged_tags());
-  EXPECT_FALSE(server_holds_application_files());
+  EXPECT_FALSE(server_holds_files_of(app()));
 }
 
 TEST_F(TagRename, ARowOfARelatedTableIsAnnouncedUnderEachParentRowThatSelectsIt) {
@@ -167,7 +155,7 @@ TEST_F(TagRename, AnUnknownTagIs539WithItsStatusAndNothingIsLookedUpOrSent) {
                   unknown.name,
               error.source());
     EXPECT_EQ(cdbserver::ErrorDescription(539), error.description());
-    EXPECT_FALSE(server_holds_application_files());
+    EXPECT_FALSE(server_holds_files_of(app()));
   }
   EXPECT_EQ("", joined(events()));
 }
@@ -181,7 +169,7 @@ TEST_F(TagRename, ANameTheLibraryRefusesIs545WithItsMessageAndTheTagStays) {
   EXPECT_NE(std::string::npos, source.find(",Msg=")) << source;
   EXPECT_EQ("", joined(events()));
   EXPECT_EQ((Lines{"PRESS", "TANK10", "PRESS", "TANK1", "PRESS"}), logged_tags());
-  EXPECT_FALSE(server_holds_application_files());
+  EXPECT_FALSE(server_holds_files_of(app()));
 }
 
 TEST_F(TagRename, TheLibrarysQuestionReachesThePromptAndItsAnswerDecides) {
@@ -199,7 +187,7 @@ TEST_F(TagRename, TheLibrarysQuestionReachesThePromptAndItsAnswerDecides) {
   EXPECT_EQ(0u, std::string(error.source()).find("cqorv6:RenameTag||Return Value = -24,FldName=Tag,FldValue=PRESS3"))
       << error.source();
   EXPECT_EQ((Lines{"PRESS2", "TANK10", "PRESS2", "TANK1", "PRESS2"}), logged_tags());
-  EXPECT_FALSE(server_holds_application_files());
+  EXPECT_FALSE(server_holds_files_of(app()));
 }
 
 TEST_F(TagRename, AnEqualNameOnlyChecksTheTag) {
@@ -207,7 +195,7 @@ TEST_F(TagRename, AnEqualNameOnlyChecksTheTag) {
   EXPECT_EQ(539, refused("NOSUCH", "NOSUCH").number());
   EXPECT_EQ("", joined(events()));
   EXPECT_FALSE(fs::exists(dir_ / "install/bin/lgtgedit.calls"));
-  EXPECT_FALSE(server_holds_application_files());
+  EXPECT_FALSE(server_holds_files_of(app()));
 }
 
 TEST_F(TagRename, WithTheHubGoneTheRenameIsStoredAndAnsweredTrue) {
@@ -217,7 +205,7 @@ TEST_F(TagRename, WithTheHubGoneTheRenameIsStoredAndAnsweredTrue) {
   for (int i = 0; i < 500 && ::kill(hub, 0) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_TRUE(rename("PRESS", "PRESS2"));
   EXPECT_EQ((Lines{"PRESS2", "TANK10", "PRESS2", "TANK1", "PRESS2"}), logged_tags());
-  EXPECT_FALSE(server_holds_application_files());
+  EXPECT_FALSE(server_holds_files_of(app()));
 }
 
 }  // namespace

@@ -71,9 +71,9 @@ TEST_F(ViewInterfaces, FieldDescriptionsStayReadableAfterTheServerIsGone) {
   EXPECT_EQ(com::CStr(com::get(com::get(named, "Item", "ACKTAG"), "TypeName")), "TAG");
 }
 
-TEST_F(ViewInterfaces, EachInterfaceAnswersThroughItsProxyAndAMemberStillToComeIs445) {
+TEST_F(ViewInterfaces, EachInterfaceAnswersThroughItsProxyWithItsErrors) {
   com::Ptr<qv::IRecordPath> grid_path = path("ALMGRP");
-  expect_error(445, "DeepCopy", [&] {
+  expect_error(3024, "DAO.Database", [&] {
     com::Ptr<qv::IRecordPath> destination = path("ALMGRP");
     std::string scratch = "T";
     as<qv::IQorvTree>()->DeepCopy(grid_path, destination, scratch);

@@ -114,6 +114,7 @@ class ScratchRecordset final : public RowCursor {
     for (size_t c = 0; c < adding_.size(); ++c) insert.Bind(static_cast<int>(c + 1), adding_[c]);
     insert.Step(table_);
   }
+  std::vector<std::string> FieldNames() const override { return names_; }
   void Close() override { db_ = nullptr; }
 
  private:

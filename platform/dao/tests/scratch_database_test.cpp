@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "com/basic.h"
 #include "com/error.h"
@@ -39,6 +40,9 @@ TEST_F(ScratchDatabase, RowsAddedThroughTheTableAreReadBackInTheQuerysOrder) {
   database->Execute("delete from records");
   auto records = database->OpenRecordset("Records");
   EXPECT_TRUE(records->Eof());
+  const std::vector<std::string> columns{"CDBName",         "Level",     "FieldValues", "SelectionValues",
+                                         "FieldAttributes", "RowNumber", "Sequence"};
+  EXPECT_EQ(columns, records->FieldNames());
   struct Row {
     const char *table;
     int32_t level;

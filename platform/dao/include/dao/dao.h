@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "com/variant.h"
 
@@ -33,6 +34,8 @@ class Recordset {
   virtual void AddNew() { NotSupported(); }
   virtual void SetField(const std::string &name, const com::Variant &value);
   virtual void Update() { NotSupported(); }
+  // The names of the columns, in their order (of a scratch file's recordsets).
+  virtual std::vector<std::string> FieldNames() const { NotSupported(); }
   virtual void Close() = 0;
 
  protected:
