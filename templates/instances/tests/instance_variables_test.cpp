@@ -119,6 +119,17 @@ TEST_F(VariableSources, EachVariableTakesItsValueFromItsFirstSource) {
        false,
        {"form frmHTMLDialog AOHTML_B=\"\""},
        {{"A", "stored"}}},
+      {"a new instance takes the value stored for its number over the one stored by name",
+       [](VariableSources &s) {
+         s.variable("A");
+         s.name_by("T{A}");
+         s.sql_row("INSERT INTO TVariableValues VALUES ('{TANK-INSTANCE}', 2, 'A', 'by name', '{A}')");
+         s.sql_row("INSERT INTO TVariableValues VALUES ('{TANK-INSTANCE}', 4, 'A', 'by number', '{A}')");
+       },
+       {"A"},
+       true,
+       {},
+       {{"A", "by number"}}},
       {"without stored values every entered value is asked, in list order",
        [](VariableSources &s) {
          s.variable("A");

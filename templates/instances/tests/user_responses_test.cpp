@@ -3,6 +3,8 @@
 #include <fstream>
 
 #include "com/array.h"
+#include "com/create.h"
+#include "interfaces/template_data.h"
 #include "instance_services_fixture.h"
 
 namespace instancetest {
@@ -78,6 +80,30 @@ TEST_F(UserResponses, StoredValuesAreReadByInstanceOrByNameOverAllInstances) {
   EXPECT_EQ(listed(server_->ReturnTVariableValuesByName(app_, "{I1}", names({"Note"}))), "Note=@{N}");
   EXPECT_EQ(listed(server_->ReturnTVariableValuesByName(app_, "{I2}", names({"Size", "Note"}))), "Size=30@{S}");
   EXPECT_EQ(listed(server_->ReturnTVariableValuesByName(app_, "{I3}", names({"Size"}))), "none");
+}
+
+TEST_F(UserResponses, TheValuesReadByIdentifierAreThoseOfTheNodesInstanceForItsEnteredValues) {
+  auto variable = [this](const std::string &name, int32_t kind) {
+    auto source = com::create<qv::ITemplateReplication>("QorvCDBObjects.cTemplateReplication");
+    source->put_Kind(kind);
+    auto presentation = com::create<qv::ITemplatePresentation>("QorvCDBObjects.cTemplatePresentation");
+    tank_template_->get_Variables()->Add(name, com::Variant("{" + name + "}"), com::Variant::missing(), source,
+                                         presentation, "");
+  };
+  EXPECT_EQ(listed(server_->ReturnTVariableValuesByID(tank_)), "none");
+  variable("Feed", 1);
+  sql("INSERT INTO TVariableValues VALUES ('{TANK-INSTANCE}', 1, 'Feed', 'f1', '{Feed}')");
+  EXPECT_EQ(listed(server_->ReturnTVariableValuesByID(tank_)), "none");
+
+  variable("Size", 0);
+  variable("Note", 0);
+  sql("INSERT INTO TVariableValues VALUES ('{TANK-INSTANCE}', 1, 'Note', 'n1', '{Note}')");
+  sql("INSERT INTO TVariableValues VALUES ('{TANK-INSTANCE}', 2, 'Size', 's2', '{Size}')");
+  sql("INSERT INTO TVariableValues VALUES ('{OTHER}', 1, 'Size', 'other', '{Size}')");
+  sql("INSERT INTO TVariableValues VALUES ('{TANK-INSTANCE}', 1, 'Size', 's1', '{Size}')");
+  EXPECT_EQ(listed(server_->ReturnTVariableValuesByID(tank_)), "Note=n1@{Note} Size=s1@{Size}");
+  tank_->put_Instance(3);
+  EXPECT_EQ(listed(server_->ReturnTVariableValuesByID(tank_)), "none");
 }
 
 TEST_F(UserResponses, ARecordIsSharedWhenTwoObjectsHoldItOrWhenThatCannotBeTold) {

@@ -69,6 +69,9 @@ void AOObjectServer::LoadUserResponses(const com::Ptr<AOIObject> &G, const std::
 
 namespace {
 
+// The data-source kind of a value the user enters.
+constexpr int32_t entered_value = 0;
+
 // Each row (name, value, base ID) added to a new collection; Nothing when there are none.
 com::Ptr<qv::I_AOTVarInstances> values_of(ado::Recordset &rows, qv::IStringProcessing &strings) {
   if (rows.IsEOF()) return nullptr;
@@ -96,6 +99,35 @@ com::Ptr<qv::I_AOTVarInstances> AOObjectServer::ReturnTVariableValues(const std:
         "rowid",
         *connection, ado::adOpenForwardOnly, ado::adLockReadOnly,
         {com::Variant(InstanceID), com::Variant(InstanceNumber)});
+    com::Ptr<qv::I_AOTVarInstances> values = values_of(rows, *Strings);
+    rows.Close();
+    return values;
+  } catch (const com::Error &) {
+    return nullptr;
+  }
+}
+
+com::Ptr<qv::I_AOTVarInstances> AOObjectServer::ReturnTVariableValuesByID(const com::Ptr<AOIObject> &G) {
+  try {
+    const com::Ptr<qv::I_AOTVariables> variables = G->get_AppObject()->get_Variables();
+    if (!variables || variables->get_Count() == 0) return nullptr;
+    std::optional<ado::Connection> connection = Connections.find(G->get_Qvapp());
+    if (!connection) return nullptr;
+    std::vector<com::Variant> parameters{com::Variant(G->get_InstanceID()), com::Variant(G->get_Instance())};
+    for (int32_t i = 1; i <= variables->get_Count(); ++i) {
+      try {
+        const com::Ptr<qv::I_AOTVariable> V = variables->get_Item(com::Variant(i));
+        if (V->get_DataSource()->get_Kind() == entered_value) parameters.push_back(com::Variant(V->get_ID()));
+      } catch (const com::Error &) {
+        // A variable whose data source cannot be asked is no entered value.
+      }
+    }
+    if (parameters.size() == 2) return nullptr;
+    ado::Recordset rows;
+    rows.Open("SELECT TVariableName, TVariableValue, TVariableBaseID FROM TVariableValues "
+              "WHERE InstanceID = ? AND InstanceNumber = ? AND TVariableBaseID IN (" +
+                  ado::Placeholders(parameters.size() - 2) + ") ORDER BY rowid",
+              *connection, ado::adOpenForwardOnly, ado::adLockReadOnly, parameters);
     com::Ptr<qv::I_AOTVarInstances> values = values_of(rows, *Strings);
     rows.Close();
     return values;

@@ -321,6 +321,14 @@ class AOObjectServer final
                 const com::Variant &extra2 = com::Variant::missing(),
                 const com::Variant &extra3 = com::Variant::missing());
 
+  // ---- Refreshing and modifying instances
+  // Stores each value waiting in Ins's variable values (a NewValue other than the no-value
+  // marker; "" is a value) into its TVariableValues row of Obj's instance, then takes it as the
+  // entry's Value and marks nothing waiting; whether a value was stored. A value without a row
+  // stays waiting. Only on a connection the cache holds for Obj's Qvapp; never raises, a
+  // failing row is passed over.
+  bool UpdateTVariableValues(const com::Ptr<qv::I_IObject> &Obj, const com::Ptr<qv::I_Instance> &Ins);
+
   // ---- The instance recordsets, through which creating operations add instance rows
   // Opens the six recordsets on Qvapp's database at the first use (only counts a nested one).
   // A failed open closes what was opened and raises its error again.
@@ -480,8 +488,9 @@ class AOObjectServer final
   com::Variant ConvertArrayStrings(com::Variant &Array);
   // Replaces the file's contents by Text and a line end; a failure is silent.
   void WriteFileText(const std::string &Path, const std::string &Text);
-  // The stored values of G's instance for its entered-value variables; nothing until instances
-  // are modified.
+  // The stored values of G's current instance for the entered-value variables (kind 0) of its
+  // template, in the order read; Nothing when there are none, without an open connection for
+  // G's Qvapp, or on any failure.
   com::Ptr<qv::I_AOTVarInstances> ReturnTVariableValuesByID(const com::Ptr<AOIObject> &G);
 
   // ---- Reading instantiated objects (nothing is written; a failing read answers less)
