@@ -18,6 +18,10 @@ namespace qv {
 enum OPCItemType : int32_t { QorvTag = 0 };
 // Who owns a generated file.
 enum AOFileOwner : int32_t { AOFileOwnedByAO = 0, AOFileOwnedByOther = 1 };
+// Whether the instances of a file template share one file or write one each (FileObjectCreation),
+// and whether a file of its own that exists already is kept or replaced (FileExistsAction).
+enum AOFileObjCreation : int32_t { AOFOCSameFile = 0, AOFOCSeparateFiles = 1 };
+enum AOFileExistsAction : int32_t { AOFileLeave = 0, AOFileReplace = 1 };
 // The form of one level of an instance's qualified name.
 enum AOINameSyntax : int32_t { AOINInstanceName = 0, AOINInstanceID = 1, AOINInstanceArray = 2 };
 // What a remembered answer of an instance is: a data file, or the parent record of a table.

@@ -597,6 +597,40 @@ class AOObjectServer final
   // description on any failure.
   bool ChooseParentRecord(const com::Ptr<AOIObject> &G, const std::string &LevelPath, const std::string &ParentPath);
 
+  // ---- File generation (a file template's instances each write a file, or share one)
+  // The file output of G's current instance: its own file written now (FileObjectCreation 1), or
+  // a rewrite of the shared file queued (0); G keeps the file's path, record path text (the whole
+  // path, application directory first) and owner for its FileIDs row. False, with nothing
+  // written, queued or announced, for a variable G does not know, a number property that is no
+  // number, a failing database server, a file path outside the application directory (see
+  // server/generated_file_paths.h) or a file that could not be written.
+  bool WriteInstanceFiles(const com::Ptr<AOIObject> &G);
+  // Writes G's separate file at the native FilePath by FileExistsAction: the owner (0 written, 1
+  // a file that exists left as it was); nothing when it could not be written. Another
+  // FileObjectCreation than 0 or 1 writes nothing and answers 0.
+  std::optional<int32_t> WriteInstanceFile(const com::Ptr<AOIObject> &G, const std::string &FilePath,
+                                           const std::string &Text);
+  // Makes the missing folders of the file's path and replaces the file by Text and CR LF, bytes
+  // unchanged; whether it was written (the old file stays whole when not).
+  bool WriteTextFile(const std::string &FilePath, const std::string &Text);
+  // Text with each scanned reference "{name}" replaced in turn by G's value of the name, so that
+  // a value holding a later reference is replaced too; 999 from "AOObjectServer:SubstituteVars"
+  // (message 1013) for a name G does not know.
+  std::string SubstituteVars(const std::string &Text, const com::Ptr<AOIObject> &G);
+  // Queues the rewrite of a shared file under BaseName & TemplateID; a second request of the
+  // same key is dropped.
+  void QueueFileRewrite(const std::string &Qvapp, const std::string &BaseName, const std::string &TemplateID,
+                        const std::string &FilePath, const std::string &RecordPathText);
+  // Writes the shared file again from the object's instances that the instance database holds,
+  // in instance number order (at the path worked out for the first), or deletes FilePath and
+  // announces RecordPathText when none is left. Raises nothing: a failure before the write
+  // leaves the file as it was; a path outside the application is neither written nor deleted.
+  void RewriteSharedFile(const std::string &Qvapp, const std::string &BaseName, const std::string &TemplateID,
+                         const std::string &FilePath, const std::string &RecordPathText);
+  // Closes the files of OpenFiles and empties it.
+  void CloseAllFiles();
+  std::vector<int> OpenFiles;
+
   // ---- State, as long as the object lives
   // Outside utility objects, made at creation.
   com::Ptr<qv::ITemplateReplication> DataSourceScratch;
