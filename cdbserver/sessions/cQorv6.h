@@ -97,6 +97,18 @@ class cQorv6 final : public com::Object<cQorv6, qv::_cQorv6, com::IConnectionPoi
   // The select-field names, and the parent fields they relate to, that table's related tables
   // need, as one list after an empty first item.
   std::string ReturnNeededSelectionFields(int32_t &cfgcdbp) override;
+  // Calls each of table's select fields whose handle the control gives.
+  template <class F>
+  void ForEachSelectField(int32_t table, F &&each) {
+    const int32_t count = CfgStatus("CdbNumSelfld", table);
+    for (int32_t s = 0; s < count; ++s) {
+      int32_t select_field = 0;
+      if (CfgStatus("CdbNthSelfld", table, s, com::Variant::ref(select_field)) == 0) each(select_field);
+    }
+  }
+  // Empties the select fields of table's begun selection that no parent row sets: they keep the
+  // value of the last row read, and the seek would start at it.
+  void ClearUnrelatedSelectValues(int32_t table);
   // Blanks the row identifier of table's record buffer, so the next insert makes a new one.
   void ClearRowID(int32_t table);
   int32_t HeaderCursor = 0;  // the header table OpenCDBOnly looked at last
@@ -122,8 +134,8 @@ class cQorv6 final : public com::Object<cQorv6, qv::_cQorv6, com::IConnectionPoi
   // The names and values of table's select fields and the parent fields they relate to, each
   // name once (0 To 2, 0 To k).
   com::Variant ReturnSelectionValues(int32_t &table, bool related_tables, bool own_fields);
-  // Whether the row of path's last level no longer carries its parent row's key values;
-  // key_values gets the parent's (0 To 2, 0 To k).
+  // Whether the row that row names in path's last level, found wherever it is, no longer carries
+  // the key values of the parent row that path names; key_values gets the parent's (0 To 2, 0 To k).
   bool ReturnParentKeyValues(com::Ptr<qv::IRecordPath> &path, const std::string &row, com::Variant &key_values);
   void AppendTableToPath(com::Ptr<qv::IRecordPath> &path, int32_t &table);
   com::Ptr<qv::IRecordPath> CloneRecordPath(com::Ptr<qv::IRecordPath> &path);
@@ -377,15 +389,6 @@ class cQorv6 final : public com::Object<cQorv6, qv::_cQorv6, com::IConnectionPoi
   }
   // The value of a getter with a text out-argument, and its status.
   std::string CfgValue(const char *method, int32_t handle, int32_t *status = nullptr);
-  // Calls each of table's select fields whose handle the control gives.
-  template <class F>
-  void ForEachSelectField(int32_t table, F &&each) {
-    const int32_t count = CfgStatus("CdbNumSelfld", table);
-    for (int32_t s = 0; s < count; ++s) {
-      int32_t select_field = 0;
-      if (CfgStatus("CdbNthSelfld", table, s, com::Variant::ref(select_field)) == 0) each(select_field);
-    }
-  }
   // Selects the tag of that name in the object table with tag: 524 when tag could not be made,
   // 539 (the selection ended) when there is no such tag.
   void SelectTagToRename(TagObject &tag, int32_t &object_table, const std::string &name);

@@ -239,6 +239,12 @@ int32_t cQorv6::OpenTextOnly(std::string &entry_name) {
   return 0;
 }
 
+void cQorv6::ClearUnrelatedSelectValues(int32_t table) {
+  ForEachSelectField(table, [&](int32_t select_field) {
+    if (ControlText("SelGetRelFldname", select_field).empty()) CfgStatus("SelSetValue", select_field, std::string());
+  });
+}
+
 int32_t cQorv6::ApplySelectionValues(int32_t &table, const std::string &selection, const std::string &domain) {
   int32_t status = CfgStatus("CdbSelectBegin", table);
   auto ended = [&](int32_t answer) {
@@ -252,12 +258,10 @@ int32_t cQorv6::ApplySelectionValues(int32_t &table, const std::string &selectio
     status = CfgStatus("DomSetValue", domain_field, domain);
     if (status != 0) return ended(status);
   }
-  // A select field keeps the value of the last row read, and the seek starts at it: one that no
-  // parent row sets (the begin copies those) would hide every row before that value, a group
-  // before the one last read, so each of them starts empty and takes what the selection names.
-  ForEachSelectField(table, [&](int32_t select_field) {
-    if (ControlText("SelGetRelFldname", select_field).empty()) CfgStatus("SelSetValue", select_field, std::string());
-  });
+  // A select field that no parent row sets (the begin copies those) would hide every row before
+  // the value last read, a group before the one last read, so each of them starts empty and
+  // takes what the selection names.
+  ClearUnrelatedSelectValues(table);
   const com::Array &items = pairs.array();
   if (items.ubound(2) < 1) {
     status = CfgStatus("CdbSelectFirst", table);

@@ -65,8 +65,10 @@ bool cQorv6::ReturnParentKeyValues(com::Ptr<qv::IRecordPath> &path, const std::s
   const Variant parent_row = RetrieveFields(table, Variant::missing(), without_tags, no_fields);
   CfgStatus("CdbSelectEnd", table);
 
-  if (OpenRecordPath(path, table) != 0) return ended();
-  if (SelectRow(table, row) != 0) return ended();
+  // The row is looked for by its identifier, wherever it is: under the parent the path names the
+  // selection may hold no row at all, which is no reason to take the row for one that follows it.
+  OpenRecordPath(path, table);
+  if (table == 0 || SelectRow(table, row) != 0) return ended();
   key_values = empty_pairs();
   bool differs = false;
   ForEachSelectField(table, [&](int32_t select_field) {

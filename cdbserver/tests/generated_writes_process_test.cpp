@@ -9,18 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "app_obj_client.h"
 #include "com/array.h"
 #include "com/basic.h"
 #include "com/create.h"
 #include "hub_sink.h"
 #include "interfaces/app_obj_write.h"
+#include "interfaces/block_write.h"
 #include "interfaces/qorv_grid.h"
 #include "interfaces/tag_writes.h"
 #include "raised_error.h"
 #include "rows_application.h"
 #include "sessions/ErrorCodes.h"
-#include "settings/settings.h"
-#include "sessions/asap_mode.h"
 #include "table_filler.h"
 
 namespace {
@@ -29,7 +29,8 @@ using cdbserver::testing::arg;
 using cdbserver::testing::raised;
 using cdbserver::testing::HubSink;
 using com::Variant;
-using Pairs = std::vector<std::pair<std::string, std::string>>;
+using cdbserver::testing::Pairs;
+using cdbserver::testing::pairs_of;
 
 constexpr const char *generated_ac =
     "task \"GEN\", \"Generated\"\n"
@@ -48,30 +49,14 @@ constexpr const char *generated_ac =
 constexpr const char *generated_map =
     "\nAC \"gen.ac\"\nBEGIN\n\tTASK \"GEN\"\n\tTITLE \"Generated\"\n\tCT \"GENREC\"\n\tCT \"GENCHILD\"\nEND\n";
 
-// A field-value or attribute array: (1, k) names, (2, k) values.
-Variant pairs_of(const Pairs &pairs) {
-  com::Array array(com::VarType::Variant, {{0, 2}, {0, static_cast<int32_t>(pairs.size())}});
-  for (size_t k = 0; k < pairs.size(); ++k) {
-    array.set({1, static_cast<int32_t>(k + 1)}, Variant(pairs[k].first));
-    array.set({2, static_cast<int32_t>(k + 1)}, Variant(pairs[k].second));
-  }
-  return Variant(std::move(array));
-}
-
 class GeneratedWrites : public cdbserver::testing::RowsApplication {
  protected:
   explicit GeneratedWrites(bool asap = false) : RowsApplication(3) {
     std::ofstream(install() + "/ac/gen.ac") << generated_ac;
     std::ofstream(install() + "/ac/ac2ct.map", std::ios::app) << generated_map;
-    if (asap) {
-      settings::Changes changes;
-      changes.set_value(cdbserver::asap_mode_key, "ASAPMode", "1");
-      EXPECT_EQ(settings::Status::ok, settings::apply(settings::Scope::machine, changes));
-    }
-    server_ = com::CreateObject("QorvCDBServer.cQorv6");
+    server_ = cdbserver::testing::StartAppObjServer(install(), asap);
     writes_ = com::query<qv::IAppObjWrite>(server_.object());
     grid_ = com::query<qv::IQorvGrid>(server_.object());
-    writes_->put_Qorv(install());
   }
 
   com::Ptr<qv::IRecordPath> gen_path(const std::vector<std::string> &levels) {
@@ -173,7 +158,7 @@ class GeneratedWritesInASAPMode : public GeneratedWrites {
   GeneratedWritesInASAPMode() : GeneratedWrites(true) {}
 };
 
-TEST_F(GeneratedWritesInASAPMode, AWriteSendsNoEvent) {
+TEST_F(GeneratedWritesInASAPMode, AWriteSendsNoEventWhileFileAndBlockEventsGoOut) {
   HubSink sink;
   const std::string row = write({{"NAME", "quiet"}});
   EXPECT_EQ("QUIET", stored(row, "NAME"));
@@ -188,6 +173,28 @@ TEST_F(GeneratedWritesInASAPMode, AWriteSendsNoEvent) {
   ASSERT_TRUE(sink.received(1));
   EXPECT_EQ(0u, sink.log().find("8(3):")) << sink.log();
   EXPECT_EQ(1, sink.count());
+
+  // The grid's block writes still announce their block: an AddBlock of the same row.
+  auto blocks = com::query<qv::ICdbBlockWrite>(server_.object());
+  int32_t number = 1;
+  Variant position = Variant::missing(), ids, first = Variant::missing();
+  bool restrict_back_fill = false, exclude_first = false;
+  Variant values = blocks->ReturnRecordsAs1DArrays(arg(gen_path({"GENREC"})), number, Variant(row), position, ids,
+                                                   restrict_back_fill, exclude_first, first);
+  ASSERT_EQ(1, values.array().ubound());
+  com::Array statuses(com::VarType::Variant, {{0, 1}});
+  statuses.set({1}, Variant(int16_t{0}));
+  Variant status(std::move(statuses));
+  int32_t last = 0;
+  std::string error_field, error_value, error_message;
+  com::Ptr<qv::IBlockStatus> no_progress;
+  ASSERT_EQ(0, blocks->AddBlock(Variant("1000,1"), gen_path({"GENREC"}), status, ids, values, Variant::missing(),
+                                Variant::missing(), Variant::missing(), last, error_field, error_value, error_message,
+                                no_progress))
+      << error_message;
+  ASSERT_TRUE(sink.received(2));
+  EXPECT_NE(std::string::npos, sink.log().find("\n10(")) << sink.log();
+  EXPECT_EQ(2, sink.count());
 }
 
 TEST_F(GeneratedWrites, ErrorsCarryTheirSourceWithTheTablesNames) {

@@ -44,15 +44,23 @@ void RaiseNoGeneratedTable(cQorv6 &server, const char *member, int32_t status, c
   RaiseNumbered(523, GeneratedFieldSource(server, member, 523, status, "PATH", text));
 }
 
+void RaiseUnknownGeneratedRow(cQorv6 &server, const char *member, int32_t table, int32_t status,
+                              const std::string &row_id) {
+  ControlStatus(server, "CdbSelectEnd", table);
+  std::string source = GeneratedStatusSource(member, status);
+  server.AppendErrorPair(source, "FldName", "ROWID");
+  server.AppendErrorPair(source, "FldValue", row_id);
+  RaiseNumbered(536, source);
+}
+
 std::string PairValue(cQorv6 &server, const Variant &pairs, const std::string &name) {
   if (!pairs.is_array()) return std::string();
   const int32_t column = server.Strings->FindInRow(pairs, 1, name);
   return column == 0 ? std::string() : server.Strings->ToText(pairs.array().get({2, column}));
 }
 
-void SetGeneratedValues(cQorv6 &server, const char *member, int32_t table, const GeneratedValues &values,
-                        const std::function<void(int32_t k, const std::string &name, int32_t field)> &before_set) {
-  const CfgConstants &c = server.Constants;
+void ForEachGeneratedField(cQorv6 &server, const char *member, int32_t table,
+                           const std::function<void(int32_t k, const std::string &name, int32_t field)> &each) {
   const int32_t count = ControlStatus(server, "CdbNumFld", table);
   for (int32_t k = 0; k < count; ++k) {
     int32_t field = 0;
@@ -62,7 +70,15 @@ void SetGeneratedValues(cQorv6 &server, const char *member, int32_t table, const
       const std::string number = std::to_string(k);
       RaiseNumbered(528, GeneratedFieldSource(server, member, 528, status, "Field number " + number, number));
     }
-    std::string name = ControlText(server, "FldGetName", field);
+    each(k, ControlText(server, "FldGetName", field), field);
+  }
+}
+
+void SetGeneratedValues(cQorv6 &server, const char *member, int32_t table, const GeneratedValues &values,
+                        const std::function<void(int32_t k, const std::string &name, int32_t field)> &before_set) {
+  const CfgConstants &c = server.Constants;
+  ForEachGeneratedField(server, member, table, [&](int32_t k, const std::string &field_name, int32_t field) {
+    std::string name = field_name;
     if (before_set) before_set(k, name, field);
     const std::string value = PairValue(server, values.fields_vals, name);
     if (!value.empty() && NamesATag(c, ControlStatus(server, "FldGetType", field), value)) {
@@ -75,7 +91,27 @@ void SetGeneratedValues(cQorv6 &server, const char *member, int32_t table, const
       ControlStatus(server, "CdbSelectEnd", table);
       RaiseNumbered(528, GeneratedFieldSource(server, member, 528, set, name, value));
     }
+  });
+}
+
+int32_t GeneratedRowIDField(cQorv6 &server, const char *member, int32_t table) {
+  int32_t id_field = 0;
+  const int32_t found = ControlStatus(server, "CdbGetRowIDfld", table, Variant::ref(id_field));
+  if (found != 0) {
+    ControlStatus(server, "CdbSelectEnd", table);
+    RaiseNumbered(538, GeneratedStatusSource(member, found));
   }
+  return id_field;
+}
+
+int32_t InsertUnderRowID(cQorv6 &server, int32_t table, int32_t id_field, const std::string &row_id, int32_t valerr) {
+  ControlStatus(server, "CdbSelectEnd", table);
+  if (id_field == 0) return ControlStatus(server, "CdbRowInsert", table, valerr);
+  ControlStatus(server, "RowIDSetAutogen", id_field, 0);
+  ControlStatus(server, "RowIDSetValue", id_field, row_id);
+  const int32_t status = ControlStatus(server, "CdbRowInsert", table, valerr);
+  ControlStatus(server, "RowIDSetAutogen", id_field, 1);
+  return status;
 }
 
 void AnnounceGeneratedRow(cQorv6 &server, qv::CdbEventCode code, Variant value2) {

@@ -25,8 +25,17 @@ std::string GeneratedStatusSource(const char *member, int32_t status);
 [[noreturn]] void RaiseNoGeneratedTable(cQorv6 &server, const char *member, int32_t status,
                                         com::Ptr<qv::IRecordPath> &path);
 
+// Error 536 for a row identifier that selects no row of table, whose selection is ended.
+[[noreturn]] void RaiseUnknownGeneratedRow(cQorv6 &server, const char *member, int32_t table, int32_t status,
+                                           const std::string &row_id);
+
 // The value of the pair of that name as one text; "" when there is none.
 std::string PairValue(cQorv6 &server, const com::Variant &pairs, const std::string &name);
+
+// Calls each for every field of table in table order (its number from 0, name and handle). A
+// field that cannot be read ends the selection and raises 528.
+void ForEachGeneratedField(cQorv6 &server, const char *member, int32_t table,
+                           const std::function<void(int32_t k, const std::string &name, int32_t field)> &each);
 
 // The values a generated write gives a row, with the tags its tag fields name.
 struct GeneratedValues {
@@ -42,6 +51,13 @@ struct GeneratedValues {
 // set. A field that cannot be read or set ends the selection and raises 528.
 void SetGeneratedValues(cQorv6 &server, const char *member, int32_t table, const GeneratedValues &values,
                         const std::function<void(int32_t k, const std::string &name, int32_t field)> &before_set);
+
+// table's row-identifier field; a table without one ends its selection and raises 538.
+int32_t GeneratedRowIDField(cQorv6 &server, const char *member, int32_t table);
+// Ends table's selection and inserts its row buffer as a row whose identifier is row_id: with
+// the automatic identifier off while id_field (0 for a table without identifiers) takes it. The
+// library's answer.
+int32_t InsertUnderRowID(cQorv6 &server, int32_t table, int32_t id_field, const std::string &row_id, int32_t valerr);
 
 // Announces the change of the row that the shared record path names, unless the server runs in
 // ASAP mode. The row is stored already: a hub that cannot be reached does not fail the write.

@@ -24,23 +24,6 @@ namespace {
 
 constexpr const char *write_member = "IAppObjWrite:WriteRecord";
 
-// Puts the generated identifier row_id on the row in the buffer and inserts it; the library's
-// answer.
-int32_t InsertWithRowID(cQorv6 &server, int32_t table, const std::string &row_id, int32_t valerr) {
-  int32_t id_field = 0;
-  const int32_t found = ControlStatus(server, "CdbGetRowIDfld", table, Variant::ref(id_field));
-  if (found != 0) {
-    ControlStatus(server, "CdbSelectEnd", table);
-    RaiseNumbered(538, GeneratedStatusSource(write_member, found));
-  }
-  ControlStatus(server, "CdbSelectEnd", table);
-  ControlStatus(server, "RowIDSetAutogen", id_field, 0);
-  ControlStatus(server, "RowIDSetValue", id_field, row_id);
-  const int32_t status = ControlStatus(server, "CdbRowInsert", table, valerr);
-  ControlStatus(server, "RowIDSetAutogen", id_field, 1);
-  return status;
-}
-
 // The names listed in a duplicate-field text.
 std::vector<std::string> ListedNames(cQorv6 &server, const Variant &duplicate_fields) {
   std::vector<std::string> names;
@@ -73,8 +56,9 @@ std::string AppObjWriteMembers::WriteRecord(com::Ptr<qv::IRecordPath> &path, Var
         RaiseNumbered(529, GeneratedStatusSource(write_member, status));
       }
     }
+    const int32_t id_field = GeneratedRowIDField(server_, write_member, table);
     ValidationErrors errors(server_);
-    const int32_t status = InsertWithRowID(server_, table, server_.Guids->NewGuid() + "A", errors.handle);
+    const int32_t status = InsertUnderRowID(server_, table, id_field, server_.Guids->NewGuid() + "A", errors.handle);
     const std::string row = server_.CurrentRowID(table);
     server_.WorkPath->SetRowID(row, 0, "");
     if (status != 0) {
