@@ -199,8 +199,13 @@ TEST_F(DeepCopy, ASiteIsCopiedWithItsAreasAndUnitsIntoAnotherDomain) {
 
   // One added row a pasted row, in the paste's order: tables by name, then level and selection.
   const Lines lines = events();
-  ASSERT_EQ(6u, lines.size()) << joined(lines);
-  for (const std::string &line : lines) EXPECT_EQ(0u, line.find("1(3):<")) << line;
+  std::string tables;
+  for (const std::string &line : lines) {
+    const std::string head = "1(3):<" + app() + "/COPY/USER/";
+    EXPECT_EQ(0u, line.find(head)) << line;
+    tables += line.substr(head.size(), line.find('!') - head.size()) + " ";
+  }
+  EXPECT_EQ("AREA AREA SITE UNIT UNIT UNIT ", tables) << joined(lines);
 
   const Lines expected_progress{"Formatting Records ...   Sites |10|0|0", "Formatting Records ...   Areas |10|0|0",
                                 "Formatting Records ...   Units |10|0|0", "Formatting Records ...   Units |10|0|0",
@@ -341,6 +346,19 @@ TEST_F(RefusedValues, NoOrCancelEndTheCopySilently) {
   }
   // The areas, pasted before their site, stay: twice.
   EXPECT_EQ(4u, areas(app()).size());
+  EXPECT_FALSE(server_holds_files_of(app()));
+}
+
+TEST_F(DeepCopy, ARowOfATableNotBelowTheDestinationEndsThePasteWithItsBox) {
+  com::Ptr<qv::IRecordPath> alarms = com::create<qv::IRecordPath>("QorvCDBObjects.cRecordPath");
+  alarms->put_Application(app());
+  alarms->put_Task("ALARM");
+  alarms->put_Domain("USER");
+  alarms->AddLevel("ALMGRP");
+  EXPECT_NO_THROW(deep_copy(path(app(), "SHARED", s1_), alarms));
+  EXPECT_NE(std::string::npos, environment_.log().find("msgbox \"Error  528 : ")) << environment_.log();
+  EXPECT_TRUE(areas(app()).empty());
+  EXPECT_TRUE(events().empty());
   EXPECT_FALSE(server_holds_files_of(app()));
 }
 

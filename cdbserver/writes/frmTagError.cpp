@@ -1,5 +1,8 @@
 #include "writes/frmTagError.h"
 
+#include <string>
+
+#include "forms/application.h"
 #include "sessions/resource_strings.h"
 
 namespace cdbserver {
@@ -17,6 +20,25 @@ constexpr ButtonDesign buttons[] = {{tag_error_keep, 120, 1215, "Keep Existing"}
                                     {tag_error_change, 3240, 1455, "Change to Proposed"},
                                     {tag_error_always_change, 4800, 1215, "Always Change "},
                                     {tag_error_cancel, 6120, 1215, "Cancel Operation"}};
+
+// The room a caption has inside its button's frame, in twips.
+constexpr int32_t button_frame = 120;
+
+// A caption wider than its button is broken at the blank nearest its middle, onto the second line
+// the buttons' height leaves for it, as a command button wraps its caption on the original.
+std::string FittingCaption(const std::string &caption, const forms::CommandButton &button) {
+  if (forms::text_width(caption, button.get_Font()) <= button.get_Width() - button_frame) return caption;
+  const std::string trimmed = caption.substr(0, caption.find_last_not_of(' ') + 1);
+  size_t best = std::string::npos;
+  for (size_t at = trimmed.find(' '); at != std::string::npos; at = trimmed.find(' ', at + 1)) {
+    const auto distance = [&](size_t place) { return place > trimmed.size() / 2 ? place - trimmed.size() / 2 : trimmed.size() / 2 - place; };
+    if (best == std::string::npos || distance(at) < distance(best)) best = at;
+  }
+  if (best == std::string::npos) return caption;
+  std::string broken = caption;
+  broken[best] = '\n';
+  return broken;
+}
 
 }  // namespace
 
@@ -57,8 +79,12 @@ void frmTagError::design() {
 void frmTagError::Form_Load() {
   const TagErrorDialog::Captions &captions = logic_.captions();
   put_Caption(captions.form);
-  for (forms::CommandButton &button : cmdNavigation) button.put_Caption(captions.buttons[button.Index()]);
+  for (forms::CommandButton &button : cmdNavigation) {
+    button.put_Caption(FittingCaption(captions.buttons[button.Index()], button));
+  }
   flxGrid.put_Cols(3);
+  // The design's size came before the grid had its columns and its place.
+  Form_Resize();
   ShowGrid();
 }
 

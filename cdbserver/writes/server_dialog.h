@@ -15,9 +15,11 @@ class ServerDialog : public forms::Form {
  protected:
   using Form::Form;
 
+  // Of the thread that shows the server's UI, its only one; a thread's objects go before the
+  // process's, so the dialog's window is gone before the UI it stands on.
   template <class D>
   static D &made_once() {
-    static std::unique_ptr<D> dialog;
+    static thread_local std::unique_ptr<D> dialog;
     if (!dialog) dialog = std::make_unique<D>();
     return *dialog;
   }
