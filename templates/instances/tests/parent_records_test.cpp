@@ -3,11 +3,11 @@
 // remembered for the instance.
 #include <map>
 
+#include "app_obj_write_stub.h"
 #include "com/array.h"
 #include "com/object.h"
 #include "com/prompt.h"
 #include "instance_services_fixture.h"
-#include "interfaces/app_obj_write.h"
 
 namespace instancetest {
 
@@ -16,7 +16,7 @@ namespace {
 // Hands out the rows given for each table (by the record path's last level), F1 and F2 the
 // needed fields, and remembers the paths and arguments it was called with; a table it has no
 // rows for raises 536. The parent choice calls nothing else of the write interface.
-class ParentRows final : public com::Object<ParentRows, qv::IAppObjWrite> {
+class ParentRows final : public AppObjWriteStub<ParentRows> {
  public:
   void ReturnRecords(com::Ptr<qv::IRecordPath> &path, std::string &needed_fields, com::Variant &field_array_out,
                      com::Variant &row_id_array_out, std::string &starting_record_id,
@@ -41,33 +41,9 @@ class ParentRows final : public com::Object<ParentRows, qv::IAppObjWrite> {
     row_id_array_out = com::Variant(std::move(ids));
   }
 
-  std::string WriteRecord(com::Ptr<qv::IRecordPath> &, com::Variant &, com::Variant &, int32_t &, int32_t &) override {
-    unexpected();
-  }
-  std::string FindRecord(com::Ptr<qv::IRecordPath> &, com::Variant &, com::Variant &) override { unexpected(); }
-  std::string UpdateRecord(com::Ptr<qv::IRecordPath> &, std::string &, com::Variant &, com::Variant &, int32_t &,
-                           int32_t &) override {
-    unexpected();
-  }
-  com::Ptr<com::IDispatch> RegisterForEvents(int32_t &) override { unexpected(); }
-  bool DeleteRecord(com::Ptr<qv::IRecordPath> &, std::string &) override { unexpected(); }
-  com::Variant RecordExists(com::Ptr<qv::IRecordPath> &, std::string &, com::Ptr<qv::IFields> &) override {
-    unexpected();
-  }
-  com::Variant FilePath(com::Ptr<qv::IRecordPath> &) override { unexpected(); }
-  void UpdatedFile(com::Ptr<qv::IRecordPath> &) override { unexpected(); }
-  void DeletedFile(com::Ptr<qv::IRecordPath> &) override { unexpected(); }
-  std::string get_Qorv() override { unexpected(); }
-  void put_Qorv(const std::string &) override { unexpected(); }
-  com::Variant ReturnRecordFields(com::Ptr<qv::IRecordPath> &, std::string &) override { unexpected(); }
-  void MoveRecord(com::Ptr<qv::IRecordPath> &, std::string &, com::Variant &) override { unexpected(); }
-
   // Rows of F1, F2 and the row identifier, by table.
   std::map<std::string, std::vector<std::vector<std::string>>> tables;
   std::vector<std::string> asked, arguments;
-
- private:
-  [[noreturn]] static void unexpected() { throw com::Error(com::err::no_action, "ParentRows"); }
 };
 
 class ParentRecords : public InstanceServicesTest {

@@ -493,6 +493,37 @@ class AOObjectServer final
   // G's Qvapp, or on any failure.
   com::Ptr<qv::I_AOTVarInstances> ReturnTVariableValuesByID(const com::Ptr<AOIObject> &G);
 
+  // ---- Deleting instances: an instance goes with its child objects first, then the record or
+  // file it generated and its rows; the object's own rows go with its last instance. Each
+  // instance is announced as "Removing  <base> . <key> " (and the object's last as "<base>
+  // Deleted") to ProvideFeedback, whose cancel records 999 "Operation aborted" from no source;
+  // every level returns once an error is recorded, and the members return normally. An object
+  // or instance not found deletes nothing.
+  // The object given (looked up again by its ID when it came without its instances), else that
+  // of InstanceID or the qualified ObjectName, with every instance; no event on the hub.
+  void DeleteIObject(const std::string &Qvapp, const com::Ptr<qv::I_IObject> &InstantiatedObj,
+                     const std::string &InstanceID, const std::string &ObjectName, bool &ProvideFeedback);
+  // The instance InstanceNumber (above 0), else the one whose key the last level of ObjectName
+  // names, of the object of InstanceID or ObjectName; code 7 on the hub.
+  void DeleteIObjectInstance(const std::string &Qvapp, const std::string &ObjectName, const std::string &InstanceID,
+                             int32_t InstanceNumber, bool &ProvideFeedback);
+  // The last NumberInstances instances, highest number first, each announced with code 7; more
+  // than the object has takes the whole object, unannounced, and 0 or less nothing.
+  void RemoveObjectInstances(const std::string &Qvapp, int32_t NumberInstances,
+                             const com::Ptr<qv::I_IObject> &InstantiatedObj, const std::string &InstanceID,
+                             const std::string &ObjectName, bool &ProvideFeedback);
+  // Every instance of the object, as DeleteIObject finds it, in list order; the object's rows go
+  // with the last. Errors other than a cancel reach the caller.
+  void DeleteInstanceTree(const std::string &Qvapp, const com::Ptr<qv::I_IObject> &InstantiatedObj,
+                          const std::string &InstanceID = "", const std::string &ObjectName = "");
+  // One instance of the object (by InstanceKey, or InstanceNumber for a blank key): its record
+  // unless another object holds it too, its separate file when the library wrote it inside the
+  // application, its share of a common file (rewritten at the end of the action), its rows and
+  // its list entry. A failing step is passed over; nothing at all when the instance database
+  // cannot be opened.
+  void DeleteInstanceRows(const com::Ptr<qv::I_IObject> &InstantiatedObj, const std::string &InstanceKey,
+                          int32_t InstanceNumber);
+
   // ---- Reading instantiated objects (nothing is written; a failing read answers less)
   // The object of InstanceID (of the qualified ObjectName when the ID is blank), with its
   // instances when IncludeInstanceData, their stored values and OPC items on request; its
