@@ -73,7 +73,7 @@ void TableFiller::clear(QVCFG_CDB *table) {
   qvCfgCDB_select_end(table);
 }
 
-void TableFiller::add_tag(const std::string &name, const std::string &type) {
+void TableFiller::add_tag(const std::string &name, const std::string &type, const std::string &description) {
   QVCFG_CDB *objects = nullptr;
   ASSERT_EQ(QVCFG_E_GOOD, qvCfgObj_get_cdb(session_, &objects));
   QVCFG_TAG *tag = nullptr;
@@ -81,6 +81,7 @@ void TableFiller::add_tag(const std::string &name, const std::string &type) {
   qvCfgTag_set_attrval(tag, QVCFGTAG_ATTR_NAME, name.c_str());
   qvCfgTag_set_attrval(tag, QVCFGTAG_ATTR_TYPE, type.c_str());
   qvCfgTag_set_attrval(tag, QVCFGTAG_ATTR_DOMAIN, "SHARED");
+  if (!description.empty()) qvCfgTag_set_attrval(tag, QVCFGTAG_ATTR_DESCR, description.c_str());
   EXPECT_EQ(QVCFG_E_GOOD, qvCfgObj_add(objects, tag, error_)) << name << " " << qvCfgValErr_get_valmsg(error_);
   qvCfgTag_destroy(&tag);
 }

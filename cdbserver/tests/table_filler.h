@@ -36,7 +36,7 @@ class TableFiller {
   // Deletes every row of the domain from table.
   void clear(QVCFG_CDB *table);
   // Adds a tag of SHARED through the tag table.
-  void add_tag(const std::string &name, const std::string &type = "ANALOG");
+  void add_tag(const std::string &name, const std::string &type = "ANALOG", const std::string &description = "");
 
  private:
   QVCFG_SESS *session_ = nullptr;

@@ -2,110 +2,20 @@
 // configuration database server in its own process: the duplicate rules, a refused tag written
 // again with the user's choice, the deletions queued for the end of an action and the tag fields
 // of a generated record as OPC items.
-#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include "com/basic.h"
-#include "com/create.h"
 #include "database_servers.h"
-#include "generation_process_fixture.h"
 #include "instances/IObject.h"
-#include "interfaces/app_obj_write.h"
+#include "record_generation_fixture.h"
 #include "sample_rows.h"
 
 namespace instancetest {
 namespace {
 
 using cdbserver::testing::tanks_row;
-
-constexpr const char *groups_table = "ALARM/SHARED/ALMGRP";
-
-bool generated(const std::string &row_id) {
-  return row_id.size() > 2 && row_id.substr(row_id.size() - 2) == "}A";
-}
-
-Rows sorted(Rows rows) {
-  std::sort(rows.begin(), rows.end());
-  return rows;
-}
-
-// The dispatch ids of events as the fixture lists them.
-std::vector<std::string> ids(const std::vector<std::string> &events) {
-  std::vector<std::string> found;
-  for (const std::string &event : events) found.push_back(event.substr(0, event.find('(')));
-  return found;
-}
-
-class RecordGeneration : public GenerationProcessTest {
- protected:
-  RecordGeneration() {
-    for (const char *name : {"ParentTablePath", "TablePath", "RecordFieldValues", "RecordFieldAttributes",
-                             "DuplicateRecordAction", "DuplicateRecordFields"}) {
-      tank_template_->get_Properties()->Add(name, "");
-    }
-    set("TablePath", groups_table);
-    set("DuplicateRecordFields", "GROUP");
-  }
-
-  void set(const char *name, const std::string &value) {
-    tank_template_->get_Properties()->get_Item(com::Variant(name))->put_Value(value);
-  }
-  // A new tree of the Tank instance whose record has these field values (and tag attributes)
-  // under that rule, its table registered as the record writes find it.
-  com::Ptr<templatelib::AOIObject> writer(const std::string &values, const std::string &rule = "0",
-                                          const std::string &attributes = "") {
-    set("RecordFieldValues", values);
-    set("RecordFieldAttributes", attributes);
-    set("DuplicateRecordAction", rule);
-    com::Ptr<templatelib::AOIObject> G = tank_tree();
-    G->get_Parent()->put_Qorv(qorv_);
-    G->put_Qorv(qorv_);
-    EXPECT_TRUE(server_->FindParentRecord(G));
-    return G;
-  }
-  // A writer of the group whose acknowledge tag is tag, a digital tag of SHARED with that
-  // description.
-  com::Ptr<templatelib::AOIObject> acknowledged_by(const std::string &group, const std::string &tag,
-                                                   const std::string &description = "") {
-    return writer("GROUP=" + group + ",DESCR=d,ACKTAG=" + tag + ",HORN=OFF,PRIORITY=5", "0",
-                  "ACKTAG='TAGNAME=" + tag + ",TAGDOMAIN=SHARED,TAGTYPE=DIGITAL,TAGDESCR=" + description + "'");
-  }
-  static std::string row_of(const com::Ptr<templatelib::AOIObject> &G) {
-    return com::CStr(G->get_TableRowIDs().array().get({1}));
-  }
-
-  com::Ptr<qv::IRecordPath> groups_path() const {
-    com::Ptr<qv::IRecordPath> path = com::create<qv::IRecordPath>("QorvCDBObjects.cRecordPath");
-    path->SetPathText(app_ + "/" + groups_table);
-    return path;
-  }
-  com::Ptr<qv::IFields> fields_of(const std::string &row_id) {
-    com::Ptr<qv::IRecordPath> path = groups_path();
-    std::string row = row_id;
-    return com::query<qv::IFields>(server_->CDBServer->ReturnRecordFields(path, row).object());
-  }
-  // The alarm groups of SHARED as the server reads them, each "GROUP|DESCR|<row>", a row the
-  // writes generated as "new".
-  Rows groups() {
-    server_->ConnectCDBServer();
-    com::Ptr<qv::IRecordPath> path = groups_path();
-    std::string needed, from_first;
-    com::Variant values, row_ids;
-    int32_t number = 1000;
-    server_->CDBServer->ReturnRecords(path, needed, values, row_ids, from_first, number);
-    Rows found;
-    for (int32_t k = 1; row_ids.is_array() && k <= row_ids.array().ubound(); ++k) {
-      const std::string row = com::CStr(row_ids.array().get({k}));
-      const com::Ptr<qv::IFields> fields = fields_of(row);
-      found.push_back(fields->get_Item(com::Variant("GROUP"))->get_Value() + "|" +
-                      fields->get_Item(com::Variant("DESCR"))->get_Value() + "|" + (generated(row) ? "new" : row));
-    }
-    return found;
-  }
-};
 
 TEST_F(RecordGeneration, EachDuplicateRuleWritesFindsOrUpdatesTheGroup) {
   const Rows before = groups();

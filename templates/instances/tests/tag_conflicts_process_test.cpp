@@ -1,0 +1,169 @@
+// Three instances of one action whose records name tags T1 to T3 that exist with another
+// definition: the database server in its own process refuses each write, the tag attribute
+// dialog in the test process asks the user, and the write is made again with the answer.
+#include <string>
+#include <vector>
+
+#include "com/basic.h"
+#include "com/create.h"
+#include "com/prompt.h"
+#include "dialogs/frmTagAttributes.h"
+#include "interfaces/fields.h"
+#include "interfaces/qorv_grid.h"
+#include "record_generation_fixture.h"
+#include "table_filler.h"
+
+namespace instancetest {
+namespace {
+
+constexpr int32_t instances = 3;
+
+// The tags exist with the description "Old" and that type; the records ask for digital tags
+// described "New".
+class TagConflicts : public RecordGeneration {
+ protected:
+  explicit TagConflicts(const std::string &type = "ANALOG") {
+    cdbserver::testing::TableFiller filler(qorv_, app_, "alarm.ac");
+    for (int32_t n = 1; n <= instances; ++n) filler.add_tag(tag(n), type, "Old");
+  }
+
+  static std::string tag(int32_t n) { return "T" + std::to_string(n); }
+
+  // Instances first to last (all three by default) in one action, each writing group G<n>
+  // acknowledged by tag T<n>, a digital tag described "New"; whether each record was written.
+  std::vector<bool> write_instances(int32_t first = 1, int32_t last = instances) {
+    const com::Ptr<templatelib::AOIObject> G =
+        writer("GROUP=G{InstanceNumber},DESCR=d,ACKTAG=T{InstanceNumber},HORN=OFF,PRIORITY=5", "0",
+               "ACKTAG='TAGNAME=T{InstanceNumber},TAGDOMAIN=SHARED,TAGTYPE=DIGITAL,TAGDESCR=New'");
+    std::vector<bool> written;
+    server_->BeginServerAction();
+    for (int32_t n = first; n <= last; ++n) {
+      G->SetInstanceNumber(n);
+      written.push_back(server_->WriteInstanceRecord(G));
+    }
+    server_->EndServerAction();
+    return written;
+  }
+
+  // The stored tag as "TYPE|description", read through the database server.
+  std::string definition(int32_t n) {
+    const com::Ptr<qv::IQorvGrid> grid = com::query<qv::IQorvGrid>(server_->CDBServer);
+    bool exists = false;
+    const std::string text = grid->GetTagAttributes(tag(n), exists);
+    if (!exists) return "<none>";
+    const com::Ptr<qv::ITagAttributes> attributes =
+        com::create<qv::ITagAttributes>("QorvCDBObjects.cTagAttributes");
+    attributes->put_AttributeText(text);
+    return com::UCase(attributes->get_TypeName()) + "|" + attributes->get_Description();
+  }
+  std::vector<std::string> definitions() {
+    std::vector<std::string> found;
+    for (int32_t n = 1; n <= instances; ++n) found.push_back(definition(n));
+    return found;
+  }
+  // The dialog's grid: one "attribute|existing|new" a row, under its heading row.
+  static std::vector<std::string> grid_rows() {
+    const templatelib::frmTagAttributes &dialog = templatelib::tag_attributes_form();
+    std::vector<std::string> rows;
+    for (int32_t row = 1; row < dialog.flxGrid.get_Rows(); ++row) {
+      rows.push_back(dialog.flxGrid.TextMatrix(row, 0) + "|" + dialog.flxGrid.TextMatrix(row, 1) + "|" +
+                     dialog.flxGrid.TextMatrix(row, 2));
+    }
+    return rows;
+  }
+  std::vector<std::string> asked_forms() const {
+    std::vector<std::string> forms;
+    for (const std::string &question : questions()) forms.push_back(question.substr(0, question.find(' ', 5)));
+    return forms;
+  }
+
+  com::Ptr<qv::IAOServer> client_ = com::query<qv::IAOServer>(server_);
+  const Rows all_groups_ = {"G1|d|new", "G2|d|new", "G3|d|new"};
+  const std::vector<std::string> old_ = {"ANALOG|Old", "ANALOG|Old", "ANALOG|Old"};
+  const std::vector<std::string> new_ = {"DIGITAL|New", "DIGITAL|New", "DIGITAL|New"};
+};
+
+// Digital tags, as the acknowledge tag must be, that differ in their description alone.
+class DescriptionConflicts : public TagConflicts {
+ protected:
+  DescriptionConflicts() : TagConflicts("DIGITAL") {}
+};
+
+TEST_F(TagConflicts, ChangeForEachTagRewritesEveryDefinitionAndWritesTheRecords) {
+  ASSERT_EQ(client_->get_TagEdit(), 0);
+  answer({"form frmTagAttributes 2", "form frmTagAttributes 2", "form frmTagAttributes 2"});
+  EXPECT_EQ(write_instances(), std::vector<bool>(instances, true));
+  EXPECT_EQ(asked_forms(), std::vector<std::string>(instances, "form frmTagAttributes"));
+  EXPECT_EQ(definitions(), new_);
+  EXPECT_EQ(added_groups(), all_groups_);
+  // Each tag changed (6) before its record was added (1).
+  EXPECT_EQ(ids(events()), (std::vector<std::string>{"6", "1", "6", "1", "6", "1"}));
+
+  const templatelib::frmTagAttributes &dialog = templatelib::tag_attributes_form();
+  EXPECT_EQ(dialog.Label1.get_Caption(), "Tag  T3  differs from the existing tag definition:");
+  EXPECT_EQ(grid_rows(), (std::vector<std::string>{"TAGTYPE|ANALOG|DIGITAL", "TAGDESCR|Old|New"}));
+}
+
+TEST_F(TagConflicts, ApplyToAllAsksOnceAndTheActionsEndSetsTheSettingsBack) {
+  answer({"form frmTagAttributes 2 chkApplyAll=1"});
+  EXPECT_EQ(write_instances(), std::vector<bool>(instances, true));
+  EXPECT_EQ(asked_forms(), std::vector<std::string>{"form frmTagAttributes"});
+  EXPECT_EQ(definitions(), new_);
+  EXPECT_EQ(added_groups(), all_groups_);
+  EXPECT_EQ(client_->get_TagEdit(), 0);
+  EXPECT_EQ(client_->get_AttributeModFlags(), 0);
+}
+
+TEST_F(DescriptionConflicts, KeepLeavesTheTagsAsTheyWereAndWritesTheRecords) {
+  answer({"form frmTagAttributes 1", "form frmTagAttributes 1", "form frmTagAttributes 1"});
+  EXPECT_EQ(write_instances(), std::vector<bool>(instances, true));
+  EXPECT_EQ(asked_forms(), std::vector<std::string>(instances, "form frmTagAttributes"));
+  EXPECT_EQ(definitions(), std::vector<std::string>(instances, "DIGITAL|Old"));
+  EXPECT_EQ(added_groups(), all_groups_);
+  EXPECT_EQ(ids(events()), (std::vector<std::string>{"1", "1", "1"}));
+}
+
+TEST_F(TagConflicts, AKeptTagOfATypeTheFieldRefusesIsShownAndItsRecordIsNotWritten) {
+  answer({"form frmTagAttributes 1", "msgbox 1"});
+  EXPECT_EQ(write_instances(1, 1), std::vector<bool>{false});
+  ASSERT_EQ(questions().size(), 2u);
+  EXPECT_EQ(questions()[1], box("The record cannot be written\\r\\nThe tag type is not allowed here\\r\\n\\r\\n"
+                                "Table: Alarm Groups\\r\\nField: Acknowledge Tag\\r\\nValue: T1",
+                                com::prompt::ok_only | com::prompt::icon_critical, "TemplateLib"));
+  EXPECT_EQ(definition(1), "ANALOG|Old");
+  EXPECT_EQ(added_groups(), Rows{});
+}
+
+TEST_F(TagConflicts, TheRulesOfTheAnswerDecideWhatAChangeModifies) {
+  struct Case {
+    const char *line;
+    int32_t rules;
+    std::string definition;
+  } cases[] = {
+      // The domains do not differ: the change is made whole.
+      {"form frmTagAttributes 2 chkRule(0)=0", 1494, "DIGITAL|New"},
+      // Without "Allow Description to be Modified" the description stays.
+      {"form frmTagAttributes 2 chkRule(3)=0", 1479, "DIGITAL|Old"},
+  };
+  int32_t n = 0;
+  for (const Case &c : cases) {
+    ++n;
+    answer({c.line});
+    EXPECT_EQ(write_instances(n, n), std::vector<bool>{true}) << c.line;
+    EXPECT_EQ(com::CLng(templatelib::tag_attributes_form().get_AttributeModRules()), c.rules) << c.line;
+    EXPECT_EQ(definition(n), c.definition) << c.line;
+  }
+  EXPECT_EQ(definition(3), "ANALOG|Old");
+}
+
+TEST_F(TagConflicts, CancelOrTheCloseBoxAfterAChangeWritesNoRecordForThatTag) {
+  // The prompt service's button 0 is the close box, which the dialog takes as Cancel.
+  answer({"form frmTagAttributes 2", "form frmTagAttributes 0", "form frmTagAttributes 0"});
+  EXPECT_EQ(write_instances(), (std::vector<bool>{true, false, false}));
+  EXPECT_EQ(definitions(), (std::vector<std::string>{"DIGITAL|New", "ANALOG|Old", "ANALOG|Old"}));
+  EXPECT_EQ(added_groups(), Rows{"G1|d|new"});
+  EXPECT_EQ(com::CLng(templatelib::tag_attributes_form().get_ButtonPushed()), templatelib::tag_button_cancel);
+}
+
+}  // namespace
+}  // namespace instancetest
