@@ -290,6 +290,20 @@ TEST_F(GridReads, DrillingUpFromTheTopAndDownWhereNothingIsBelow) {
   EXPECT_EQ(1, door_records.array().ubound(2));
 }
 
+TEST_F(GridReads, NothingForARecordPathIsError91AndTheServerGoesOn) {
+  com::Ptr<qv::IRecordPath> nothing;
+  bool more = true;
+  std::string unused;
+  try {
+    grid_->DrillUp(nothing, arg(int32_t{10}), unused, more);
+    ADD_FAILURE() << "no error";
+  } catch (const com::Error &error) {
+    EXPECT_EQ(com::err::object_not_set, error.number());
+  }
+  // The same server process answers the next call.
+  EXPECT_EQ(0, grid_->DrillUp(arg(rows_path({"HOUSE"})), arg(int32_t{10}), unused, more)->get_Count());
+}
+
 TEST_F(GridReads, RelatedTablesCountsAndTheSearch) {
   EXPECT_EQ("ROOM,DOOR", grid_->ReturnChildCDBs(arg(rows_path({"HOUSE"}))));
   EXPECT_EQ("", grid_->ReturnChildCDBs(arg(rows_path({"NUMBERS"}))));

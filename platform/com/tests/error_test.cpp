@@ -2,6 +2,7 @@
 
 #include "com/error.h"
 #include "com/guid.h"
+#include "com/unknown.h"
 
 namespace {
 
@@ -34,6 +35,21 @@ TEST(Error, FailureCodesShowAsErrNumberShowsThem) {
   EXPECT_EQ(438, com::error_number(com::DISP_E_MEMBERNOTFOUND));
   EXPECT_EQ(450, com::error_number(com::DISP_E_BADPARAMCOUNT));
   EXPECT_EQ(429, com::error_number(com::REGDB_E_CLASSNOTREG));
+}
+
+TEST(Error, ACallThroughNothingIsError91) {
+  com::Ptr<com::IUnknown> nothing;
+  auto expect_91 = [](auto &&call) {
+    try {
+      call();
+      ADD_FAILURE() << "no error";
+    } catch (const com::Error &error) {
+      EXPECT_EQ(com::err::object_not_set, error.number());
+      EXPECT_EQ("Object variable or With block variable not set", error.description());
+    }
+  };
+  expect_91([&] { nothing->AddRef(); });
+  expect_91([&] { (*nothing).Release(); });
 }
 
 TEST(Guid, ReadsAndPrintsBracedText) {

@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "com/error.h"
 #include "com/guid.h"
 
 namespace com {
@@ -62,13 +63,20 @@ class Ptr {
   }
 
   I *get() const { return p_; }
-  I *operator->() const { return p_; }
-  I &operator*() const { return *p_; }
+  // A call through Nothing is Basic's error 91, which the caller handles as any other error,
+  // instead of ending the process (a client that passes Nothing would otherwise end a server).
+  I *operator->() const { return checked(); }
+  I &operator*() const { return *checked(); }
   explicit operator bool() const { return p_ != nullptr; }
   friend bool operator==(const Ptr &a, const Ptr &b) { return a.p_ == b.p_; }
   friend bool operator==(const Ptr &a, std::nullptr_t) { return a.p_ == nullptr; }
 
  private:
+  I *checked() const {
+    if (p_ == nullptr) raise(err::object_not_set);
+    return p_;
+  }
+
   I *p_ = nullptr;
 };
 
