@@ -13,6 +13,7 @@
 #include "com/array.h"
 #include "com/basic.h"
 #include "com/create.h"
+#include "dbase/dbase.h"
 #include "hub_sink.h"
 #include "interfaces/app_obj_write.h"
 #include "interfaces/block_write.h"
@@ -130,6 +131,28 @@ TEST_F(GeneratedWrites, EachValueIsWrittenAsItsFieldsTypeTreatsIt) {
   }
   EXPECT_FALSE(tag_exists("'text"));
   EXPECT_FALSE(tag_exists("12.5"));
+}
+
+TEST_F(GeneratedWrites, AKeyLabelIsStoredAsItsTokenOnlyWhenItsCaseAgrees) {
+  write({{"NAME", "KEYS"}, {"HORN", "ON"}, {"MODE", "'OFF"}});
+  // The table file holds each label's token (ON is Y and OFF is N), a leading quote kept: the
+  // library translates what the row buffer holds as labels.
+  dbase::Code4 context;
+  dbase::code4init(&context);
+  dbase::Data4 *table = dbase::d4open(&context, (app() + "/genrec.cdb").c_str());
+  ASSERT_NE(nullptr, table);
+  std::string horn, mode;
+  for (int at = dbase::d4top(table); at == 0 && !dbase::d4eof(table); at = dbase::d4skip(table, 1)) {
+    if (com::Trim(dbase::f4str(dbase::d4field(table, "NAME"))) != "KEYS") continue;
+    horn = com::Trim(dbase::f4str(dbase::d4field(table, "HORN")));
+    mode = com::Trim(dbase::f4str(dbase::d4field(table, "MODE")));
+  }
+  dbase::d4close(table);
+  dbase::code4init_undo(&context);
+  EXPECT_EQ("Y", horn);
+  EXPECT_EQ("'N", mode);
+  // A label in another case is none of the list's: written as it came, the table refuses it.
+  EXPECT_EQ(525, raised([&] { write({{"NAME", "LOWER"}, {"HORN", "on"}}); }).number());
 }
 
 TEST_F(GeneratedWrites, EveryWriteInsertsARowWithAGeneratedIdentifierAndAnnouncesIt) {
