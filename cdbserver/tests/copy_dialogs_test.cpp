@@ -181,6 +181,20 @@ TEST_F(CopyDialogs, AButtonIsKeptUntilTheNextAndTheCloseBoxPressesNone) {
   EXPECT_EQ(field_error_ok, field.get_ButtonPushed());
 }
 
+TEST_F(CopyDialogs, TheTabKeyVisitsTheControlsInTheDesignsOrder) {
+  auto order = [](forms::Form &form) {
+    form.Load();
+    std::string names;
+    for (forms::Control *control : form.tab_order()) {
+      names += control->Name() + (control->Index() >= 0 ? "(" + std::to_string(control->Index()) + ")" : "") + " ";
+    }
+    return names;
+  };
+  EXPECT_EQ("txtFValue cmdNavigation(1) cmdNavigation(0) lblFName ", order(frmFieldError::instance()));
+  EXPECT_EQ("cmdNavigation(1) cmdNavigation(2) cmdNavigation(3) cmdNavigation(4) cmdNavigation(0) Label1 flxGrid ",
+            order(frmTagError::instance()));
+}
+
 TEST_F(CopyDialogs, ScriptedAnswersAndTheCancelWhereNobodyAnswers) {
   environment_.write_script({"form frmFieldError 1 txtFValue=ABC", "form frmTagError 4", "form frmTagError 0"});
   EXPECT_EQ("ABC", AskFieldValue("SIZE", "500").value_or("(cancelled)"));

@@ -365,7 +365,15 @@ TEST_F(DeepCopy, ARowOfATableNotBelowTheDestinationEndsThePasteWithItsBox) {
 TEST_F(DeepCopy, AScratchFileThatCannotBeUsedRaisesItsErrorAndLeavesNoSession) {
   fs::remove(scratch_);
   std::ofstream(dir_ / "text.mdb") << std::string(200, 'x');
-  const std::pair<std::string, int32_t> cases[] = {{scratch_, 3024}, {dir_ / "text.mdb", 3343}};
+  const std::string narrow = dir_ / "narrow.mdb";
+  dao::CreateDeepCopyScratch(narrow);
+  {
+    auto database = dao::DBEngine::Instance().Workspaces(0).OpenDatabase(narrow);
+    database->Execute("DROP TABLE Records");
+    database->Execute("CREATE TABLE Records (CDBName TEXT, Level INTEGER)");
+  }
+  const std::pair<std::string, int32_t> cases[] = {
+      {scratch_, 3024}, {dir_ / "text.mdb", 3343}, {narrow, 3078}};
   for (const auto &[file, number] : cases) {
     std::string name = file;
     com::Ptr<qv::IRecordPath> source = path(app(), "SHARED", s1_), destination = path(app(), "USER");
