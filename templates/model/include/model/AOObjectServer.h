@@ -328,6 +328,15 @@ class AOObjectServer final
   // stays waiting. Only on a connection the cache holds for Obj's Qvapp; never raises, a
   // failing row is passed over.
   bool UpdateTVariableValues(const com::Ptr<qv::I_IObject> &Obj, const com::Ptr<qv::I_Instance> &Ins);
+  // Rewrites the record of G's current instance under its template's DuplicateRecordAction,
+  // with the server's tag settings as the write's own: a record that is gone is written anew
+  // (or, under a rule, the one holding the key values adopted); one that is there is updated in
+  // place, moved, or (its key values now another record's) exchanged for that one, which is then
+  // deleted at once and queued again unless a second object holds it. A record FindRecord finds
+  // that is the instance's own counts as unchanged. G then names the record the instance keeps;
+  // an instance without a record keeps none. Succeeded is False when the refused-write handling
+  // gives a step up; the database server's Qorv is not set.
+  void RefreshInstanceRecord(const com::Ptr<AOIObject> &G, bool &Succeeded);
 
   // ---- The instance recordsets, through which creating operations add instance rows
   // Opens the six recordsets on Qvapp's database at the first use (only counts a nested one).
