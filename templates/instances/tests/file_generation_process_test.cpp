@@ -230,6 +230,23 @@ TEST_F(SharedFile, WithoutInstancesLeftIsDeletedAndAnnouncedForTheQueuedPath) {
   EXPECT_EQ(events(), std::vector<std::string>{deleted("G.txt")});
 }
 
+TEST_F(SharedFile, OutsideTheApplicationOrUnwritableIsNeitherDeletedNorAnnounced) {
+  const std::string outside = dir_ / "outside.txt";
+  write(outside, "theirs");
+  server_->BeginServerAction();
+  server_->QueueFileRewrite(app_, "G", report_id, outside, record_path("G.txt"));
+  server_->EndServerAction();
+  EXPECT_EQ(bytes(outside), "theirs");
+
+  write(app_ + "/SHARED/gen", "plain");
+  com::Ptr<templatelib::AOIObject> G = report();
+  server_->BeginServerAction();
+  ASSERT_TRUE(generate(G, 1, "n1", "t1"));
+  server_->EndServerAction();
+  EXPECT_EQ(bytes(app_ + "/SHARED/gen"), "plain");
+  EXPECT_EQ(events(), std::vector<std::string>{});
+}
+
 TEST_F(FileGeneration, SubstitutionReplacesValuesInTurnAndRefusesAnUnknownName) {
   com::Ptr<templatelib::AOIObject> G = report();
   G->LocateVariableFiles(G->get_AppObject()->FindVariable("Name"), com::Variant(std::string("x{Note}")));
