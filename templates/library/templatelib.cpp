@@ -2,6 +2,7 @@
 #include "com/library.h"
 #include "htmlcontrol_ui/page_views.h"
 #include "instances/instance_classes.h"
+#include "instances/server_members.h"
 #include "model/model_classes.h"
 #include "templatelib/import_objects_form.h"
 
@@ -16,3 +17,6 @@ QV_COM_LIBRARY(&templatelib::object_class, &templatelib::objects_class, &templat
 
 // The prompt forms show their pages with the widgets of the HTML controls.
 [[maybe_unused]] static const bool page_views_registered = (htmlcontrol::ui::register_page_views(), true);
+
+// The server's members that the instance services define reach its clients late-bound.
+[[maybe_unused]] static const bool instance_members_registered = (templatelib::RegisterInstanceServerMembers(), true);

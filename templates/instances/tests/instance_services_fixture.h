@@ -21,16 +21,20 @@ class InstanceServicesTest : public servertest::TemplateStoreTest {
     for (const com::Ptr<templatelib::AOIObject> &root : roots_) root->ReleaseTree();
   }
 
-  // A new generation tree of the Tank instance, as the server builds one for each operation: a
-  // root on the application, and the Tank node below it.
-  com::Ptr<templatelib::AOIObject> tank_tree() {
+  // A root on the application, as the server makes one for each operation; released with the
+  // fixture.
+  com::Ptr<templatelib::AOIObject> tree_root() {
     com::Ptr<templatelib::AOIObject> root = com::make<templatelib::AOIObject>();
     root->putref_AppObject(make_template(templatelib::template_root, qv::AOGroup));
     root->putref_GenerateHandle(server_->GeneratedValues);
     root->putref_Server(server_);
     root->put_Qvapp(app_);
     roots_.push_back(root);
-    return root->AddChild(tank_template_, server_->GeneratedValues, com::Variant(tank_instance));
+    return root;
+  }
+  // A new generation tree of the Tank instance: a root and the Tank node below it.
+  com::Ptr<templatelib::AOIObject> tank_tree() {
+    return tree_root()->AddChild(tank_template_, server_->GeneratedValues, com::Variant(tank_instance));
   }
 
   // A template of that class and kind, its ID "{<class>}".

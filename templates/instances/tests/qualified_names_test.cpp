@@ -1,26 +1,13 @@
 // Qualified names of instantiated objects: split, looked up level by level and written in the
-// three forms, on a small tree: the top-level Pump with instances 1 (K1) and 2 (K2), a Valve below
-// each, the one below 2 holding instance 5 (V5).
+// three forms, on the tree of the fixture.
 #include "com/array.h"
-#include "instance_services_fixture.h"
+#include "instance_tree_fixture.h"
 
 namespace instancetest {
 namespace {
 
-class QualifiedNames : public InstanceServicesTest {
+class QualifiedNames : public InstanceTreeTest {
  protected:
-  QualifiedNames() {
-    sql("INSERT INTO InstanceDefinitions VALUES ('{PUMP}', '{Tank}', 2, 'Pump', '', '')");
-    sql("INSERT INTO InstanceRelationships VALUES ('AObjectInstancesRoot', 1, '{PUMP}')");
-    sql("INSERT INTO InstanceDetails VALUES ('{PUMP}', 1, 'Pump', 'K1', '', 0)");
-    sql("INSERT INTO InstanceDetails VALUES ('{PUMP}', 2, 'Pump', 'K2', '', 0)");
-    sql("INSERT INTO InstanceDefinitions VALUES ('{VALVE1}', '{Tank}', 1, 'Valve', '', '')");
-    sql("INSERT INTO InstanceRelationships VALUES ('{PUMP}', 1, '{VALVE1}')");
-    sql("INSERT INTO InstanceDetails VALUES ('{VALVE1}', 1, 'Valve', 'V1', '', 0)");
-    sql("INSERT INTO InstanceDefinitions VALUES ('{VALVE2}', '{Tank}', 1, 'Valve', '', '')");
-    sql("INSERT INTO InstanceRelationships VALUES ('{PUMP}', 2, '{VALVE2}')");
-    sql("INSERT INTO InstanceDetails VALUES ('{VALVE2}', 5, 'Valve', 'V5', '', 0)");
-  }
   std::string split(const std::string &name) const {
     const com::Variant levels = server_->SplitQualifiedName(name);
     std::string text;

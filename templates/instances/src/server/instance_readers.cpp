@@ -49,7 +49,9 @@ com::Ptr<qv::I_IObject> AOObjectServer::GetIObject(const std::string &Qvapp, con
     ado::FieldList fields = definition.Fields();
     std::string no_name;
     const com::Ptr<qv::I_AOObject> AO = GetAOObject(Qvapp, Strings->ToText(fields.Item("BaseObjectID").Value()), no_name);
-    if (AO) AO->put_Member(Strings->ToText(fields.Item("BaseObjectMember").Value()));
+    // An object whose template is gone is no object a client can work with.
+    if (!AO) return nullptr;
+    AO->put_Member(Strings->ToText(fields.Item("BaseObjectMember").Value()));
     com::Ptr<IObject> object = com::make<IObject>();
     object->putref_AppObject(AO);
     object->put_Qvapp(Qvapp);
@@ -200,7 +202,9 @@ com::Ptr<AOIObject> AOObjectServer::ReturnInstanceRootAOIObject(const std::strin
     const com::Ptr<qv::I_IObject> object = GetIObject(Qvapp, InstanceID, "", "", 0, none, no_variables, no_items);
     root->putref_GenerateHandle(GeneratedValues);
     root->put_Qvapp(Qvapp);
-    const int32_t kind = object && object->get_AppObject() ? object->get_AppObject()->get_ObjectType() : -1;
+    // An object that cannot be read leaves the root as far as it is.
+    if (!object) com::raise(com::err::object_not_set);
+    const int32_t kind = object->get_AppObject()->get_ObjectType();
     if (kind == qv::AOApplicationObject) {
       root->put_ContainerID(object->get_AppObject()->get_ID());
       root_template->put_ID(std::string(application_objects_folder));

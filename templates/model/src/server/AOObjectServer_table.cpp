@@ -1,18 +1,43 @@
 // The member table of the server's default interface _AOObjectServer: each public member of
-// the class with its dispatch id (interfaces/templatelib.h), in the order of the interface's
-// slots. A concern that adds a public member adds its line here.
-#include "model/AOObjectServer.h"
+// the class with its dispatch id (interfaces/templatelib.h), the model's in the order of the
+// interface's slots, then those the other libraries registered. A concern of the model that adds
+// a public member adds its line here.
+#include <utility>
 
-#define AO_SERVER_METHOD(Name, ...) \
-  QV_COM_CLASS_METHOD(qv::I_AOObjectServer, templatelib::AOObjectServer, Name, qv::ao_server_dispid::Name, __VA_ARGS__)
-#define AO_SERVER_GET(Name) \
-  QV_COM_CLASS_GET(qv::I_AOObjectServer, templatelib::AOObjectServer, Name, qv::ao_server_dispid::Name)
-#define AO_SERVER_LET(Name) \
-  QV_COM_CLASS_LET(qv::I_AOObjectServer, templatelib::AOObjectServer, Name, qv::ao_server_dispid::Name)
+#include "com/error.h"
+#include "model/server_members.h"
+
+namespace {
+
+struct Registrations {
+  std::vector<com::Member> members;
+  bool table_made = false;
+};
+
+Registrations &registrations() {
+  static Registrations instance;
+  return instance;
+}
+
+std::vector<com::Member> with_registered(std::vector<com::Member> members) {
+  Registrations &registered = registrations();
+  registered.table_made = true;
+  members.insert(members.end(), registered.members.begin(), registered.members.end());
+  return members;
+}
+
+}  // namespace
+
+void templatelib::AddServerMembers(std::vector<com::Member> members) {
+  Registrations &registered = registrations();
+  if (registered.table_made) com::raise(com::err::invalid_call, "AddServerMembers");
+  registered.members.insert(registered.members.end(), std::make_move_iterator(members.begin()),
+                            std::make_move_iterator(members.end()));
+}
 
 const com::InterfaceTable &qv::I_AOObjectServer::table() {
   static const com::InterfaceTable instance("_AOObjectServer", iid,
-                                            {
+                                            with_registered({
                                                 AO_SERVER_METHOD(Create, com::required(1)),
                                                 AO_SERVER_METHOD(GetAOObject, com::required(1)),
                                                 AO_SERVER_METHOD(UpdateObject),
@@ -46,6 +71,6 @@ const com::InterfaceTable &qv::I_AOObjectServer::table() {
                                                 AO_SERVER_METHOD(DeleteAllAppObjects),
                                                 AO_SERVER_GET(ParentHWnd),
                                                 AO_SERVER_LET(ParentHWnd),
-                                            });
+                                            }));
   return instance;
 }

@@ -1,0 +1,25 @@
+// The instance services' lines of the member table of _AOObjectServer (see model/server_members.h).
+// A concern of the instance services that adds a public member adds its line here.
+#include "instances/server_members.h"
+
+#include "instances/AOIObject.h"
+#include "model/server_members.h"
+
+namespace templatelib {
+
+void RegisterInstanceServerMembers() {
+  [[maybe_unused]] static const bool registered =
+      (AddServerMembers({
+           // Reading instantiated objects
+           AO_SERVER_METHOD(ReturnIChildren),
+           AO_SERVER_METHOD(ReturnIObjectData),
+           AO_SERVER_METHOD(GetIObject),
+           AO_SERVER_METHOD(ReturnInstantiatedRootObjects),
+           // Qualified names
+           AO_SERVER_METHOD(InstanceIDFromQualifiedObjectName),
+           AO_SERVER_METHOD(QualifiedObjectNameFromInstanceID, com::required(2)),
+       }),
+       true);
+}
+
+}  // namespace templatelib
