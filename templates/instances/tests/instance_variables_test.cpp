@@ -10,8 +10,8 @@
 #include "com/create.h"
 #include "com/prompt.h"
 #include "instance_services_fixture.h"
-#include "instances/property_page_dialog.h"
 #include "interfaces/template_data.h"
+#include "promptforms/web_page_form.h"
 
 namespace instancetest {
 namespace {
@@ -81,6 +81,11 @@ class VariableSources : public InstanceVariables {
     tank_->LocateVariableFiles(tank_template_->FindVariable(name), com::Variant(value));
   }
   void name_by(const std::string &text) const { tank_template_->put_InstanceBaseName(text); }
+  // The variable's file is looked for where its settings say, the user being asked only when it
+  // is not there.
+  void find_file_first(const std::string &name) const {
+    tank_template_->FindVariable(name)->get_DataSource()->put_PromptForFile("0");
+  }
   std::string app() const { return app_; }
 };
 
@@ -148,6 +153,21 @@ TEST_F(VariableSources, EachVariableTakesItsValueFromItsFirstSource) {
        true,
        {},
        {{"K", "42"}}},
+      {"a variable sharing the file of one not listed brings it in, and is located after the list",
+       [](VariableSources &s) {
+         // Located at its own turn, F would not find B's file yet and the user would be asked.
+         // A row for each of the first instances: the node stands at 4.
+         std::ofstream(s.app() + "/APPOBJ/flows.txt") << "1\r\n2\r\n3\r\n4\r\n5\r\n";
+         s.variable("B", Source(2, 0, s.app() + "/APPOBJ/flows.txt"));
+         s.variable("F", Source(2, 0, "", "B"));
+         s.variable("A");
+         s.find_file_first("B");
+         s.find_file_first("F");
+       },
+       {"F", "A"},
+       false,
+       {"form frmHTMLDialog AOHTML_A=\"\""},
+       {{"B", "4"}, {"F", "4"}}},
       {"a data file that cannot be located stops it",
        [](VariableSources &s) {
          s.variable("F", Source(2, 0, "/nowhere/f.txt"));
@@ -218,21 +238,16 @@ TEST_F(InstanceVariables, AVariableAtTheEndOfItsFileStopsTheInstance) {
   EXPECT_FALSE(server_->CheckVariablesAtEOF(tank_, com::Variant()));
 }
 
-// A property page that stays visible for some turns of the wait, then answers; or raises.
-class ScriptedPage final : public templatelib::PropertyPageDialog {
+// The property page's window and control: visible for some turns of the wait, then answered
+// with its page's OK or Cancel; or a window that cannot be shown.
+class ScriptedPage final : public templatelib::WebPageSurface {
  public:
-  void SetForm(const com::Variant &, const std::string &path) override { page_path = path; }
-  void ShowOnTop() override {
-    if (raising) com::raise(5, "ScriptedPage");
-    shown_at = std::chrono::steady_clock::now();
-  }
-  bool get_Visible() override {
-    if (turns == 0) return false;
-    --turns;
-    return true;
-  }
-  int16_t get_ButtonPushed() override { return button; }
-  com::Variant AnswerArray(const std::string &prefix) override {
+  void SetElementValue(const std::string &, const std::string &) override {}
+  void GetContentSize(int32_t &width, int32_t &height) override { width = height = 0; }
+  templatelib::ScreenMetrics screen_metrics() override { return {}; }
+  templatelib::Extent frame_size() override { return {}; }
+  void OpenPage(std::string &path) override { page_path = path; }
+  com::Variant GetAnswers(const std::string &prefix) override {
     prefixes.push_back(prefix);
     com::Array array(com::VarType::Variant, {{0, 2}, {0, static_cast<int32_t>(answers.size())}});
     for (int32_t i = 1; i <= static_cast<int32_t>(answers.size()); ++i) {
@@ -241,11 +256,26 @@ class ScriptedPage final : public templatelib::PropertyPageDialog {
     }
     return com::Variant(std::move(array));
   }
-  void Unload() override { ++unloads; }
+  void size_page(const templatelib::Extent &, const templatelib::Extent &) override {}
+  void fit_page() override {}
+  void show_on_top() override {
+    if (raising) com::raise(5, "ScriptedPage");
+    shown_at = std::chrono::steady_clock::now();
+  }
+  bool visible() override {
+    if (turns > 0) {
+      --turns;
+      return true;
+    }
+    if (ok) form.PageOK();
+    else form.PageCancel();
+    return false;
+  }
+  void unload() override { ++unloads; }
 
+  templatelib::WebPageForm form{*this};
   int32_t turns = 0, unloads = 0;
-  int16_t button = -1;
-  bool raising = false;
+  bool ok = false, raising = false;
   std::string page_path;
   std::vector<std::pair<std::string, std::string>> answers;
   std::vector<std::string> prefixes;
@@ -256,9 +286,9 @@ TEST_F(InstanceVariables, ThePropertyPageIsWaitedForAndLeavesTheDialogWhatItDidN
   for (const char *name : {"A", "B", "C"}) variable(name);
   std::ofstream(app_ + "/APPOBJ/Tank.htm") << "<html></html>";
   ScriptedPage page;
-  server_->PageDialog = &page;
+  server_->PageDialog = &page.form;
   page.turns = 3;
-  page.button = 1;
+  page.ok = true;
   page.answers = {{"A", "a"}, {"C", "c"}};
   answer({"form frmHTMLDialog 1 AOHTML_B=b"});
   EXPECT_TRUE(set({"A", "B", "C"}));
@@ -271,7 +301,7 @@ TEST_F(InstanceVariables, ThePropertyPageIsWaitedForAndLeavesTheDialogWhatItDidN
 
   // Closed without OK: cancelled, and no dialog.
   tank_ = tank_tree();
-  page.button = 0;
+  page.ok = false;
   answer({});
   EXPECT_FALSE(set({"A", "B", "C"}));
   EXPECT_TRUE(cancelled_);

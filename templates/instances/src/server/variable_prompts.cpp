@@ -11,7 +11,6 @@
 #include "com/error.h"
 #include "forms/application.h"
 #include "instances/AOIObject.h"
-#include "instances/property_page_dialog.h"
 #include "model/AOObjectServer.h"
 #include "promptforms/frmHTMLDialog.h"
 #include "promptforms/frmWebPage.h"
@@ -34,27 +33,6 @@ void apply_answers(const com::Variant &answers, const com::Ptr<AOIObject> &G) {
     if (variable) G->LocateVariableFiles(variable, answers.array().get({2, i}));
   }
 }
-
-// The thread's frmWebPage as the property page.
-class WebPageDialog final : public PropertyPageDialog {
- public:
-  void SetForm(const com::Variant &prompts, const std::string &page_path) override {
-    form().SetForm(prompts, page_path);
-  }
-  void ShowOnTop() override {
-    frmWebPage &page = form();
-    page.TopMost = true;
-    page.Show();
-    page.QorvWebForm1.SetFocus();
-  }
-  bool get_Visible() override { return form().get_Visible(); }
-  int16_t get_ButtonPushed() override { return form().get_ButtonPushed(); }
-  com::Variant AnswerArray(const std::string &prefix) override { return form().AnswerArray(prefix); }
-  void Unload() override { form().Unload(); }
-
- private:
-  static frmWebPage &form() { return frmWebPage::instance(); }
-};
 
 }  // namespace
 
@@ -99,8 +77,7 @@ bool AOObjectServer::PropertyPageExists(const com::Ptr<qv::I_AOObject> &AO) {
 }
 
 bool AOObjectServer::ShowPropertyPage(com::Variant &Prompts, const com::Ptr<AOIObject> &G, bool &PageCancelled) {
-  thread_local WebPageDialog web_page;
-  PropertyPageDialog &page = PageDialog != nullptr ? *PageDialog : web_page;
+  WebPageForm &page = PageDialog != nullptr ? *PageDialog : frmWebPage::instance().logic();
   bool confirmed = false;
   try {
     const com::Ptr<qv::I_AOObject> AO = G->get_AppObject();

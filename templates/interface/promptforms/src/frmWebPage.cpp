@@ -35,6 +35,12 @@ void frmWebPage::Show() {
   if (get_Visible() && !forms::application_made()) Hide();
 }
 
+void frmWebPage::show_on_top() {
+  TopMost = true;
+  Show();
+  QorvWebForm1.SetFocus();
+}
+
 void frmWebPage::Form_QueryUnload(int16_t &, int16_t unload_mode) {
   if (unload_mode == forms::unload_close_box) logic_.CloseBox();
 }

@@ -63,6 +63,10 @@ class WebPage final : public RecordingPage<WebPageSurface> {
   }
   void size_page(const Extent &page, const Extent &window) override { sized.push_back({page, window}); }
   void fit_page() override { ++fits; }
+  // The window's members serve the server, whose tests have their own stand-in.
+  void show_on_top() override {}
+  bool visible() override { return false; }
+  void unload() override {}
 
   std::vector<std::string> opened;
   std::vector<std::pair<std::string, std::string>> answers;

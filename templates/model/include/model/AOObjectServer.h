@@ -34,7 +34,7 @@
 namespace templatelib {
 
 class AOIObject;
-class PropertyPageDialog;
+class WebPageForm;
 class TagAttributesDialog;
 
 class AOObjectServer final
@@ -476,7 +476,7 @@ class AOObjectServer final
   // False with PageCancelled as it was. The page is unloaded on every way out.
   bool ShowPropertyPage(com::Variant &Prompts, const com::Ptr<AOIObject> &G, bool &PageCancelled);
   // The page ShowPropertyPage shows; the thread's frmWebPage while none is given.
-  PropertyPageDialog *PageDialog = nullptr;
+  WebPageForm *PageDialog = nullptr;
 
   // ---- Variable values of an instance (variable lists: names at 1 to the upper bound)
   // Gives each listed variable of G that has no value yet its value: stored for the object (by

@@ -52,6 +52,9 @@ class frmWebPage final : public forms::Form, private WebPageSurface {
   com::Variant GetAnswers(const std::string &prefix) override { return QorvWebForm1.GetAnswers(prefix); }
   void size_page(const Extent &page, const Extent &window) override;
   void fit_page() override;
+  void show_on_top() override;
+  bool visible() override { return get_Visible(); }
+  void unload() override { Unload(); }
   void hide_when(bool hides);
 
   WebPageForm logic_{*this};

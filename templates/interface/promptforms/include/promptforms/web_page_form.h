@@ -1,6 +1,7 @@
 // What the property page form (frmWebPage) knows and decides, apart from its window: the
 // variables and the page file, the loading of the page (sized once, the variables' values
-// written at every load), the page's own OK and Cancel, and its answers.
+// written at every load), the page's own OK and Cancel, and its answers. The server shows the
+// page through it, so that a stand-in of the window serves the server's tests as well.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,11 @@ class WebPageSurface : public PromptPage {
   virtual void size_page(const Extent &page, const Extent &window) = 0;
   // Fits the page control to the client area.
   virtual void fit_page() = 0;
+  // The window: shown without modality, its page control focused and the window above all
+  // others; whether it is visible; unloaded.
+  virtual void show_on_top() = 0;
+  virtual bool visible() = 0;
+  virtual void unload() = 0;
 };
 
 class WebPageForm {
@@ -48,6 +54,11 @@ class WebPageForm {
   bool PageOK();
   bool PageCancel();
   void CloseBox() { button_pushed_ = 0; }
+
+  // The window, as a caller that waits for the page's answer sees it.
+  void ShowOnTop() { surface_.show_on_top(); }
+  bool get_Visible() { return surface_.visible(); }
+  void Unload() { surface_.unload(); }
 
  private:
   WebPageSurface &surface_;
