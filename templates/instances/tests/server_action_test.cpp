@@ -162,6 +162,47 @@ TEST_F(ServerAction, AnErrorIsShownOrRaisedBySilentMode) {
   EXPECT_EQ(questions(), std::vector<std::string>{});
 }
 
+// An operation that goes on past the errors of its steps, as CreateIObjectInstance does: each
+// report is absorbed and the failure path runs on.
+void reporting_twice(templatelib::AOObjectServer &server) {
+  for (const char *text : {"Instance 2 already exits in /app", "Object  Pump  creation aborted"}) {
+    try {
+      server.ReportError(text, "CreateIObjectInstance", 999);
+    } catch (const com::Error &) {
+    }
+  }
+}
+
+TEST_F(ServerAction, AClientCallRaisesTheFirstReportedErrorOnceTheOperationHasEnded) {
+  server_->put_SilentMode(true);
+  templatelib::AOObjectServer::ClientCall outer(*server_);
+  {
+    templatelib::AOObjectServer::ClientCall call(*server_);
+    reporting_twice(*server_);
+    try {
+      call.RaiseReportedError();
+      ADD_FAILURE() << "no error";
+    } catch (const com::Error &error) {
+      EXPECT_EQ(error.number(), 999);
+      EXPECT_EQ(error.source(), "CreateIObjectInstance");
+      EXPECT_EQ(error.description(), "Instance 2 already exits in /app");
+    }
+  }
+  // What the inner call reported was its own; the library's own calls absorb theirs, and a
+  // call that reported nothing raises nothing.
+  EXPECT_NO_THROW(outer.RaiseReportedError());
+  templatelib::AOObjectServer::ClientCall quiet(*server_);
+  EXPECT_NO_THROW(quiet.RaiseReportedError());
+}
+
+TEST_F(ServerAction, ReportsOutsideAClientCallAreAbsorbedByTheOperation) {
+  server_->put_SilentMode(true);
+  reporting_twice(*server_);
+  EXPECT_EQ(server_->ClientReportedError, nullptr);
+  templatelib::AOObjectServer::ClientCall call(*server_);
+  EXPECT_NO_THROW(call.RaiseReportedError());
+}
+
 TEST_F(ServerAction, ProgressReachesTheSinksAndASinkMayCancel) {
   EXPECT_TRUE(server_->RaiseProvideFeedback("Creating Pump 1"));
   sink_->cancelling = true;

@@ -80,7 +80,11 @@ void AOObjectServer::SetLastError(int32_t Number, const std::string &Description
 }
 
 void AOObjectServer::ReportError(const std::string &Description, const std::string &Source, int32_t Number) {
-  if (SilentMode) throw com::Error(Number, Source, Description);
+  if (SilentMode) {
+    com::Error error(Number, Source, Description);
+    if (ClientReportedError && !*ClientReportedError) *ClientReportedError = error;
+    throw error;
+  }
   com::prompt::msgbox(Description, com::prompt::ok_only | com::prompt::icon_critical, "TemplateLib");
 }
 

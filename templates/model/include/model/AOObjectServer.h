@@ -17,6 +17,7 @@
 #include "com/array.h"
 #include "com/class_factory.h"
 #include "com/collection.h"
+#include "com/error.h"
 #include "com/events.h"
 #include "com/object.h"
 #include "interfaces/ao_event_hub.h"
@@ -402,7 +403,7 @@ class AOObjectServer final
   // whoever set them, so that the next end drops the queues.
   void SetLastError(int32_t Number, const std::string &Description, const std::string &Source);
   // Shows Description in a critical box captioned "TemplateLib"; in silent mode raises Number
-  // from Source with Description instead.
+  // from Source with Description instead, the first such error of a client call kept for it.
   void ReportError(const std::string &Description, const std::string &Source, int32_t Number);
   // Makes the configuration database server's object on first need and keeps it for the
   // server's life; a failure to make it (429 for a class not registered) reaches the caller.
@@ -670,6 +671,52 @@ class AOObjectServer final
   // Closes the files of OpenFiles and empties it.
   void CloseAllFiles();
   std::vector<int> OpenFiles;
+  // ---- Creating and adding instances (instance members, defined in instances/)
+  // The root generation object above a new object of AO: the in-memory root template, with the
+  // container and ID of AO's kind of folder.
+  com::Ptr<AOIObject> CreateRootAOIObject(const com::Ptr<qv::I_AOObject> &AO, const std::string &Qvapp,
+                                          const std::string &Qorv);
+  // The number of instances of G: the leading number of its template's DefaultInstances with
+  // G's variables, or of the user's answer for "?" (0 for Cancel), rounded half to even; 0 when
+  // the variables it needs cannot be set. 6 beyond 32 bits.
+  int32_t GetNumberInstances(const com::Ptr<AOIObject> &G);
+  // The highest instance number of G's template and evaluated base name; 0 for none and on any
+  // failure, and without a cached connection for G's Qvapp.
+  int32_t ReturnMaxInstanceNumber(const com::Ptr<AOIObject> &G);
+  // The number a child instance of G's template takes while an instance of a requested number is
+  // made: Requested when it is free, else one above the highest (1 when there is none).
+  int32_t AvailableInstanceNumber(const com::Ptr<AOIObject> &G, int32_t Requested);
+  // The instance number whose evaluated key is Key (case counts) for the new instance's node G;
+  // 0 when none is, or when none of the first MaxKeyCandidates numbers is: a key variable whose
+  // data never ends would search for ever.
+  int32_t PrepareInstance(const com::Ptr<AOIObject> &G, const std::string &Key);
+  static constexpr int32_t MaxKeyCandidates = 100000;
+
+  // ---- Errors a client receives from the operations that go on past the errors of their steps
+  // (CreateIObjectInstance, RefreshIObjectInstance, ModifyIObjectInstance). Such an operation
+  // absorbs every error raised in it, those ReportError raises in silent mode included, and goes
+  // on along its failure path. Its member-table entry runs it inside a ClientCall, which raises
+  // the first error ReportError raised meanwhile once the operation has returned; the library's
+  // own calls of it run outside one and keep absorbing it. How the operation was called decides,
+  // not the action counter, which the early end of an inner deletion resets.
+  class ClientCall {
+   public:
+    explicit ClientCall(AOObjectServer &server);
+    // Ends the call; an enclosing client call takes over again.
+    ~ClientCall();
+    // Raises the first error ReportError raised since the call began; nothing when none did.
+    void RaiseReportedError() const;
+
+    ClientCall(const ClientCall &) = delete;
+    ClientCall &operator=(const ClientCall &) = delete;
+
+   private:
+    AOObjectServer &server_;
+    std::optional<com::Error> reported_;
+    std::optional<com::Error> *outer_;
+  };
+  // The innermost client call's first reported error; nullptr outside a client call.
+  std::optional<com::Error> *ClientReportedError = nullptr;
 
   // ---- State, as long as the object lives
   // Outside utility objects, made at creation.
