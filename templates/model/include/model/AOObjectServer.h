@@ -672,6 +672,43 @@ class AOObjectServer final
   void CloseAllFiles();
   std::vector<int> OpenFiles;
   // ---- Creating and adding instances (instance members, defined in instances/)
+  // The instantiated object of ClassID's template (ClassName's when ClassID is blank) in
+  // strQvapp with NumberOfInstances instances (asked for or computed when missing), each with its
+  // record or file, rows and child objects, announced with code 8; its InstanceID, "" when
+  // nothing was made. An object of that template and base name there already takes further
+  // instances (AddObjectInstances' answer); one of another template is refused (1021). A count
+  // that is no number is 13, a count or number range beyond 32 bits 6; a raised error passes
+  // after the action has ended, its recordsets closed and its tree released.
+  std::string CreateIObject(const std::string &strQorv, const std::string &strQvapp, const std::string &ClassName,
+                            const std::string &ClassID, const com::Variant &NumberOfInstances,
+                            std::string &ParentPath, bool &ProvideFeedback);
+  // Makes instances First to Last of G, each with its record or file, rows and child objects;
+  // False when one failed (a failed record removes the instance the operation was making), True
+  // at once while an error is recorded.
+  bool CreateNewInstances(const com::Ptr<AOIObject> &G, int32_t First, int32_t Last);
+  // Deletes the instance the operation was making at the top when G's record failed, with all
+  // below it, and nothing that was there before the operation.
+  void RemoveFailedInstance(const com::Ptr<AOIObject> &G);
+  // NumberInstances further instances of the object (InstantiatedObj, else that of InstanceID or
+  // ObjectName), numbered on from the highest in use, past those its instance list holds, each
+  // with its record or file, rows and child objects, announced together with code 8; the
+  // object's InstanceID, "" when there is none. Raised errors pass as CreateIObject's do.
+  std::string AddObjectInstances(const std::string &Qvapp, const std::string &Qorv, int32_t NumberInstances,
+                                 const com::Ptr<qv::I_IObject> &InstantiatedObj, const std::string &InstanceID,
+                                 const std::string &ObjectName, bool &ProvideFeedback);
+  // One instance of the object of InstanceID (numbered InstanceNumber) or of the qualified
+  // ObjectName (numbered by its last level's number, or by the number whose key is the level's
+  // key), with its record or file, rows and child objects, which take its number where it is
+  // free; announced with code 8. The object's InstanceID whatever became of the instance, "" when
+  // there is no object. Goes on past every error of its steps (see ClientCall).
+  std::string CreateIObjectInstance(const std::string &Qvapp, const std::string &ObjectName,
+                                    const std::string &InstanceID, int32_t InstanceNumber, bool &ProvideFeedback);
+  // CreateIObjectInstance as a client calls it: the first error reported in it is raised.
+  std::string ClientCreateIObjectInstance(const std::string &Qvapp, const std::string &ObjectName,
+                                          const std::string &InstanceID, int32_t InstanceNumber,
+                                          bool &ProvideFeedback);
+  // The generation object of the instance an adding operation is making; nullptr outside one.
+  const AOIObject *AddedInstance = nullptr;
   // The root generation object above a new object of AO: the in-memory root template, with the
   // container and ID of AO's kind of folder.
   com::Ptr<AOIObject> CreateRootAOIObject(const com::Ptr<qv::I_AOObject> &AO, const std::string &Qvapp,
