@@ -295,6 +295,27 @@ TEST_F(GeneratedWrites, OnlyALoneGeneratedRowIsDeleted) {
   EXPECT_TRUE(com::CBool(writes_->RecordExists(arg(gen_path({"GENREC"})), kept, fields)));
 }
 
+TEST_F(GeneratedWrites, ARowWithAChildRowIsKeptWhicheverChildRowWasReadLast) {
+  const std::string parent = write({{"NAME", "PARENT"}});
+  const std::string other = write({{"NAME", "OTHER"}});
+  {
+    cdbserver::testing::TableFiller fill(install(), app(), "gen.ac");
+    QVCFG_CDB *children = cdbserver::testing::TableFiller::related(fill.header("GENREC"));
+    fill.insert(children, {{"NAME", "PARENT"}, {"PART", "P1"}});
+    fill.insert(children, {{"NAME", "OTHER"}, {"PART", "P9"}});
+  }
+  // OTHER's child is the last row the server reads of the child table.
+  std::string needed, start;
+  Variant values, ids;
+  int32_t all = 99;
+  writes_->ReturnRecords(arg(gen_path({"GENREC:" + other, "GENCHILD"})), needed, values, ids, start, all);
+  ASSERT_EQ(1, ids.array().ubound());
+  std::string with_child = parent;
+  EXPECT_TRUE(writes_->DeleteRecord(arg(gen_path({"GENREC:" + parent})), with_child));
+  com::Ptr<qv::IFields> fields;
+  EXPECT_TRUE(com::CBool(writes_->RecordExists(arg(gen_path({"GENREC"})), with_child, fields)));
+}
+
 // ---- Updates
 
 class GeneratedUpdates : public GeneratedWrites {

@@ -53,8 +53,6 @@ class RecordMove {
   // the tables on the way down to it. A row the library refuses to write as it is, or a walk it
   // breaks off, raises 525 before anything has changed.
   SavedRow Save(int32_t table, std::vector<int32_t> &above);
-  // Begins a selection of every row of table that belongs to the row its parent table stands on.
-  void BeginRowsOfParent(int32_t table);
   // Inserts row into table with the select values of the parent row in its parent's buffer, its
   // own values for the select fields that no parent sets, then those of selections; and its
   // related rows after it, each under the row inserted above it. The detail of the first row the
@@ -137,7 +135,7 @@ SavedRow RecordMove::Save(int32_t table, std::vector<int32_t> &above) {
     // A definition that relates a table back to one above it would never end.
     if (std::find(above.begin(), above.end(), related) != above.end()) continue;
     SavedRows rows{related, {}};
-    BeginRowsOfParent(related);
+    BeginRowsOfParent(server_, related);
     int32_t moved = ControlStatus(server_, "CdbSelectFirst", related);
     for (; moved == 0; moved = ControlStatus(server_, "CdbSelectNext", related)) {
       rows.rows.push_back(Save(related, above));
@@ -148,19 +146,6 @@ SavedRow RecordMove::Save(int32_t table, std::vector<int32_t> &above) {
   }
   above.pop_back();
   return row;
-}
-
-void RecordMove::BeginRowsOfParent(int32_t table) {
-  // Every row counts, whatever filter an earlier call left on the table, and the seek starts
-  // at no value that the last row read left in the buffer.
-  ControlStatus(server_, "CdbSelectEnd", table);
-  ControlStatus(server_, "CdbResetFilter", table);
-  ControlStatus(server_, "CdbSelectBegin", table);
-  server_.ClearUnrelatedSelectValues(table);
-  int32_t sequence_field = 0;
-  if (ControlStatus(server_, "CdbGetSeqfld", table, Variant::ref(sequence_field)) == 0) {
-    ControlStatus(server_, "SeqSetValue", sequence_field, 0);
-  }
 }
 
 std::optional<std::string> RecordMove::Insert(int32_t table, const SavedRow &row, const Selections &selections) {

@@ -94,6 +94,17 @@ void SetGeneratedValues(cQorv6 &server, const char *member, int32_t table, const
   });
 }
 
+void BeginRowsOfParent(cQorv6 &server, int32_t table) {
+  ControlStatus(server, "CdbSelectEnd", table);
+  ControlStatus(server, "CdbResetFilter", table);
+  ControlStatus(server, "CdbSelectBegin", table);
+  server.ClearUnrelatedSelectValues(table);
+  int32_t sequence_field = 0;
+  if (ControlStatus(server, "CdbGetSeqfld", table, Variant::ref(sequence_field)) == 0) {
+    ControlStatus(server, "SeqSetValue", sequence_field, 0);
+  }
+}
+
 int32_t GeneratedRowIDField(cQorv6 &server, const char *member, int32_t table) {
   int32_t id_field = 0;
   const int32_t found = ControlStatus(server, "CdbGetRowIDfld", table, Variant::ref(id_field));

@@ -52,6 +52,11 @@ struct GeneratedValues {
 void SetGeneratedValues(cQorv6 &server, const char *member, int32_t table, const GeneratedValues &values,
                         const std::function<void(int32_t k, const std::string &name, int32_t field)> &before_set);
 
+// Begins a selection of every row of table that belongs to the row its parent table stands on,
+// whatever filter an earlier call left on it, and with no value that the last row read left in
+// its buffer for the seek to start at.
+void BeginRowsOfParent(cQorv6 &server, int32_t table);
+
 // table's row-identifier field; a table without one ends its selection and raises 538.
 int32_t GeneratedRowIDField(cQorv6 &server, const char *member, int32_t table);
 // Ends table's selection and inserts its row buffer as a row whose identifier is row_id: with

@@ -146,7 +146,8 @@ bool AppObjWriteMembers::DeleteRecord(com::Ptr<qv::IRecordPath> &path, std::stri
     for (int32_t n = 0; n < count && candidate; ++n) {
       int32_t related = 0;
       if (ControlStatus(server_, "CdbNthRelatecdb", table, n, Variant::ref(related)) != 0) continue;
-      ControlStatus(server_, "CdbSelectBegin", related);
+      // A child row that a value left by the last row read hid would be deleted with the record.
+      BeginRowsOfParent(server_, related);
       if (ControlStatus(server_, "CdbSelectFirst", related) == 0) candidate = false;
       ControlStatus(server_, "CdbSelectEnd", related);
     }
