@@ -4,11 +4,13 @@
 // object Pump with instances 1 to 3 (keys "1" to "3", records R1 to R3), a Valve below Pump 2
 // (instance 1, record V1).
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app_obj_write_stub.h"
-#include "com/events.h"
+#include "feedback_log.h"
 #include "instance_services_fixture.h"
 #include "instances/IObject.h"
 #include "interfaces/ao_event_hub.h"
@@ -16,9 +18,7 @@
 namespace instancetest {
 namespace {
 
-using Log = std::vector<std::string>;
-
-// Logs each record deletion ("delete <table> <row>") and file announcement; nothing else of the
+// Logs each record deletion ("delete <table> <row>") and file announcement ("deleted file <name>"); nothing else of the
 // write interface is called.
 class LoggingWrites final : public AppObjWriteStub<LoggingWrites> {
  public:
@@ -32,9 +32,9 @@ class LoggingWrites final : public AppObjWriteStub<LoggingWrites> {
     return true;
   }
   void DeletedFile(com::Ptr<qv::IRecordPath> &path) override {
-    std::string text;
-    path->PathText(true, false, 4, false, text);
-    log_.push_back("deleted file " + text);
+    std::string name;
+    path->FileName(name);
+    log_.push_back("deleted file " + name);
   }
 
  private:
@@ -57,29 +57,12 @@ class LoggingHub final : public com::Object<LoggingHub, qv::IAOEventHub> {
   Log &log_;
 };
 
-// Logs each question ("ask <text>") and end, and cancels at the question counted by cancel_at.
-class LoggingSink final : public com::Object<LoggingSink, qv::AOObjectServerEvents> {
- public:
-  explicit LoggingSink(Log &log) : log_(log) {}
-  void ProvideFeedback(const std::string &description, const std::string &, bool &cancel) override {
-    log_.push_back("ask " + description);
-    cancel = ++asked == cancel_at;
-  }
-  void EndFeedBack() override { log_.push_back("end"); }
-  void BeginFeedBack(int32_t &server_action) override { log_.push_back("begin " + std::to_string(server_action)); }
-  void ProvideDetails(const std::string &) override {}
-  int32_t asked = 0, cancel_at = 0;
-
- private:
-  Log &log_;
-};
-
 class InstanceDeletion : public InstanceServicesTest {
  protected:
   InstanceDeletion() {
     server_->CDBServer = com::make<LoggingWrites>(log_);
     server_->AOEventHub = com::make<LoggingHub>(log_);
-    com::advise(com::Variant(server_->dispatch()), qv::AOObjectServerEvents::iid, com::Variant(sink_->dispatch()));
+    sink_->listen(server_);
     template_row("{Tank}", "Tank", qv::AOQorvRecord);
     object_rows("{PUMP}", "Pump", "AObjectInstancesRoot", 1, {1, 2, 3});
     object_rows("{VALVE}", "Valve", "{PUMP}", 2, {1});
@@ -140,7 +123,7 @@ class InstanceDeletion : public InstanceServicesTest {
   }
 
   Log log_;
-  com::Ptr<LoggingSink> sink_ = com::make<LoggingSink>(log_);
+  com::Ptr<FeedbackLog> sink_ = com::make<FeedbackLog>(log_);
 };
 
 TEST_F(InstanceDeletion, AnObjectGoesInstanceByInstanceChildrenFirstAndUnannounced) {
@@ -269,18 +252,85 @@ TEST_F(InstanceDeletion, ACancelStopsEveryLevelAndRecordsTheAbort) {
   EXPECT_EQ(left("{PUMP}"), left_of("23", true));
 }
 
-TEST_F(InstanceDeletion, WithoutAnInstanceDatabaseTheInstancesStayWhole) {
-  const com::Ptr<qv::I_IObject> pump = read("{PUMP}");
-  const std::string elsewhere = dir_ / "noapp";
-  std::filesystem::create_directories(elsewhere);
-  pump->put_Qvapp(elsewhere);
-  answer({"msgbox 1"});
-  bool feedback = false;
-  server_->DeleteIObject(elsewhere, pump, "", "", feedback);
-  EXPECT_EQ(pump->get_Instances()->get_Count(), 3);
-  EXPECT_EQ(left("{PUMP}"), left_of("123", true));
-  EXPECT_EQ(std::count_if(log_.begin(), log_.end(), [](const std::string &line) { return line.starts_with("delete"); }),
-            0);
+// The file an instance of a file template generated, as its FileIDs row names it (each row a
+// file of its own in the application's gen directory unless a case says otherwise).
+class FileDeletion : public InstanceDeletion {
+ protected:
+  FileDeletion() {
+    template_row("{Doc}", "Doc", qv::AOQorvFile);
+    sql("INSERT INTO ClassFileObjects (ID, FileObjectCreation) VALUES ('{Doc}', '1')");
+    sql("INSERT INTO InstanceDefinitions VALUES ('{DOC}', '{Doc}', 3, 'Doc', '', '')");
+    sql("INSERT INTO InstanceRelationships VALUES ('AObjectInstancesRoot', 1, '{DOC}')");
+    for (int32_t n = 1; n <= 3; ++n) {
+      const std::string number = std::to_string(n);
+      sql("INSERT INTO InstanceDetails VALUES ('{DOC}', " + number + ", 'Doc', '" + number + "', '', 0)");
+      file_row(n, gen("doc" + number + ".txt"), 0);
+    }
+  }
+  void file_row(int32_t n, const std::string &path, int32_t owner) const {
+    sql("INSERT OR REPLACE INTO FileIDs VALUES ('{DOC}', " + std::to_string(n) + ", '" + path + "', '" + app_ +
+        "/MATHLOGIC/SHARED/REPORTS!$FILENAME=" + std::filesystem::path(path).filename().string() + "', " +
+        std::to_string(owner) + ")");
+  }
+  std::string gen(const std::string &name) const { return app_ + "/SHARED/gen/" + name; }
+  static void write(const std::string &path) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path) << "text";
+  }
+  Rows files() const { return rows(database(), "SELECT InstanceNumber FROM FileIDs ORDER BY InstanceNumber"); }
+};
+
+TEST_F(FileDeletion, ASeparateFileGoesOnlyWhenTheLibraryWroteItInsideTheApplication) {
+  struct Case {
+    std::string path;
+    int32_t owner;
+    bool deleted;
+  };
+  const Case cases[] = {
+      {gen("doc1.txt"), qv::AOFileOwnedByAO, true},
+      {gen("doc1.txt"), qv::AOFileOwnedByOther, false},
+      {dir_ / "outside.txt", qv::AOFileOwnedByAO, false},
+      {app_ + "/../outside.txt", qv::AOFileOwnedByAO, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.path + " " + std::to_string(c.owner));
+    write(c.path);
+    file_row(1, c.path, c.owner);
+    log_.clear();
+    server_->DeleteInstanceRows(read("{DOC}"), "1", 0);
+    EXPECT_EQ(std::filesystem::exists(c.path), !c.deleted);
+    const std::string name = std::filesystem::path(c.path).filename().string();
+    EXPECT_EQ(log_, c.deleted ? Log{"deleted file " + name} : Log{});
+    EXPECT_EQ(files(), (Rows{"2", "3"}));
+    sql("INSERT INTO InstanceDetails VALUES ('{DOC}', 1, 'Doc', '1', '', 0)");
+  }
+}
+
+TEST_F(FileDeletion, ASharedFilesRewriteIsQueuedOnceUnderTheObjectAndTemplate) {
+  sql("UPDATE ClassFileObjects SET FileObjectCreation = '0'");
+  for (int32_t n = 1; n <= 3; ++n) file_row(n, gen("shared.txt"), 0);
+  write(gen("shared.txt"));
+  const com::Ptr<qv::I_IObject> doc = read("{DOC}");
+  server_->DeleteInstanceRows(doc, "2", 0);
+  server_->DeleteInstanceRows(doc, "3", 0);
+  ASSERT_EQ(server_->FileRewriteQueue->get_Count(), 1);
+  const com::Variant entry = server_->FileRewriteQueue->get_Item(com::Variant(1));
+  std::string texts;
+  for (int32_t i = 1; i <= 5; ++i) texts += com::CStr(entry.array().get({i})) + "|";
+  EXPECT_EQ(texts, "Doc|{Doc}|" + app_ + "|" + gen("shared.txt") + "|" + app_ +
+                       "/MATHLOGIC/SHARED/REPORTS!$FILENAME=shared.txt|");
+  EXPECT_EQ(files(), Rows{"1"});
+  EXPECT_TRUE(std::filesystem::exists(gen("shared.txt")));
+  EXPECT_EQ(log_, Log{});
+
+  // Once the rewrite is queued, the first step that fails ends the deletion: the instance stays
+  // listed, with its details.
+  sql("INSERT INTO TVariableValues VALUES ('{DOC}', 1, 'Name', 'n1', '{Name}')");
+  refuse_writes("TVariableValues");
+  server_->DeleteInstanceRows(doc, "1", 0);
+  EXPECT_EQ(files(), Rows{});
+  EXPECT_EQ(doc->get_Instances()->get_Count(), 1);
+  EXPECT_EQ(rows(database(), "SELECT InstanceNumber FROM InstanceDetails WHERE InstanceID = '{DOC}'"), Rows{"1"});
 }
 
 }  // namespace

@@ -32,9 +32,10 @@ class InstanceServicesTest : public servertest::TemplateStoreTest {
     roots_.push_back(root);
     return root;
   }
-  // A new generation tree of the Tank instance: a root and the Tank node below it.
-  com::Ptr<templatelib::AOIObject> tank_tree() {
-    return tree_root()->AddChild(tank_template_, server_->GeneratedValues, com::Variant(tank_instance));
+  // A new generation tree of the Tank instance (or of another instantiated object of the Tank
+  // template): a root on the application, and the Tank node below it.
+  com::Ptr<templatelib::AOIObject> tank_tree(const std::string &id = tank_instance) {
+    return tree_root()->AddChild(tank_template_, server_->GeneratedValues, com::Variant(id));
   }
 
   // A template of that class and kind, its ID "{<class>}".

@@ -99,13 +99,17 @@ com::Variant value_of(const std::string &text) {
 }
 
 // An object's Name, or a template's ClassName.
+// The name an announced object goes by: a template's or variable's Name (the root template's
+// ClassName), an instantiated object's InstanceID, an instance's InstanceKey.
 std::string name_of(const com::Variant &object) {
-  try {
-    return com::CStr(com::get(object, "Name"));
-  } catch (const com::Error &error) {
-    if (error.number() != com::err::no_member) throw;
-    return com::CStr(com::get(object, "ClassName"));
+  for (const char *member : {"Name", "ClassName", "InstanceID"}) {
+    try {
+      return com::CStr(com::get(object, member));
+    } catch (const com::Error &error) {
+      if (error.number() != com::err::no_member) throw;
+    }
   }
+  return com::CStr(com::get(object, "InstanceKey"));
 }
 
 std::string text_of(const com::Variant &value) {

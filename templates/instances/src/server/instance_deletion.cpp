@@ -3,16 +3,20 @@
 // its rows in the instance tables; the object's own rows go with its last instance. Records are
 // deleted at once; a file that several instances share is rewritten at the end of the action
 // from the instances left, so that a cancel (which records an error) leaves it as it was.
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "ado/command.h"
+#include "com/create.h"
 #include "com/basic.h"
 #include "com/error.h"
 #include "instances/AOIObject.h"
+#include "interfaces/record_path.h"
 #include "model/AOObjectServer.h"
+#include "server/generated_file_paths.h"
 #include "templatelib/library_text.h"
 
 namespace templatelib {
@@ -119,6 +123,22 @@ bool go_on(AOObjectServer &server, int32_t id, A &&...args) {
 
 void abort_deletion(AOObjectServer &server) { server.SetLastError(999, library_text(1011), ""); }
 
+// Deletes the separate file of an instance and announces it, when the library wrote it and it
+// lies inside the application (the installation too for a system file): its path comes from
+// template texts and values, and the instance database keeps it, so neither may steer the
+// deletion elsewhere. A file that stays is not announced.
+void delete_separate_file(qv::IAppObjWrite &server, const std::string &Qvapp,
+                          const com::Ptr<qv::I_AOIObjectData> &file) {
+  if (file->get_OwnedByAO() != qv::AOFileOwnedByAO) return;
+  com::Ptr<qv::IRecordPath> path = com::create<qv::IRecordPath>("QorvCDBObjects.cRecordPath");
+  passing_over([&] { path->SetPathText(file->get_RecordPath()); });
+  const std::string native = GeneratedFileNativePath(file->get_FilePath(), Qvapp, SystemFileRoot(path));
+  if (native.empty()) return;
+  std::error_code missing;
+  std::filesystem::remove(native, missing);
+  server.DeletedFile(path);
+}
+
 bool still_listed(const com::Ptr<qv::I_IObject> &object, const std::string &key) {
   return object->get_Instances()->get_Item(com::Variant(key)) != nullptr;
 }
@@ -200,6 +220,23 @@ void AOObjectServer::DeleteInstanceRows(const com::Ptr<qv::I_IObject> &Instantia
       }
     }
     passing_over([&] { delete_instance_rows_of(*connection, "RowIDs", id, number); });
+  } else if (kind == qv::AOQorvFile) {
+    com::Ptr<qv::I_AOIObjectData> file;
+    passing_over([&] { file = ReturnIObjectData(number, InstantiatedObj, "", "", 0); });
+    std::optional<double> creation;
+    passing_over([&] {
+      creation = com::CDbl(com::Variant(AO->get_Properties()->get_Item(com::Variant("FileObjectCreation"))->get_Value()));
+    });
+    if (file && creation == 1.0) {
+      passing_over([&] { delete_separate_file(*CDBServer, Qvapp, file); });
+    } else if (file && creation == 0.0) {
+      passing_over([&] {
+        QueueFileRewrite(Qvapp, InstantiatedObj->get_InstanceBaseName(), AO->get_ID(), file->get_FilePath(),
+                         file->get_RecordPath());
+      });
+      rewrite_queued = true;
+    }
+    if (!step([&] { delete_instance_rows_of(*connection, "FileIDs", id, number); })) return;
   }
   if (!step([&] { delete_instance_rows_of(*connection, "TVariableValues", id, number); })) return;
   if (!step([&] { list->Remove(com::Variant(key)); })) return;
