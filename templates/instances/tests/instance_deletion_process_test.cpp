@@ -92,6 +92,8 @@ class DeletionProcess : public GenerationProcessTest {
     return log.ends_with(marker) ? log.substr(0, log.size() - marker.size()) : log;
   }
 
+  // The deletions as clients call them, late-bound through the client interface.
+  const com::Ptr<qv::IAOServer> client_ = com::query<qv::IAOServer>(server_);
   Log log_;
   com::Ptr<FeedbackLog> feedback_ = com::make<FeedbackLog>(log_);
 };
@@ -111,7 +113,7 @@ TEST_F(DeletionProcess, AnObjectsRecordsGoThroughTheServerUnannouncedAndItsRowsW
   };
   log_.clear();
   bool feedback = false;
-  server_->DeleteIObject(app_, nullptr, "{PUMP}", "", feedback);
+  client_->DeleteIObject(app_, nullptr, "{PUMP}", "", feedback);
   EXPECT_EQ(log_, (Log{"ask Removing  Pump . 1 ", "ask Removing  Pump . 2 ", "ask Removing  Pump . 3 ",
                        "ask Pump Deleted", "end", "end"}));
   EXPECT_EQ(instances_at_last_question, 1u);
@@ -150,7 +152,7 @@ TEST_F(DeletionProcess, TheLastInstancesGoOneByOneEachAnnouncedWithTheAncestryAb
   const std::string above = "AObjectInstancesRoot||1||{PUMP}||1";
   log_.clear();
   bool feedback = false;
-  server_->RemoveObjectInstances(app_, 2, nullptr, "{VALVE}", "", feedback);
+  client_->RemoveObjectInstances(app_, 2, nullptr, "{VALVE}", "", feedback);
   EXPECT_EQ(log_, (Log{"ask Removing  Valve . 5 ", "ask Removing  Valve . 4 ", "ask Valve Deleted", "end"}));
   EXPECT_EQ(changes(), (std::vector<std::string>{"3", "3"}));
   EXPECT_EQ(heard_before_marker(hub), "3(3):<{VALVE}>,<5>," + above + "\n3(3):<{VALVE}>,<4>," + above + "\n");
@@ -181,7 +183,7 @@ TEST_F(DeletionProcess, AnInstanceNamedByItsKeyGoesAfterItsChildObjects) {
   const std::string pump_row =
       rows(database(), "SELECT RowID FROM RowIDs WHERE InstanceID = '{PUMP}' AND InstanceNumber = 3").front();
   bool feedback = false;
-  server_->DeleteIObjectInstance(app_, "Pump.3", "", 0, feedback);
+  client_->DeleteIObjectInstance(app_, "Pump.3", "", 0, feedback);
   const std::vector<std::string> deleted = events();
   ASSERT_EQ(deleted.size(), 2u);
   EXPECT_NE(deleted[0].find(valve_row), std::string::npos) << deleted[0];

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "instances/AOIObject.h"
+#include "instances/server_members.h"
 #include "model/AOObject.h"
 #include "template_store_fixture.h"
 #include "templatelib/ao_constants.h"
@@ -14,6 +15,10 @@
 namespace instancetest {
 
 using servertest::Rows;
+
+// The instance services' members in the server's table, as the library registers them when it is
+// loaded: these tests link the services without the library.
+inline const bool instance_members_registered = (templatelib::RegisterInstanceServerMembers(), true);
 
 class InstanceServicesTest : public servertest::TemplateStoreTest {
  protected:

@@ -18,6 +18,14 @@ void RegisterInstanceServerMembers() {
            // Qualified names
            AO_SERVER_METHOD(InstanceIDFromQualifiedObjectName),
            AO_SERVER_METHOD(QualifiedObjectNameFromInstanceID, com::required(2)),
+           // Creating and adding instances
+           AO_SERVER_METHOD(CreateIObject, com::required(2)),
+           AO_SERVER_METHOD(AddObjectInstances, com::required(3)),
+           AO_SERVER_CLIENT_METHOD(CreateIObjectInstance, com::required(1)),
+           // Deleting instances
+           AO_SERVER_METHOD(DeleteIObject, com::required(1)),
+           AO_SERVER_METHOD(DeleteIObjectInstance, com::required(1)),
+           AO_SERVER_METHOD(RemoveObjectInstances, com::required(2)),
        }),
        true);
 }

@@ -12,6 +12,11 @@
 
 #define AO_SERVER_METHOD(Name, ...) \
   QV_COM_CLASS_METHOD(qv::I_AOObjectServer, templatelib::AOObjectServer, Name, qv::ao_server_dispid::Name, __VA_ARGS__)
+// A member whose client-facing form is the class's Client<Name>: an operation that absorbs its
+// steps' errors when the library calls it, and raises the first reported one to a client.
+#define AO_SERVER_CLIENT_METHOD(Name, ...)                                                    \
+  ::com::member<&templatelib::AOObjectServer::Client##Name, qv::I_AOObjectServer>(          \
+      #Name, qv::ao_server_dispid::Name, ::com::invoke_method __VA_OPT__(, ) __VA_ARGS__)
 #define AO_SERVER_GET(Name) \
   QV_COM_CLASS_GET(qv::I_AOObjectServer, templatelib::AOObjectServer, Name, qv::ao_server_dispid::Name)
 #define AO_SERVER_LET(Name) \
