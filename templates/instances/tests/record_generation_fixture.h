@@ -106,6 +106,17 @@ class RecordGeneration : public GenerationProcessTest {
     }
     return sorted(found);
   }
+  // The questions asked so far, each "form <name>" for a form, a message box whole.
+  std::vector<std::string> asked_forms() const {
+    std::vector<std::string> forms;
+    for (const std::string &question : questions()) {
+      forms.push_back(question.rfind("form ", 0) == 0 ? question.substr(0, question.find(' ', 5)) : question);
+    }
+    return forms;
+  }
+
+  // The server as outside clients call it.
+  com::Ptr<qv::IAOServer> client_ = com::query<qv::IAOServer>(server_);
 };
 
 }  // namespace instancetest

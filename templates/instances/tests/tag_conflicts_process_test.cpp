@@ -71,13 +71,7 @@ class TagConflicts : public RecordGeneration {
     }
     return rows;
   }
-  std::vector<std::string> asked_forms() const {
-    std::vector<std::string> forms;
-    for (const std::string &question : questions()) forms.push_back(question.substr(0, question.find(' ', 5)));
-    return forms;
-  }
 
-  com::Ptr<qv::IAOServer> client_ = com::query<qv::IAOServer>(server_);
   const Rows all_groups_ = {"G1|d|new", "G2|d|new", "G3|d|new"};
   const std::vector<std::string> old_ = {"ANALOG|Old", "ANALOG|Old", "ANALOG|Old"};
   const std::vector<std::string> new_ = {"DIGITAL|New", "DIGITAL|New", "DIGITAL|New"};
