@@ -115,6 +115,39 @@ class RecordGeneration : public GenerationProcessTest {
     return forms;
   }
 
+  // A record template of that name writing groups with these field values (and tag attributes),
+  // with entered-value variables of those names, as a client makes and stores it through the
+  // shared interface.
+  com::Ptr<qv::IAOObject> stored_template(const std::string &name, const std::string &values,
+                                          const std::string &attributes = "",
+                                          const std::vector<std::string> &variables = {}) {
+    std::string description;
+    com::Ptr<qv::IAOObject> made = client_->Create(app_, name, "", qv::AOQorvRecord, com::Variant(1), "", description,
+                                                   "", "", "", "", "", 0, 1);
+    const auto put = [&](const char *property, const std::string &value) {
+      made->get_Properties()->get_Item(com::Variant(property))->put_Value(value);
+    };
+    put("TablePath", groups_table);
+    put("DuplicateRecordFields", "GROUP");
+    put("DuplicateRecordAction", "0");
+    put("RecordFieldValues", values);
+    put("RecordFieldAttributes", attributes);
+    for (const std::string &variable : variables) {
+      const com::Ptr<qv::IAOTVariable> stored = client_->AddTVariableToDatabase(app_, "", variable, "", "", "", "");
+      made->get_Variables()->Add(variable, com::Variant(stored->get_ID()), com::Variant::missing(), nullptr, nullptr,
+                                 "");
+    }
+    EXPECT_TRUE(client_->UpdateObject(made));
+    return made;
+  }
+  // Count instances of the stored template of that name, created as a client creates them (added
+  // to its object once there is one); CreateIObject's answer.
+  std::string create_instances(const std::string &name, int32_t count) {
+    std::string parent_path;
+    bool feedback = false;
+    return client_->CreateIObject(app_, name, "", com::Variant(count), parent_path, feedback);
+  }
+
   // The server as outside clients call it.
   com::Ptr<qv::IAOServer> client_ = com::query<qv::IAOServer>(server_);
 };
