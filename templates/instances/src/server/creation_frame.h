@@ -8,17 +8,9 @@
 #include "com/error.h"
 #include "instances/AOIObject.h"
 #include "model/AOObjectServer.h"
+#include "operation_steps.h"
 
 namespace templatelib {
-
-// Runs step, passing over an error it raises: the step is left where the error arose.
-template <class Step>
-void passing_over(Step &&step) {
-  try {
-    step();
-  } catch (const com::Error &) {
-  }
-}
 
 // The instance recordsets a creating operation opened are closed and the generation tree it
 // built released on every way out; an error raised in the operation also ends its action and

@@ -19,6 +19,7 @@
 #include "model/AOObjectServer.h"
 #include "qvfs/fs.h"
 #include "server/generated_file_paths.h"
+#include "server/operation_steps.h"
 #include "templatelib/ao_constants.h"
 #include "templatelib/library_text.h"
 
@@ -47,14 +48,6 @@ std::string file_record_path_text(const com::Ptr<qv::IRecordPath> &path) {
 
 std::string file_path_of(const com::Ptr<qv::IAppObjWrite> &server, com::Ptr<qv::IRecordPath> &path) {
   return com::CStr(server->FilePath(path));
-}
-
-template <class F>
-void passing_over(F &&step) {
-  try {
-    step();
-  } catch (const com::Error &) {
-  }
 }
 
 // One instance that shares the file, in the order the file takes them.

@@ -17,26 +17,11 @@
 #include "interfaces/record_path.h"
 #include "model/AOObjectServer.h"
 #include "server/generated_file_paths.h"
+#include "server/operation_steps.h"
 #include "templatelib/library_text.h"
 
 namespace templatelib {
 namespace {
-
-// Runs step, passing over its failure; whether it ran through.
-bool passing_over(const std::function<void()> &step) {
-  try {
-    step();
-    return true;
-  } catch (const com::Error &) {
-    return false;
-  }
-}
-
-std::vector<com::Ptr<qv::I_Instance>> copy_of(const com::Ptr<qv::I_Instances> &list) {
-  std::vector<com::Ptr<qv::I_Instance>> copy;
-  for (int32_t i = 1; i <= list->get_Count(); ++i) copy.push_back(list->get_Item(com::Variant(i)));
-  return copy;
-}
 
 // The instance's rows of one table, by InstanceID and InstanceNumber.
 void delete_instance_rows_of(const ado::Connection &connection, const char *table, const std::string &id,
@@ -53,23 +38,6 @@ void delete_rows_where(const ado::Connection &connection, const char *table, con
       .Append(com::Variant(id))
       .Execute();
 }
-
-// The generation tree BuildAOIObject made for an operation, taken apart whichever way the
-// operation ends.
-class GenerationTree {
- public:
-  explicit GenerationTree(com::Ptr<AOIObject> node) : node_(std::move(node)) {}
-  ~GenerationTree() {
-    if (node_) node_->ReleaseTree();
-  }
-  GenerationTree(const GenerationTree &) = delete;
-  GenerationTree &operator=(const GenerationTree &) = delete;
-  // The ancestry text the instance events carry; "" without a tree.
-  std::string path() const { return node_ ? node_->ReturnInstancePathKey() : std::string(); }
-
- private:
-  com::Ptr<AOIObject> node_;
-};
 
 // The server action a deleting member runs in, ended on every way out; the member's own
 // EndFeedBack follows when it is due.
@@ -100,20 +68,6 @@ class DeletionAction {
   AOObjectServer &server_;
   bool end_feedback_ = false;
 };
-
-// The object to delete from: the one given, read again by its ID when it came without its
-// instances, else the one of InstanceID or ObjectName, with its instances; Nothing when there
-// is none.
-com::Ptr<qv::I_IObject> object_with_instances(AOObjectServer &server, const std::string &Qvapp,
-                                              const com::Ptr<qv::I_IObject> &InstantiatedObj,
-                                              const std::string &InstanceID, const std::string &ObjectName) {
-  if (InstantiatedObj && InstantiatedObj->get_InstanceDataAvailable()) return InstantiatedObj;
-  bool instances = true, variables = false, opc_items = false;
-  if (InstantiatedObj) {
-    return server.GetIObject(Qvapp, InstantiatedObj->get_InstanceID(), "", "", 0, instances, variables, opc_items);
-  }
-  return server.GetIObject(Qvapp, InstanceID, ObjectName, "", 0, instances, variables, opc_items);
-}
 
 // Whether the user lets the deletion go on past the text of that id.
 template <class... A>

@@ -15,21 +15,13 @@
 #include "instances/IObject.h"
 #include "instances/IObjects.h"
 #include "model/AOObjectServer.h"
+#include "server/operation_steps.h"
 #include "templatelib/ao_constants.h"
 
 namespace templatelib {
 namespace {
 
 bool blank(const std::string &text) { return com::Trim(text).empty(); }
-
-// Runs step, passing over its failure, as the chain is built statement by statement.
-template <class F>
-void passing_over(F &&step) {
-  try {
-    step();
-  } catch (const com::Error &) {
-  }
-}
 
 }  // namespace
 

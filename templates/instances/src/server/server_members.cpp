@@ -26,6 +26,11 @@ void RegisterInstanceServerMembers() {
            AO_SERVER_METHOD(DeleteIObject, com::required(1)),
            AO_SERVER_METHOD(DeleteIObjectInstance, com::required(1)),
            AO_SERVER_METHOD(RemoveObjectInstances, com::required(2)),
+           // Refreshing and modifying instances
+           AO_SERVER_METHOD(RefreshIObject, com::required(1)),
+           AO_SERVER_CLIENT_METHOD(RefreshIObjectInstance, com::required(1)),
+           AO_SERVER_METHOD(ModifyIObject, com::required(1)),
+           AO_SERVER_CLIENT_METHOD(ModifyIObjectInstance, com::required(1)),
        }),
        true);
 }

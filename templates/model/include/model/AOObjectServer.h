@@ -338,6 +338,42 @@ class AOObjectServer final
   // an instance without a record keeps none. Succeeded is False when the refused-write handling
   // gives a step up; the database server's Qorv is not set.
   void RefreshInstanceRecord(const com::Ptr<AOIObject> &G, bool &Succeeded);
+  // Brings every instance of the object (InstantiatedObj; fetched again by its ID without its
+  // instance list; else the object of InstanceID or of the qualified ObjectName) and the objects
+  // below it up to date, its variables worked out anew, each instance asked with message 1041:
+  // one newly disabled loses its output (events 7, then 8), one enabled again is made anew under
+  // its number (8, then 8), any other has its record or files rewritten and its rows written
+  // (9 with its number). A failure or cancel records 999 and ends the whole refresh; an error
+  // reaches the caller once the action is ended.
+  void RefreshIObject(const std::string &Qvapp, const com::Ptr<qv::I_IObject> &InstantiatedObj,
+                      const std::string &InstanceID, const std::string &ObjectName, bool &ProvideFeedback);
+  // The same for one instance (of InstanceID's InstanceNumber, else of the key the qualified
+  // ObjectName's last level gives), starting from its stored values, with no event of its own
+  // for an instance only regenerated. Goes on past the errors of its steps; box 1044 for an
+  // instance not found.
+  void RefreshIObjectInstance(const std::string &Qvapp, const std::string &ObjectName, const std::string &InstanceID,
+                              int32_t InstanceNumber, bool &ProvideFeedback);
+  // RefreshIObjectInstance as a client calls it: the first error ReportError raised in it is
+  // raised once it has ended.
+  void ClientRefreshIObjectInstance(const std::string &Qvapp, const std::string &ObjectName,
+                                    const std::string &InstanceID, int32_t InstanceNumber, bool &ProvideFeedback);
+  // Refreshes each instance of Obj below Above's node and, below each, its child objects;
+  // Recalculate works the variables out anew, else they start from the stored values. Stops at
+  // the first failure or cancel (LastErrorNumber above 0).
+  void RefreshInstantiatedObject(const com::Ptr<qv::I_IObject> &Obj, const com::Ptr<AOIObject> &Above,
+                                 bool Recalculate);
+  // Stores the values waiting in AOIObj's instances and, when one was waiting, generates the
+  // object again from the stored values; its InstanceID when a value was stored, else "".
+  // Message 1010 asked first; EndFeedBack raised at the end whatever ProvideFeedback says.
+  std::string ModifyIObject(com::Ptr<qv::I_IObject> &AOIObj, bool &ProvideFeedback);
+  // The same for one instance: Ins, else the one of InstanceKey, else of InstanceNumber (handed
+  // back through Ins), regenerated with RefreshIObjectInstance; "" when there is none. Goes on
+  // past the errors of its steps.
+  std::string ModifyIObjectInstance(com::Ptr<qv::I_IObject> &AOIObj, com::Ptr<qv::I_Instance> &Ins,
+                                    int32_t &InstanceNumber, std::string &InstanceKey, bool &ProvideFeedback);
+  // ModifyIObjectInstance as a client calls it (see ClientRefreshIObjectInstance).
+  std::string ClientModifyIObjectInstance(com::Ptr<qv::I_IObject> &AOIObj, com::Ptr<qv::I_Instance> &Ins,
+                                          int32_t &InstanceNumber, std::string &InstanceKey, bool &ProvideFeedback);
 
   // ---- The instance recordsets, through which creating operations add instance rows
   // Opens the six recordsets on Qvapp's database at the first use (only counts a nested one).
