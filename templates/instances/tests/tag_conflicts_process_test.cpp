@@ -1,6 +1,7 @@
-// Three instances of one action whose records name tags T1 to T3 that exist with another
-// definition: the database server in its own process refuses each write, the tag attribute
-// dialog in the test process asks the user, and the write is made again with the answer.
+// Instances that a client creates through the shared interface, whose records name tags T1 to T3
+// that exist with another definition: the database server in its own process refuses each write,
+// the tag attribute dialog in the test process asks the user, and the write is made again with
+// the answer.
 #include <string>
 #include <vector>
 
@@ -25,24 +26,19 @@ class TagConflicts : public RecordGeneration {
   explicit TagConflicts(const std::string &type = "ANALOG") {
     cdbserver::testing::TableFiller filler(qorv_, app_, "alarm.ac");
     for (int32_t n = 1; n <= instances; ++n) filler.add_tag(tag(n), type, "Old");
+    stored_template("Tank", "GROUP=G{InstanceNumber},DESCR=d,ACKTAG=T{InstanceNumber},HORN=OFF,PRIORITY=5",
+                    "ACKTAG='TAGNAME=T{InstanceNumber},TAGDOMAIN=SHARED,TAGTYPE=DIGITAL,TAGDESCR=New'");
   }
 
   static std::string tag(int32_t n) { return "T" + std::to_string(n); }
 
-  // Instances first to last (all three by default) in one action, each writing group G<n>
-  // acknowledged by tag T<n>, a digital tag described "New"; whether each record was written.
-  std::vector<bool> write_instances(int32_t first = 1, int32_t last = instances) {
-    const com::Ptr<templatelib::AOIObject> G =
-        writer("GROUP=G{InstanceNumber},DESCR=d,ACKTAG=T{InstanceNumber},HORN=OFF,PRIORITY=5", "0",
-               "ACKTAG='TAGNAME=T{InstanceNumber},TAGDOMAIN=SHARED,TAGTYPE=DIGITAL,TAGDESCR=New'");
-    std::vector<bool> written;
-    server_->BeginServerAction();
-    for (int32_t n = first; n <= last; ++n) {
-      G->SetInstanceNumber(n);
-      written.push_back(server_->WriteInstanceRecord(G));
-    }
-    server_->EndServerAction();
-    return written;
+  // Count more instances (all three by default) of the Tank object, instance n writing group G<n>
+  // acknowledged by tag T<n>, a digital tag described "New"; whether the creation answered the
+  // object.
+  bool create(int32_t count = instances) { return !create_instances("Tank", count).empty(); }
+  // The box the creation ends with when a record is not written.
+  static std::string record_not_written() {
+    return box("Error writing Qorv Record for  Tank ", com::prompt::ok_only | com::prompt::icon_critical, "TemplateLib");
   }
 
   // The stored tag as "TYPE|description", read through the database server.
@@ -84,9 +80,9 @@ class DescriptionConflicts : public TagConflicts {
 };
 
 TEST_F(TagConflicts, ChangeForEachTagRewritesEveryDefinitionAndWritesTheRecords) {
-  ASSERT_EQ(client_->get_TagEdit(), 0);
+  ASSERT_EQ(client_->get_TagEdit(), qv::QV6AbortIfDiff);
   answer({"form frmTagAttributes 2", "form frmTagAttributes 2", "form frmTagAttributes 2"});
-  EXPECT_EQ(write_instances(), std::vector<bool>(instances, true));
+  EXPECT_TRUE(create());
   EXPECT_EQ(asked_forms(), std::vector<std::string>(instances, "form frmTagAttributes"));
   EXPECT_EQ(definitions(), new_);
   EXPECT_EQ(added_groups(), all_groups_);
@@ -96,11 +92,12 @@ TEST_F(TagConflicts, ChangeForEachTagRewritesEveryDefinitionAndWritesTheRecords)
   const templatelib::frmTagAttributes &dialog = templatelib::tag_attributes_form();
   EXPECT_EQ(dialog.Label1.get_Caption(), "Tag  T3  differs from the existing tag definition:");
   EXPECT_EQ(grid_rows(), (std::vector<std::string>{"TAGTYPE|ANALOG|DIGITAL", "TAGDESCR|Old|New"}));
+  EXPECT_EQ(com::CLng(dialog.get_AttributeModRules()), 1495);
 }
 
 TEST_F(TagConflicts, ApplyToAllAsksOnceAndTheActionsEndSetsTheSettingsBack) {
   answer({"form frmTagAttributes 2 chkApplyAll=1"});
-  EXPECT_EQ(write_instances(), std::vector<bool>(instances, true));
+  EXPECT_TRUE(create());
   EXPECT_EQ(asked_forms(), std::vector<std::string>{"form frmTagAttributes"});
   EXPECT_EQ(definitions(), new_);
   EXPECT_EQ(added_groups(), all_groups_);
@@ -110,7 +107,7 @@ TEST_F(TagConflicts, ApplyToAllAsksOnceAndTheActionsEndSetsTheSettingsBack) {
 
 TEST_F(DescriptionConflicts, KeepLeavesTheTagsAsTheyWereAndWritesTheRecords) {
   answer({"form frmTagAttributes 1", "form frmTagAttributes 1", "form frmTagAttributes 1"});
-  EXPECT_EQ(write_instances(), std::vector<bool>(instances, true));
+  EXPECT_TRUE(create());
   EXPECT_EQ(asked_forms(), std::vector<std::string>(instances, "form frmTagAttributes"));
   EXPECT_EQ(definitions(), std::vector<std::string>(instances, "DIGITAL|Old"));
   EXPECT_EQ(added_groups(), all_groups_);
@@ -118,12 +115,13 @@ TEST_F(DescriptionConflicts, KeepLeavesTheTagsAsTheyWereAndWritesTheRecords) {
 }
 
 TEST_F(TagConflicts, AKeptTagOfATypeTheFieldRefusesIsShownAndItsRecordIsNotWritten) {
-  answer({"form frmTagAttributes 1", "msgbox 1"});
-  EXPECT_EQ(write_instances(1, 1), std::vector<bool>{false});
-  ASSERT_EQ(questions().size(), 2u);
+  answer({"form frmTagAttributes 1", "msgbox 1", "msgbox 1"});
+  EXPECT_FALSE(create(1));
+  ASSERT_EQ(questions().size(), 3u);
   EXPECT_EQ(questions()[1], box("The record cannot be written\\r\\nThe tag type is not allowed here\\r\\n\\r\\n"
                                 "Table: Alarm Groups\\r\\nField: Acknowledge Tag\\r\\nValue: T1",
                                 com::prompt::ok_only | com::prompt::icon_critical, "TemplateLib"));
+  EXPECT_EQ(questions()[2], record_not_written());
   EXPECT_EQ(definition(1), "ANALOG|Old");
   EXPECT_EQ(added_groups(), Rows{});
 }
@@ -143,19 +141,33 @@ TEST_F(TagConflicts, TheRulesOfTheAnswerDecideWhatAChangeModifies) {
   for (const Case &c : cases) {
     ++n;
     answer({c.line});
-    EXPECT_EQ(write_instances(n, n), std::vector<bool>{true}) << c.line;
+    // Each creation adds the next instance to the object.
+    EXPECT_TRUE(create(1)) << c.line;
     EXPECT_EQ(com::CLng(templatelib::tag_attributes_form().get_AttributeModRules()), c.rules) << c.line;
     EXPECT_EQ(definition(n), c.definition) << c.line;
   }
   EXPECT_EQ(definition(3), "ANALOG|Old");
 }
 
-TEST_F(TagConflicts, CancelOrTheCloseBoxAfterAChangeWritesNoRecordForThatTag) {
-  // The prompt service's button 0 is the close box, which the dialog takes as Cancel.
-  answer({"form frmTagAttributes 2", "form frmTagAttributes 0", "form frmTagAttributes 0"});
-  EXPECT_EQ(write_instances(), (std::vector<bool>{true, false, false}));
+// The prompt service's button 0 is the close box, which the dialog takes as Cancel.
+TEST_F(TagConflicts, CancelWritesNoRecordAndTheCreationEndsWithItsBoxAndNoObject) {
+  answer({"form frmTagAttributes 0", "msgbox 1"});
+  EXPECT_EQ(create_instances("Tank", instances), "");
+  EXPECT_EQ(asked_forms(), (std::vector<std::string>{"form frmTagAttributes", record_not_written()}));
+  EXPECT_EQ(definitions(), old_);
+  EXPECT_EQ(added_groups(), Rows{});
+  EXPECT_EQ(rows(database(), "SELECT InstanceID FROM InstanceDetails"), Rows{});
+}
+
+TEST_F(TagConflicts, TheCloseBoxAfterAChangeIsCancelForThatTagAndTheCreationEnds) {
+  answer({"form frmTagAttributes 2", "form frmTagAttributes 0", "msgbox 1"});
+  EXPECT_FALSE(create());
+  EXPECT_EQ(asked_forms(),
+            (std::vector<std::string>{"form frmTagAttributes", "form frmTagAttributes", record_not_written()}));
   EXPECT_EQ(definitions(), (std::vector<std::string>{"DIGITAL|New", "ANALOG|Old", "ANALOG|Old"}));
+  // The first instance stays with its record; the second, being made, is removed.
   EXPECT_EQ(added_groups(), Rows{"G1|d|new"});
+  EXPECT_EQ(rows(database(), "SELECT InstanceNumber FROM InstanceDetails"), Rows{"1"});
   EXPECT_EQ(com::CLng(templatelib::tag_attributes_form().get_ButtonPushed()), templatelib::tag_button_cancel);
 }
 
