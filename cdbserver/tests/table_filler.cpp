@@ -63,6 +63,23 @@ std::string TableFiller::insert(QVCFG_CDB *table, const std::vector<std::pair<co
   return row;
 }
 
+std::vector<std::string> TableFiller::column(QVCFG_CDB *table, const char *field) {
+  QVCFG_DOMFLD *domain = nullptr;
+  if (qvCfgCDB_get_domfld(table, &domain) == QVCFG_E_GOOD) qvCfgDom_set_value(domain, domain_.c_str());
+  QVCFG_FLD *column_field = nullptr;
+  EXPECT_EQ(QVCFG_E_GOOD, qvCfgCDB_find_fld(table, field, &column_field)) << field;
+  std::vector<std::string> values;
+  qvCfgCDB_select_begin(table);
+  for (int32_t found = qvCfgCDB_select_first(table); found == QVCFG_E_GOOD && column_field != nullptr;
+       found = qvCfgCDB_select_next(table)) {
+    char value[256] = {};
+    qvCfgFld_get_value(column_field, value, sizeof value);
+    values.emplace_back(value);
+  }
+  qvCfgCDB_select_end(table);
+  return values;
+}
+
 void TableFiller::clear(QVCFG_CDB *table) {
   QVCFG_DOMFLD *domain = nullptr;
   if (qvCfgCDB_get_domfld(table, &domain) == QVCFG_E_GOOD) qvCfgDom_set_value(domain, domain_.c_str());

@@ -33,6 +33,8 @@ class TableFiller {
   std::string insert(QVCFG_CDB *table, const std::vector<std::pair<const char *, std::string>> &values,
                      int32_t sequence = 0);
   void set_domain(const std::string &domain) { domain_ = domain; }
+  // The values of field in every row of the domain, in the table's order.
+  std::vector<std::string> column(QVCFG_CDB *table, const char *field);
   // Deletes every row of the domain from table.
   void clear(QVCFG_CDB *table);
   // Adds a tag of SHARED through the tag table.

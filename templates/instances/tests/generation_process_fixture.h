@@ -5,41 +5,19 @@
 #pragma once
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "com/create.h"
 #include "com/events.h"
+#include "installation_variable.h"
 #include "instance_services_fixture.h"
 #include "interfaces/event_hub.h"
 #include "recording_sink.h"
 
 namespace instancetest {
-
-// QORV as the server processes started meanwhile inherit it, put back at the end.
-class InstallationVariable {
- public:
-  explicit InstallationVariable(const std::string &directory) {
-    if (const char *saved = std::getenv("QORV")) saved_ = saved;
-    ::setenv("QORV", directory.c_str(), 1);
-  }
-  ~InstallationVariable() {
-    if (saved_) {
-      ::setenv("QORV", saved_->c_str(), 1);
-    } else {
-      ::unsetenv("QORV");
-    }
-  }
-  InstallationVariable(const InstallationVariable &) = delete;
-  InstallationVariable &operator=(const InstallationVariable &) = delete;
-
- private:
-  std::optional<std::string> saved_;
-};
 
 class GenerationProcessTest : public InstanceServicesTest {
  protected:

@@ -6,7 +6,9 @@
 #include "../foreign_template.h"
 #include "com/basic.h"
 #include "com/error.h"
+#include "com/events.h"
 #include "com/local_server.h"
+#include "feedback_log.h"
 #include "interfaces/qorv7defns.h"
 
 namespace servertest {
@@ -22,11 +24,18 @@ class IMenuAction : public com::IDispatch {
                                         const std::string &ID, const std::string &Description) = 0;
   // The error number UpdateObject gives for a template this process made; 0 when none.
   virtual int32_t StoreOwnTemplate(const com::Ptr<com::IDispatch> &AOSERVERHANDLE) = 0;
+  // CreateIObject of Count instances of the template named ClassName in Qvapp, with feedback,
+  // while a sink of this process listens to the server, cancelling at its question CancelAt (0:
+  // never): what the sink had received when the call returned, one event a line, and last the
+  // call's answer.
+  virtual std::string CreateInstances(const com::Ptr<com::IDispatch> &AOSERVERHANDLE, const std::string &Qvapp,
+                                      const std::string &ClassName, int32_t Count, int32_t CancelAt) = 0;
 };
 
 QV_COM_TABLE(IMenuAction,
              QV_COM_METHOD(IMenuAction, ChangeDescription, 1),
-             QV_COM_METHOD(IMenuAction, StoreOwnTemplate, 2))
+             QV_COM_METHOD(IMenuAction, StoreOwnTemplate, 2),
+             QV_COM_METHOD(IMenuAction, CreateInstances, 3))
 
 com::Ptr<qv::IAOServer> server_of(const com::Ptr<com::IDispatch> &handle) {
   com::Ptr<qv::IAOServer> server = com::query<qv::IAOServer>(handle);
@@ -53,6 +62,22 @@ class MenuAction final : public com::Object<MenuAction, IMenuAction> {
       return error.number();
     }
     return 0;
+  }
+  std::string CreateInstances(const com::Ptr<com::IDispatch> &AOSERVERHANDLE, const std::string &Qvapp,
+                              const std::string &ClassName, int32_t Count, int32_t CancelAt) override {
+    com::Ptr<qv::IAOServer> server = server_of(AOSERVERHANDLE);
+    instancetest::Log log;
+    com::Ptr<instancetest::FeedbackLog> sink = com::make<instancetest::FeedbackLog>(log);
+    sink->cancel_at = CancelAt;
+    const com::Variant source(AOSERVERHANDLE);
+    const int32_t cookie = com::advise(source, qv::AOObjectServerEvents::iid, com::Variant(sink->dispatch()));
+    std::string parent_path;
+    bool feedback = true;
+    const std::string id = server->CreateIObject(Qvapp, ClassName, "", com::Variant(Count), parent_path, feedback);
+    std::string received;
+    for (const std::string &line : log) received += line + "\n";
+    com::unadvise(source, qv::AOObjectServerEvents::iid, cookie);
+    return received + id;
   }
 };
 
