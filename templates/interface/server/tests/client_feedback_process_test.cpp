@@ -29,10 +29,12 @@ TEST_F(ClientFeedback, EachOperationBeginsWithItsOwnActionWhateverASinkWritesThe
   const std::string id = create(1);
   EXPECT_EQ(groups(), groups_with({"G1"}));
   bool feedback = true;
+  client_->RefreshIObject(app_, nullptr, id, "", feedback);
+  EXPECT_EQ(groups(), groups_with({"G1"}));
   client_->DeleteIObject(app_, nullptr, id, "", feedback);
   EXPECT_EQ(groups(), sample_groups_);
   EXPECT_NE(create(1), "");
-  EXPECT_EQ(begins(log_), (Log{"begin 0", "begin 2", "begin 0"}));
+  EXPECT_EQ(begins(log_), (Log{"begin 0", "begin 1", "begin 2", "begin 0"}));
   EXPECT_EQ(groups(), groups_with({"G1"}));
 }
 

@@ -85,6 +85,17 @@ TEST_F(DeleteAll, EveryTemplateAndEveryVariableButTheReservedOnesGoEachAnnounced
   EXPECT_EQ(std::string::npos, heard_events.find(templatelib::long_instance_number_variable_id));
 }
 
+// The template's deletion answers False rather than raising, so the call goes on past it.
+TEST_F(DeleteAll, ATemplateWhoseDeletionIsRefusedStaysWithTheVariableItUsesAndTheRestGoes) {
+  application();
+  sql("CREATE TRIGGER refuse_report BEFORE DELETE ON ClassDefinitions WHEN OLD.ID = '{F}' "
+      "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  EXPECT_NO_THROW(shared_->DeleteAllAppObjects(app_));
+  EXPECT_EQ(Rows{"{F}"}, templates());
+  EXPECT_EQ((Rows{templatelib::instance_number_variable_id, templatelib::long_instance_number_variable_id, "{B}"}),
+            variables());
+}
+
 TEST_F(ServerObject, AMenuActionInAnotherProcessStoresATemplateItReadAndCannotStoreOneOfItsOwn) {
   std::string description = "a Group";
   com::Ptr<qv::IAOObject> ao =
