@@ -90,6 +90,15 @@ void TableFiller::clear(QVCFG_CDB *table) {
   qvCfgCDB_select_end(table);
 }
 
+void TableFiller::remove(QVCFG_CDB *table, const std::string &row_id) {
+  QVCFG_DOMFLD *domain = nullptr;
+  if (qvCfgCDB_get_domfld(table, &domain) == QVCFG_E_GOOD) qvCfgDom_set_value(domain, domain_.c_str());
+  qvCfgCDB_select_begin(table);
+  EXPECT_EQ(QVCFG_E_GOOD, qvCfgCDB_select_rowid(table, row_id.c_str())) << row_id;
+  EXPECT_EQ(QVCFG_E_GOOD, qvCfgCDB_select_delete(table)) << row_id;
+  qvCfgCDB_select_end(table);
+}
+
 void TableFiller::add_tag(const std::string &name, const std::string &type, const std::string &description) {
   QVCFG_CDB *objects = nullptr;
   ASSERT_EQ(QVCFG_E_GOOD, qvCfgObj_get_cdb(session_, &objects));

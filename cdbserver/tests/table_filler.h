@@ -37,6 +37,8 @@ class TableFiller {
   std::vector<std::string> column(QVCFG_CDB *table, const char *field);
   // Deletes every row of the domain from table.
   void clear(QVCFG_CDB *table);
+  // Deletes the row of that identifier from table.
+  void remove(QVCFG_CDB *table, const std::string &row_id);
   // Adds a tag of SHARED through the tag table.
   void add_tag(const std::string &name, const std::string &type = "ANALOG", const std::string &description = "");
 

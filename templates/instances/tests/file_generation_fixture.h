@@ -66,10 +66,6 @@ class FileGeneration : public GenerationProcessTest {
   }
 
   std::string gen(const std::string &name) const { return app_ + "/SHARED/gen/" + name; }
-  static std::string bytes(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
   static void write(const std::string &path, const std::string &contents) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << contents;

@@ -6,14 +6,18 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "com/create.h"
 #include "com/events.h"
+#include "com/late_binding.h"
 #include "installation_variable.h"
 #include "instance_services_fixture.h"
+#include "interfaces/ao_event_hub.h"
 #include "interfaces/event_hub.h"
 #include "recording_sink.h"
 
@@ -55,6 +59,28 @@ class GenerationProcessTest : public InstanceServicesTest {
     return lines;
   }
 
+  // The records of the object's instances, in instance order.
+  Rows records_of(const std::string &id) const {
+    return rows(database(), "SELECT RowID FROM RowIDs WHERE InstanceID = '" + id + "' ORDER BY InstanceNumber");
+  }
+  // What the application-object hub's listener heard before a marker this call sends last, one
+  // event a line.
+  std::string heard_before_marker(const com::Variant &hub) {
+    const int32_t before = com::CLng(com::get(hub, "Count"));
+    server_->Announce(qv::AO_TEMPLATE_DELETED, com::Variant::nothing(), com::Variant(app_), com::Variant("marker"));
+    std::string log = heard(hub, before + 1);
+    com::call(hub, "Forget");
+    const std::string marker = "7(2):" + app_ + ",marker\n";
+    EXPECT_TRUE(log.ends_with(marker)) << log;
+    return log.ends_with(marker) ? log.substr(0, log.size() - marker.size()) : log;
+  }
+  static std::string bytes(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  // The instance operations as clients call them, late-bound through the client interface.
+  const com::Ptr<qv::IAOServer> client_ = com::query<qv::IAOServer>(server_);
   std::string qorv_ = dir_ / "qorv";
   InstallationVariable installation_{qorv_};
   com::Ptr<qv::IQorvEventHub> hub_ = com::create<qv::IQorvEventHub>(qv::event_hub_progid);

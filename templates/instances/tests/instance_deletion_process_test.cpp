@@ -62,10 +62,6 @@ class DeletionProcess : public GenerationProcessTest {
     std::string row_id = row;
     return !server_->CDBServer->ReturnRecordFields(path, row_id).is_nothing();
   }
-  // The records of the object's instances, in instance order.
-  Rows records_of(const std::string &id) const {
-    return rows(database(), "SELECT RowID FROM RowIDs WHERE InstanceID = '" + id + "' ORDER BY InstanceNumber");
-  }
   // The rows of the object in the seven instance tables.
   size_t rows_of(const std::string &id) const {
     size_t count = 0;
@@ -81,19 +77,6 @@ class DeletionProcess : public GenerationProcessTest {
     for (const std::string &event : events()) codes.push_back(event.substr(0, event.find('(')));
     return codes;
   }
-  // What the hub's listener heard before a marker this call sends last, one event a line.
-  std::string heard_before_marker(const com::Variant &hub) {
-    const int32_t before = com::CLng(com::get(hub, "Count"));
-    server_->Announce(qv::AO_TEMPLATE_DELETED, com::Variant::nothing(), com::Variant(app_), com::Variant("marker"));
-    std::string log = heard(hub, before + 1);
-    com::call(hub, "Forget");
-    const std::string marker = "7(2):" + app_ + ",marker\n";
-    EXPECT_TRUE(log.ends_with(marker)) << log;
-    return log.ends_with(marker) ? log.substr(0, log.size() - marker.size()) : log;
-  }
-
-  // The deletions as clients call them, late-bound through the client interface.
-  const com::Ptr<qv::IAOServer> client_ = com::query<qv::IAOServer>(server_);
   Log log_;
   com::Ptr<FeedbackLog> feedback_ = com::make<FeedbackLog>(log_);
 };

@@ -132,13 +132,15 @@ class RecordGeneration : public GenerationProcessTest {
     put("DuplicateRecordAction", "0");
     put("RecordFieldValues", values);
     put("RecordFieldAttributes", attributes);
-    for (const std::string &variable : variables) {
-      const com::Ptr<qv::IAOTVariable> stored = client_->AddTVariableToDatabase(app_, "", variable, "", "", "", "");
-      made->get_Variables()->Add(variable, com::Variant(stored->get_ID()), com::Variant::missing(), nullptr, nullptr,
-                                 "");
-    }
+    for (const std::string &variable : variables) add_variable(made, variable);
     EXPECT_TRUE(client_->UpdateObject(made));
     return made;
+  }
+  // Gives the template a variable stored with that data source (its text form; "" for an entered
+  // value).
+  void add_variable(const com::Ptr<qv::IAOObject> &made, const std::string &variable, const std::string &source = "") {
+    const com::Ptr<qv::IAOTVariable> stored = client_->AddTVariableToDatabase(app_, "", variable, "", source, "", "");
+    made->get_Variables()->Add(variable, com::Variant(stored->get_ID()), com::Variant::missing(), nullptr, nullptr, "");
   }
   // Count instances of the stored template of that name, created as a client creates them (added
   // to its object once there is one); CreateIObject's answer.
@@ -147,9 +149,6 @@ class RecordGeneration : public GenerationProcessTest {
     bool feedback = false;
     return client_->CreateIObject(app_, name, "", com::Variant(count), parent_path, feedback);
   }
-
-  // The server as outside clients call it.
-  com::Ptr<qv::IAOServer> client_ = com::query<qv::IAOServer>(server_);
 };
 
 }  // namespace instancetest

@@ -160,11 +160,13 @@ void AOObjectServer::RewriteSharedFile(const std::string &Qvapp, const std::stri
     std::string no_name;
     const com::Ptr<qv::I_AOObject> AO = GetAOObject(Qvapp, TemplateID, no_name);
     if (!AO) return;
+    // A disabled instance keeps its rows but generates nothing, so its text stays out of the file.
     ado::Recordset rows;
     rows.Open("SELECT InstanceDefinitions.BaseObjectName, InstanceDefinitions.InstanceID, InstanceDetails.InstanceNumber "
               "FROM InstanceDefinitions INNER JOIN InstanceDetails ON InstanceDefinitions.InstanceID = "
               "InstanceDetails.InstanceID WHERE InstanceDefinitions.BaseObjectName = ? AND "
-              "InstanceDefinitions.BaseObjectID = ? ORDER BY InstanceDetails.InstanceNumber",
+              "InstanceDefinitions.BaseObjectID = ? AND InstanceDetails.InstanceDisabled = 0 "
+              "ORDER BY InstanceDetails.InstanceNumber",
               *connection, ado::adOpenForwardOnly, ado::adLockReadOnly,
               {com::Variant(BaseName), com::Variant(TemplateID)});
     std::vector<SharingInstance> sharing;

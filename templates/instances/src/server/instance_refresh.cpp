@@ -2,10 +2,11 @@
 // template and its variables: its output removed when it becomes disabled, generated anew when
 // it is enabled again, else its record or files rewritten and its rows written again; then the
 // same for the objects below it.
-#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "ado/command.h"
 #include "com/basic.h"
 #include "com/error.h"
 #include "instances/AOIObject.h"
@@ -46,11 +47,28 @@ void disable_instance(AOObjectServer &server, const com::Ptr<qv::I_IObject> &Obj
   announce_disable_change(server, Obj, Ins, G->get_Parent());
 }
 
+// The creation adds the rows of an instance, but the details row the disabling wrote holds its
+// key and stays: its flag is set back here once the instance is made. Left disabled, the next
+// refresh would make the instance again, beside the record it has.
+void store_enabled(AOObjectServer &server, const std::string &Qvapp, const std::string &InstanceID, int32_t number) {
+  std::optional<ado::Connection> connection = server.OpenInstanceDatabase(Qvapp);
+  if (!connection) return;
+  ado::Command(*connection, "UPDATE InstanceDetails SET InstanceDisabled = 0 WHERE InstanceID = ? AND InstanceNumber = ?")
+      .Append(com::Variant(InstanceID))
+      .Append(com::Variant(number))
+      .Execute();
+}
+
 void enable_instance(AOObjectServer &server, const com::Ptr<qv::I_IObject> &Obj, const com::Ptr<qv::I_Instance> &Ins,
                      const com::Ptr<AOIObject> &G) {
   bool no_feedback = false;
+  const int32_t number = Ins->get_InstanceNumber();
   Ins->put_InstanceDisabled(0);
-  server.CreateIObjectInstance(G->get_Qvapp(), "", G->get_InstanceID(), Ins->get_InstanceNumber(), no_feedback);
+  server.CreateIObjectInstance(G->get_Qvapp(), "", G->get_InstanceID(), number, no_feedback);
+  // A creation that failed recorded its error, and the instance stays disabled in the store.
+  if (server.LastErrorNumber == 0) {
+    passing_over([&] { store_enabled(server, G->get_Qvapp(), G->get_InstanceID(), number); });
+  }
   announce_disable_change(server, Obj, Ins, G->get_Parent());
 }
 
@@ -216,6 +234,14 @@ void AOObjectServer::RefreshIObjectInstance(const std::string &Qvapp, const std:
     if (!G) return;
     const com::Ptr<qv::I_AOObject> AO = object->get_AppObject();
     const std::string class_name = AO->get_ClassName();
+    // A record's path is built from the tables the tree knows, which the parent record adds the
+    // template's own to: without it every record of one instance failed to be rewritten.
+    bool parent_found = true;
+    if (AO->get_ObjectType() == qv::AOQorvRecord) passing_over([&] { parent_found = FindParentRecord(G); });
+    if (!parent_found) {
+      SetLastError(failure_number, library_text(1024), instance_refresh);
+      return;
+    }
     bool set = false, cancelled = false;
     passing_over([&] { set = SetInstanceVariables(G, AO->VariablesAsList(), true, cancelled); });
     if (!set) {

@@ -698,7 +698,7 @@ class AOObjectServer final
   // same key is dropped.
   void QueueFileRewrite(const std::string &Qvapp, const std::string &BaseName, const std::string &TemplateID,
                         const std::string &FilePath, const std::string &RecordPathText);
-  // Writes the shared file again from the object's instances that the instance database holds,
+  // Writes the shared file again from the object's enabled instances that the instance database holds,
   // in instance number order (at the path worked out for the first), or deletes FilePath and
   // announces RecordPathText when none is left. Raises nothing: a failure before the write
   // leaves the file as it was; a path outside the application is neither written nor deleted.
