@@ -1,5 +1,5 @@
-// What the benchmarks share: a scratch directory for the files of one run, and a fixed random
-// choice of the rows to look up.
+// What the benchmarks share: a scratch directory for the files of one run, a fixed random choice
+// of the rows to look up, and the end of a run whose setup failed.
 #pragma once
 
 #include <cstdlib>
@@ -23,6 +23,11 @@ inline std::string bench_fresh_dir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "qvbenchXXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
     return pattern;
+}
+
+// Ends the run when a step that the figures rely on failed.
+inline void bench_require(bool good) {
+    if (!good) std::abort();
 }
 
 // count keys picked at random (the same ones in every run) from those that key gives for the

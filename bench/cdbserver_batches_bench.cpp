@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "interfaces/cdb_data.h"
 #include "qvcfg.h"
 #include "ratio_reporter.h"
+#include "server_program.h"
 #include "wide_application.h"
 #include "wide_direct.h"
 
@@ -39,9 +39,13 @@ WideApplication &files() {
   return made;
 }
 
-// The server program with the installation of the wide application.
+// The server program with the installation of the wide application, its session opened by a
+// first read outside the timing.
 struct Remote {
-  Remote() { data->put_Qorv(files().install()); }
+  Remote() {
+    data->put_Qorv(files().install());
+    batch(Variant::missing(), Variant::missing(), false);
+  }
 
   com::Ptr<qv::IRecordPath> path() { return files().level2_path(); }
   // The identifier of the row at position, as the server reads it.
@@ -80,21 +84,7 @@ struct Remote {
   com::Ptr<qv::ICdbBlockWrite> blocks = com::query<qv::ICdbBlockWrite>(server.object());
 };
 
-// The server's session and this process's would wait for each other's locks on the tables: the
-// server benchmarks run first, and the direct ones after the server has gone.
-std::optional<Remote> &server_program() {
-  static std::optional<Remote> made;
-  return made;
-}
-
-// The server program, its session opened by a first read outside the timing.
-Remote &remote() {
-  if (!server_program()) {
-    server_program().emplace();
-    server_program()->batch(Variant::missing(), Variant::missing(), false);
-  }
-  return *server_program();
-}
+Remote &remote() { return ServerProgram<Remote>::running(); }
 
 // LEVEL2 of the wide application opened through the library in this process.
 struct Direct : WideDirect {
@@ -127,7 +117,7 @@ struct Direct : WideDirect {
 };
 
 Direct &direct() {
-  server_program().reset();
+  ServerProgram<Remote>::end();
   static Direct opened;
   return opened;
 }

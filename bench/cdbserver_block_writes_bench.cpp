@@ -5,10 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "bench_files.h"
 #include "com/array.h"
 #include "com/basic.h"
 #include "com/create.h"
@@ -16,6 +16,7 @@
 #include "interfaces/cdb_data.h"
 #include "qvcfg.h"
 #include "ratio_reporter.h"
+#include "server_program.h"
 #include "wide_application.h"
 
 namespace {
@@ -29,10 +30,6 @@ constexpr int32_t kSpacing = kRows / kBlock;
 WideApplication &files() {
   static WideApplication made(kRows);
   return made;
-}
-
-void require(bool good) {
-  if (!good) std::abort();
 }
 
 // The NAME of the block's rows: one value, then the other, so that every write changes the row.
@@ -58,16 +55,7 @@ struct Remote {
     block = Variant(std::move(values));
   }
 
-  com::Ptr<qv::IRecordPath> path() {
-    auto made = com::create<qv::IRecordPath>("QorvCDBObjects.cRecordPath");
-    made->put_Application(files().app());
-    made->put_Task("WIDE");
-    made->put_Domain("SHARED");
-    made->AddLevel("LEVEL1");
-    made->AddSelection("$ROW", "1", Variant(), Variant());
-    made->AddLevel("LEVEL2");
-    return made;
-  }
+  com::Ptr<qv::IRecordPath> path() { return files().level2_path(); }
   // One save of the block, with each row's NAME (its second value) changed.
   int32_t save(int64_t round) {
     com::Array &rows = block.array();
@@ -91,41 +79,16 @@ struct Remote {
   Variant row_ids, block;
 };
 
-// The server's session and this process's would wait for each other's locks on the tables: the
-// server benchmark runs first, and the direct one after the server has gone.
-std::optional<Remote> &server_program() {
-  static std::optional<Remote> made;
-  return made;
-}
-
-Remote &remote() {
-  if (!server_program()) server_program().emplace();
-  return *server_program();
-}
+Remote &remote() { return ServerProgram<Remote>::running(); }
 
 // LEVEL2 opened through the library in this process, its selection of the one group begun.
 struct Direct {
   explicit Direct(const Variant &ids) {
     for (int32_t k = 1; k <= kBlock; ++k) row_ids.push_back(com::CStr(ids.array().get({k})));
-    require(qvCfgSess_open(files().install().c_str(), files().app().c_str(), &session) == QVCFG_E_GOOD);
-    QVCFG_AC *wide = nullptr;
-    for (int32_t i = 0; i < qvCfgSess_num_ac(session); ++i) {
-      QVCFG_AC *ac = nullptr;
-      qvCfgSess_nth_ac(session, i, &ac);
-      if (std::string(qvCfgAC_get_filename(ac)) == "wide.ac") wide = ac;
-    }
-    QVCFG_CDB *level1 = nullptr;
-    require(wide != nullptr && qvCfgAC_open_cdbs(wide, 1) == QVCFG_E_GOOD &&
-            qvCfgAC_nth_hdrcdb(wide, 0, &level1) == QVCFG_E_GOOD &&
-            qvCfgCDB_nth_relatecdb(level1, 0, &table) == QVCFG_E_GOOD &&
-            qvCfgCDB_find_fld(table, "NAME", &name) == QVCFG_E_GOOD && qvCfgValErr_create(&error) == QVCFG_E_GOOD);
-    QVCFG_DOMFLD *domain = nullptr;
-    QVCFG_SELFLD *group = nullptr;
-    qvCfgCDB_get_domfld(table, &domain);
-    qvCfgDom_set_value(domain, "SHARED");
-    qvCfgCDB_find_selfld(table, "GROUP", &group);
-    char value[] = "G";
-    qvCfgSel_set_value(group, value);
+    table = open_wide_tables(files().open_session(&session));
+    bench_require(qvCfgCDB_find_fld(table, "NAME", &name) == QVCFG_E_GOOD &&
+                  qvCfgValErr_create(&error) == QVCFG_E_GOOD);
+    select_wide_group(table);
   }
   ~Direct() {
     qvCfgValErr_destroy(&error);
@@ -136,7 +99,7 @@ struct Direct {
   int32_t save(int64_t round) {
     int32_t written = 0;
     for (int32_t k = 1; k <= kBlock; ++k) {
-      require(qvCfgCDB_select_begin(table) == QVCFG_E_GOOD);
+      bench_require(qvCfgCDB_select_begin(table) == QVCFG_E_GOOD);
       if (qvCfgCDB_select_rowid(table, row_ids[k - 1].c_str()) == QVCFG_E_GOOD &&
           qvCfgFld_set_value(name, name_of(k, round).c_str()) == QVCFG_E_GOOD &&
           qvCfgCDB_select_update(table, error) == QVCFG_E_GOOD) {
@@ -157,7 +120,7 @@ struct Direct {
 Direct &direct() {
   static Direct opened([] {
     const Variant ids = remote().row_ids;
-    server_program().reset();
+    ServerProgram<Remote>::end();
     return ids;
   }());
   return opened;

@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "interfaces/qorv_grid.h"
 #include "qvcfg.h"
 #include "ratio_reporter.h"
+#include "server_program.h"
 #include "wide_application.h"
 #include "wide_direct.h"
 
@@ -55,24 +55,14 @@ struct Remote {
   com::Ptr<qv::IQorvGrid> grid = com::query<qv::IQorvGrid>(server.object());
 };
 
-// The server's session and this process's would wait for each other's locks on the tables: the
-// server benchmark runs first, and the direct one after the server has gone.
-std::optional<Remote> &server_program() {
-  static std::optional<Remote> made;
-  return made;
-}
-
-Remote &remote() {
-  if (!server_program()) server_program().emplace();
-  return *server_program();
-}
+Remote &remote() { return ServerProgram<Remote>::running(); }
 
 // The rows of LEVEL2 read through the library: each row's field texts, its identifier, and the
 // attributes of the tag that its OWNER names.
 struct Direct : WideDirect {
   Direct() : WideDirect(files()) {
-    require(qvCfgObj_get_cdb(session, &objects) == QVCFG_E_GOOD && qvCfgTag_create(&tag) == QVCFG_E_GOOD);
-    require(qvCfgCDB_find_fld(table, "OWNER", &owner) == QVCFG_E_GOOD);
+    bench_require(qvCfgObj_get_cdb(session, &objects) == QVCFG_E_GOOD && qvCfgTag_create(&tag) == QVCFG_E_GOOD);
+    bench_require(qvCfgCDB_find_fld(table, "OWNER", &owner) == QVCFG_E_GOOD);
   }
 
   int32_t read_rows(int32_t status) {
@@ -105,7 +95,7 @@ struct Direct : WideDirect {
 };
 
 Direct &direct() {
-  server_program().reset();
+  ServerProgram<Remote>::end();
   static Direct opened;
   return opened;
 }

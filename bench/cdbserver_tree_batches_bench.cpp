@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <optional>
 #include <string>
 
 #include "com/array.h"
@@ -15,8 +14,8 @@
 #include "interfaces/qorv_tree.h"
 #include "qvcfg.h"
 #include "ratio_reporter.h"
+#include "server_program.h"
 #include "wide_application.h"
-#include "wide_direct.h"
 
 namespace {
 
@@ -57,44 +56,19 @@ struct Remote {
   com::Ptr<qv::IQorvTree> tree = com::query<qv::IQorvTree>(server.object());
 };
 
-// The server's session and this process's would wait for each other's locks on the tables: the
-// server benchmarks run first, the direct ones after the server has gone.
-std::optional<Remote> &server_program() {
-  static std::optional<Remote> made;
-  return made;
-}
-
-Remote &remote() {
-  if (!server_program()) server_program().emplace();
-  return *server_program();
-}
+Remote &remote() { return ServerProgram<Remote>::running(); }
 
 // LEVEL2 through the library: per batch the AC's tables opened, the selection of the one group
 // begun and positioned, the rows' two fields, identifiers and sequence read, the tables closed.
 struct Direct {
-  Direct() {
-    WideDirect::require(qvCfgSess_open(files().install().c_str(), files().app().c_str(), &session) == QVCFG_E_GOOD);
-    for (int32_t i = 0; i < qvCfgSess_num_ac(session); ++i) {
-      QVCFG_AC *each = nullptr;
-      qvCfgSess_nth_ac(session, i, &each);
-      if (std::string(qvCfgAC_get_filename(each)) == "wide.ac") ac = each;
-    }
-    WideDirect::require(ac != nullptr);
-  }
+  Direct() { ac = files().open_session(&session); }
   ~Direct() { qvCfgSess_close(&session); }
 
-  QVCFG_CDB *open_tables() {
-    QVCFG_CDB *level1 = nullptr, *table = nullptr;
-    WideDirect::require(qvCfgAC_open_cdbs(ac, 1) == QVCFG_E_GOOD && qvCfgAC_nth_hdrcdb(ac, 0, &level1) == QVCFG_E_GOOD &&
-            qvCfgCDB_nth_relatecdb(level1, 0, &table) == QVCFG_E_GOOD);
-    return table;
-  }
-
   int32_t batch(const std::string &start) {
-    QVCFG_CDB *table = open_tables();
+    QVCFG_CDB *table = open_wide_tables(ac);
     QVCFG_FLD *rowid = nullptr, *first = nullptr, *second = nullptr;
     QVCFG_SEQFLD *sequence = nullptr;
-    WideDirect::select_group(table);
+    select_wide_group(table);
     qvCfgCDB_get_RowIDfld(table, &rowid);
     const bool sequenced = qvCfgCDB_get_seqfld(table, &sequence) == QVCFG_E_GOOD;
     qvCfgCDB_nth_fld(table, 0, &first);
@@ -125,7 +99,7 @@ struct Direct {
     return count;
   }
   void open_and_close() {
-    open_tables();
+    open_wide_tables(ac);
     qvCfgAC_close_cdbs(ac);
   }
 
@@ -134,7 +108,7 @@ struct Direct {
 };
 
 Direct &direct() {
-  server_program().reset();
+  ServerProgram<Remote>::end();
   static Direct opened;
   return opened;
 }

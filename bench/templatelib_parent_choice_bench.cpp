@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +20,7 @@
 #include "model/AOObjectServer.h"
 #include "qvcfg.h"
 #include "ratio_reporter.h"
+#include "server_program.h"
 #include "selectparent_ui/frmSelectParent.h"
 #include "templatelib/ao_constants.h"
 
@@ -114,14 +114,7 @@ struct Choice {
 };
 
 // Made at the first benchmark, ended before the automation environment is.
-std::optional<Choice> &made_choice() {
-  static std::optional<Choice> made;
-  return made;
-}
-Choice &choice() {
-  if (!made_choice()) made_choice().emplace();
-  return *made_choice();
-}
+Choice &choice() { return ServerProgram<Choice>::running(); }
 
 void BM_ParentChoiceToTheFilledDialog(benchmark::State &state) {
   Choice &c = choice();
@@ -154,7 +147,7 @@ int main(int argc, char **argv) {
   RatioReporter reporter({{"the parent choice of 50,000 rows up to the filled dialog / ReturnRecords alone",
                            "BM_ParentChoiceToTheFilledDialog", "BM_ReturnRecordsAlone"}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  made_choice().reset();
+  ServerProgram<Choice>::end();
   benchmark::Shutdown();
   return 0;
 }

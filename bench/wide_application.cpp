@@ -51,6 +51,37 @@ com::Ptr<qv::IRecordPath> WideApplication::level2_path() const {
   return made;
 }
 
+QVCFG_AC *WideApplication::open_session(QVCFG_SESS **session) const {
+  bench_require(qvCfgSess_open(install().c_str(), app().c_str(), session) == QVCFG_E_GOOD);
+  QVCFG_AC *wide = nullptr;
+  for (int32_t i = 0; i < qvCfgSess_num_ac(*session); ++i) {
+    QVCFG_AC *ac = nullptr;
+    qvCfgSess_nth_ac(*session, i, &ac);
+    if (std::string(qvCfgAC_get_filename(ac)) == "wide.ac") wide = ac;
+  }
+  bench_require(wide != nullptr);
+  return wide;
+}
+
+QVCFG_CDB *open_wide_tables(QVCFG_AC *wide, QVCFG_CDB **level1) {
+  QVCFG_CDB *header = nullptr, *level2 = nullptr;
+  bench_require(qvCfgAC_open_cdbs(wide, 1) == QVCFG_E_GOOD && qvCfgAC_nth_hdrcdb(wide, 0, &header) == QVCFG_E_GOOD &&
+                qvCfgCDB_nth_relatecdb(header, 0, &level2) == QVCFG_E_GOOD);
+  if (level1 != nullptr) *level1 = header;
+  return level2;
+}
+
+void select_wide_group(QVCFG_CDB *table) {
+  QVCFG_DOMFLD *domain = nullptr;
+  // The columns of a table's index are its select fields.
+  QVCFG_SELFLD *group = nullptr;
+  qvCfgCDB_get_domfld(table, &domain);
+  qvCfgDom_set_value(domain, "SHARED");
+  qvCfgCDB_find_selfld(table, "GROUP", &group);
+  char value[] = "G";
+  qvCfgSel_set_value(group, value);
+}
+
 namespace {
 
 // Ends the run with what failed.
@@ -62,46 +93,25 @@ void require(int32_t status, const char *what) {
 
 void set(QVCFG_CDB *table, const char *name, const char *value) {
   QVCFG_FLD *field = nullptr;
-  if (qvCfgCDB_find_fld(table, name, &field) != QVCFG_E_GOOD || qvCfgFld_set_value(field, value) != QVCFG_E_GOOD) {
-    std::abort();
-  }
+  bench_require(qvCfgCDB_find_fld(table, name, &field) == QVCFG_E_GOOD &&
+                qvCfgFld_set_value(field, value) == QVCFG_E_GOOD);
 }
 
 }  // namespace
 
 void WideApplication::fill(int32_t rows, bool with_tags) {
   QVCFG_SESS *session = nullptr;
-  if (qvCfgSess_open(install().c_str(), app().c_str(), &session) != QVCFG_E_GOOD) std::abort();
-  QVCFG_AC *wide = nullptr;
-  for (int32_t i = 0; i < qvCfgSess_num_ac(session); ++i) {
-    QVCFG_AC *ac = nullptr;
-    qvCfgSess_nth_ac(session, i, &ac);
-    if (std::string(qvCfgAC_get_filename(ac)) == "wide.ac") wide = ac;
-  }
-  QVCFG_CDB *level1 = nullptr, *level2 = nullptr;
+  QVCFG_CDB *level1 = nullptr;
+  QVCFG_CDB *level2 = open_wide_tables(open_session(&session), &level1);
   QVCFG_VALERR *error = nullptr;
-  if (wide == nullptr || qvCfgAC_open_cdbs(wide, 1) != QVCFG_E_GOOD ||
-      qvCfgAC_nth_hdrcdb(wide, 0, &level1) != QVCFG_E_GOOD ||
-      qvCfgCDB_nth_relatecdb(level1, 0, &level2) != QVCFG_E_GOOD || qvCfgValErr_create(&error) != QVCFG_E_GOOD) {
-    std::abort();
-  }
-  QVCFG_DOMFLD *domain1 = nullptr, *domain2 = nullptr;
-  // The columns of a table's index are its select fields.
-  QVCFG_SELFLD *parent_group = nullptr, *group = nullptr;
-  qvCfgCDB_find_selfld(level1, "GROUP", &parent_group);
-  qvCfgCDB_get_domfld(level1, &domain1);
-  qvCfgCDB_get_domfld(level2, &domain2);
-  qvCfgCDB_find_selfld(level2, "GROUP", &group);
-  char group_value[] = "G";
-  qvCfgDom_set_value(domain1, "SHARED");
-  qvCfgSel_set_value(parent_group, group_value);
+  bench_require(qvCfgValErr_create(&error) == QVCFG_E_GOOD);
+  select_wide_group(level1);
   set(level1, "GROUP", "G");
   require(qvCfgCDB_row_insert(level1, error), qvCfgValErr_get_valmsg(error));
   char name[16];
   for (int32_t i = 0; i < rows; ++i) {
     std::snprintf(name, sizeof name, "N%07d", i);
-    qvCfgDom_set_value(domain2, "SHARED");
-    qvCfgSel_set_value(group, group_value);
+    select_wide_group(level2);
     set(level2, "GROUP", "G");
     set(level2, "NAME", name);
     if (with_tags) set(level2, "OWNER", kWideOwners[i % kWideOwners.size()].c_str());

@@ -8,12 +8,19 @@
 #include <vector>
 
 #include "interfaces/record_path.h"
+#include "qvcfg.h"
 
 constexpr int32_t kWideTables = 20;
 constexpr int32_t kWideRows = 100000;
 
 // The tags that the rows' OWNER fields name in turn.
 inline const std::vector<std::string> kWideOwners = {"FLOW", "PUMP1", "ALARMACK", "SETPOINT"};
+
+// The AC's tables opened: LEVEL2, and LEVEL1 in *level1 where asked.
+QVCFG_CDB *open_wide_tables(QVCFG_AC *wide, QVCFG_CDB **level1 = nullptr);
+// The selection values of the one group in SHARED, for the next selection or insert of table
+// (LEVEL1 or LEVEL2).
+void select_wide_group(QVCFG_CDB *table);
 
 class WideApplication {
  public:
@@ -24,6 +31,8 @@ class WideApplication {
   std::string app() const { return dir_ + "/app"; }
   // The record path of LEVEL2 below the one row of LEVEL1.
   com::Ptr<qv::IRecordPath> level2_path() const;
+  // A session of the table library on the copy, in *session, and the AC WIDE of it.
+  QVCFG_AC *open_session(QVCFG_SESS **session) const;
 
  private:
   void fill(int32_t rows, bool with_tags);

@@ -2,48 +2,23 @@
 // selection of the one group begun, and the row positioning the server does on it.
 #pragma once
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "bench_files.h"
 #include "qvcfg.h"
 #include "wide_application.h"
 
 struct WideDirect {
   explicit WideDirect(const WideApplication &files) {
-    require(qvCfgSess_open(files.install().c_str(), files.app().c_str(), &session) == QVCFG_E_GOOD);
-    QVCFG_AC *wide = nullptr;
-    for (int32_t i = 0; i < qvCfgSess_num_ac(session); ++i) {
-      QVCFG_AC *ac = nullptr;
-      qvCfgSess_nth_ac(session, i, &ac);
-      if (std::string(qvCfgAC_get_filename(ac)) == "wide.ac") wide = ac;
-    }
-    QVCFG_CDB *level1 = nullptr;
-    require(wide != nullptr && qvCfgAC_open_cdbs(wide, 1) == QVCFG_E_GOOD &&
-            qvCfgAC_nth_hdrcdb(wide, 0, &level1) == QVCFG_E_GOOD &&
-            qvCfgCDB_nth_relatecdb(level1, 0, &table) == QVCFG_E_GOOD);
-    select_group(table);
+    table = open_wide_tables(files.open_session(&session));
+    select_wide_group(table);
     qvCfgCDB_get_RowIDfld(table, &rowid);
-    require(qvCfgCDB_select_begin(table) == QVCFG_E_GOOD);
+    bench_require(qvCfgCDB_select_begin(table) == QVCFG_E_GOOD);
   }
   ~WideDirect() { qvCfgSess_close(&session); }
   WideDirect(const WideDirect &) = delete;
   WideDirect &operator=(const WideDirect &) = delete;
-
-  // The selection values of LEVEL2's one group in SHARED, for the next selection of table.
-  static void select_group(QVCFG_CDB *table) {
-    QVCFG_DOMFLD *domain = nullptr;
-    QVCFG_SELFLD *group = nullptr;
-    qvCfgCDB_get_domfld(table, &domain);
-    qvCfgDom_set_value(domain, "SHARED");
-    qvCfgCDB_find_selfld(table, "GROUP", &group);
-    char value[] = "G";
-    qvCfgSel_set_value(group, value);
-  }
-
-  static void require(bool good) {
-    if (!good) std::abort();
-  }
 
   std::string row_id() {
     char text[64] = "";
@@ -51,7 +26,7 @@ struct WideDirect {
     return text;
   }
   std::string row_id_at(int32_t position) {
-    require(at_position(position) == QVCFG_E_GOOD);
+    bench_require(at_position(position) == QVCFG_E_GOOD);
     return row_id();
   }
   // Positioned on the row of the identifier, as the server's row selection does it.
