@@ -13,6 +13,7 @@
 #include "instance_numbers.h"
 #include "instances/AOIObject.h"
 #include "model/AOObjectServer.h"
+#include "root_folder.h"
 #include "templatelib/ao_constants.h"
 #include "templatelib/library_text.h"
 
@@ -36,14 +37,9 @@ com::Ptr<AOIObject> AOObjectServer::CreateRootAOIObject(const com::Ptr<qv::I_AOO
       Create(Qvapp, template_root, "", com::Variant(qv::AOQorvRecord), com::Variant(1), "", description, "", "", "", "",
              "", 0, com::Variant(1));
   root->putref_AppObject(root_template);
-  const int32_t kind = AO ? AO->get_ObjectType() : -1;
-  if (kind == qv::AOApplicationObject) {
-    root->put_ContainerID(AO->get_ID());
-    if (root_template) root_template->put_ID(application_objects_folder);
-  } else if (kind == qv::AOQorvRecord || kind == qv::AOQorvFile) {
-    const std::string folder(kind == qv::AOQorvRecord ? record_objects_folder : file_objects_folder);
-    root->put_ContainerID(folder);
-    if (root_template) root_template->put_ID(folder);
+  if (const std::optional<RootFolder> folder = AO ? RootFolderOf(*AO) : std::nullopt) {
+    root->put_ContainerID(folder->ContainerID);
+    if (root_template) root_template->put_ID(folder->TemplateID);
   }
   root->put_Instance(1);
   root->put_Qvapp(Qvapp);

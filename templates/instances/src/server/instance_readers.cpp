@@ -15,6 +15,7 @@
 #include "instances/IObject.h"
 #include "instances/IObjects.h"
 #include "model/AOObjectServer.h"
+#include "root_folder.h"
 #include "server/operation_steps.h"
 #include "templatelib/ao_constants.h"
 
@@ -196,14 +197,9 @@ com::Ptr<AOIObject> AOObjectServer::ReturnInstanceRootAOIObject(const std::strin
     root->put_Qvapp(Qvapp);
     // An object that cannot be read leaves the root as far as it is.
     if (!object) com::raise(com::err::object_not_set);
-    const int32_t kind = object->get_AppObject()->get_ObjectType();
-    if (kind == qv::AOApplicationObject) {
-      root->put_ContainerID(object->get_AppObject()->get_ID());
-      root_template->put_ID(std::string(application_objects_folder));
-    } else if (kind == qv::AOQorvRecord || kind == qv::AOQorvFile) {
-      const std::string folder(kind == qv::AOQorvRecord ? record_objects_folder : file_objects_folder);
-      root->put_ContainerID(folder);
-      root_template->put_ID(folder);
+    if (const std::optional<RootFolder> folder = RootFolderOf(*object->get_AppObject())) {
+      root->put_ContainerID(folder->ContainerID);
+      root_template->put_ID(folder->TemplateID);
     }
     root->put_Instance(1);
     LoadUserResponses(root, InstanceID);

@@ -4,6 +4,7 @@
 #include "com/create.h"
 #include "com/error.h"
 #include "interfaces/node_class.h"
+#include "interfaces/templatelib.h"
 #include "interfaces/string_processing.h"
 #include "settings/settings.h"
 
@@ -27,6 +28,15 @@ std::string blank_database_property_of(qv::INodeClass &folder) {
 }
 
 }  // namespace
+
+const char *FolderOfKind(int32_t object_type) {
+  switch (object_type) {
+    case qv::AOQorvRecord: return record_objects_folder;
+    case qv::AOQorvFile: return file_objects_folder;
+    case qv::AOApplicationObject: return application_objects_folder;
+    default: return nullptr;
+  }
+}
 
 std::string DirectoryAsStored(std::string_view directory) {
   if (directory.starts_with('/')) return std::string(directory);

@@ -249,7 +249,7 @@ forms::Node *frmImportObjects::FindVariableUser(const std::string &VariableID) {
       continue;
     }
     if (!ao) continue;
-    const char *folder = folder_of_kind(ao->get_ObjectType());
+    const char *folder = FolderOfKind(ao->get_ObjectType());
     if (folder == nullptr) continue;
     const com::Ptr<qv::I_AOTVariables> variables = ao->get_Variables();
     for (int32_t v = 1; v <= variables->get_Count(); ++v) {

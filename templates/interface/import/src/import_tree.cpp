@@ -114,7 +114,7 @@ forms::Node *frmImportObjects::AddApplicationObject(const com::Ptr<qv::I_AOObjec
     const com::Ptr<qv::I_AOTVariables> variables = AO->get_Variables();
     for (int32_t i = 1; i <= variables->get_Count(); ++i)
       mTVariables->AddVariable(variables->get_Item(com::Variant(i)));
-    const char *folder = folder_of_kind(AO->get_ObjectType());
+    const char *folder = FolderOfKind(AO->get_ObjectType());
     return AddTemplateNode(folder != nullptr ? folder : "", AO);
   } catch (const com::Error &) {
     return nullptr;

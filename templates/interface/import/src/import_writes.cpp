@@ -9,6 +9,7 @@
 #include "frmImportObjects.h"
 #include "import_keys.h"
 #include "model/AOTVariable.h"
+#include "templatelib/ao_constants.h"
 
 namespace templatelib {
 namespace {

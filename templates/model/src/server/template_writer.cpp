@@ -14,16 +14,6 @@
 namespace templatelib {
 namespace {
 
-// The folder a template of that kind hangs in; "" for groups, macros and any other kind.
-const char *folder_of(int32_t object_type) {
-  switch (object_type) {
-    case qv::AOQorvRecord: return record_objects_folder;
-    case qv::AOQorvFile: return file_objects_folder;
-    case qv::AOApplicationObject: return application_objects_folder;
-    default: return "";
-  }
-}
-
 // The table that holds the properties of a template kind, nullptr for a kind without.
 const char *property_table(int32_t object_type) {
   if (object_type == qv::AOQorvRecord) return "ClassRecordObjects";
@@ -140,7 +130,8 @@ com::Ptr<qv::I_AOObject> AOObjectServer::UpdateObject(com::Ptr<qv::I_AOObject> &
     }
     write_definition_row(*connection, *AO, existing);
 
-    AddChildObject(qvapp, template_root, folder_of(AO->get_ObjectType()), "", id, "");
+    const char *folder = FolderOfKind(AO->get_ObjectType());
+    AddChildObject(qvapp, template_root, folder != nullptr ? folder : "", "", id, "");
     StoreTemplateVariables(AO, existing);
     if (const char *table = property_table(AO->get_ObjectType())) {
       write_property_row(*connection, table, *AO, existing);

@@ -1,6 +1,7 @@
 // Constants and small functions that the library's operations share.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,9 @@ inline constexpr const char *template_root = "TemplateLibRoot";
 inline constexpr const char *application_objects_folder = "TemplateLibAppObjRoot";
 inline constexpr const char *record_objects_folder = "TemplateLibConfigObjRoot";
 inline constexpr const char *file_objects_folder = "TemplateLibFileObjRoot";
+// The folder of the templates of a kind (records, files, application objects), which instances of
+// them number under too; nullptr for groups, macros and any other kind.
+const char *FolderOfKind(int32_t object_type);
 // The key of the template-variable folder, and the parent of every top-level instance.
 inline constexpr const char *variables_folder = "TemplateLibTVarsRoot";
 inline constexpr const char *instances_root = "AObjectInstancesRoot";
