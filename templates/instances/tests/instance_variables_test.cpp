@@ -4,6 +4,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <utility>
 
 #include "com/array.h"
@@ -332,6 +333,25 @@ TEST_F(InstanceVariables, ConvertingAnArrayTouchesNeitherRowNorColumnZero) {
     }
   }
   EXPECT_EQ(converted, 6);
+}
+
+
+// The variable values' writer opens the file as it stands, where the generated files' writer makes
+// the folders that a template names first.
+TEST_F(InstanceVariables, TheValuesFileIsReplacedByTheTextAndALineEndInAFolderThatExists) {
+  const auto contents = [](const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::string file = app_ + "/SHARED/values.txt";
+  std::ofstream(file, std::ios::binary) << "old contents, longer than the new";
+  server_->WriteFileText(file, "a\xE9");
+  EXPECT_EQ(contents(file), "a\xE9\r\n");
+
+  server_->WriteFileText(app_ + "/SHARED/new/values.txt", "a");
+  EXPECT_FALSE(std::filesystem::exists(app_ + "/SHARED/new"));
+  EXPECT_TRUE(server_->WriteTextFile(app_ + "/SHARED/new/values.txt", "a"));
+  EXPECT_EQ(contents(app_ + "/SHARED/new/values.txt"), "a\r\n");
 }
 
 }  // namespace

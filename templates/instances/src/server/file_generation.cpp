@@ -50,6 +50,18 @@ std::string file_path_of(const com::Ptr<qv::IAppObjWrite> &server, com::Ptr<qv::
   return com::CStr(server->FilePath(path));
 }
 
+// Replaces the file by Text and CR LF, bytes unchanged; whether it was written (the old file stays
+// whole when not). The missing folders of its path are made first where asked.
+bool replace_text_file(const std::string &Path, const std::string &Text, bool make_folders) {
+  std::string native;
+  if (!qvfs::to_native(Path, native)) return false;
+  if (make_folders) {
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(native).parent_path(), ignored);
+  }
+  return qvfs::replace_file(native, Text + "\r\n");
+}
+
 // One instance that shares the file, in the order the file takes them.
 struct SharingInstance {
   std::string InstanceID;
@@ -128,12 +140,13 @@ std::optional<int32_t> AOObjectServer::WriteInstanceFile(const com::Ptr<AOIObjec
 }
 
 bool AOObjectServer::WriteTextFile(const std::string &FilePath, const std::string &Text) {
-  std::string native;
-  if (!qvfs::to_native(FilePath, native)) return false;
   // The folders a template names need not exist yet.
-  std::error_code ignored;
-  std::filesystem::create_directories(std::filesystem::path(native).parent_path(), ignored);
-  return qvfs::replace_file(native, Text + "\r\n");
+  return replace_text_file(FilePath, Text, true);
+}
+
+void AOObjectServer::WriteFileText(const std::string &Path, const std::string &Text) {
+  // Nobody reads the outcome: a file that cannot be written is left as it was.
+  replace_text_file(Path, Text, false);
 }
 
 void AOObjectServer::QueueFileRewrite(const std::string &Qvapp, const std::string &BaseName,

@@ -12,7 +12,6 @@
 #include "com/prompt.h"
 #include "instances/AOIObject.h"
 #include "model/AOObjectServer.h"
-#include "qvfs/fs.h"
 #include "templatelib/ao_constants.h"
 #include "templatelib/library_text.h"
 
@@ -174,12 +173,6 @@ std::string AOObjectServer::HostClientDirectory() {
   std::string directory = GetInstallDir();
   if (directory.empty() || (directory.back() != '\\' && directory.back() != '/')) directory += "\\";
   return directory + "Client\\Config Workbench";
-}
-
-void AOObjectServer::WriteFileText(const std::string &Path, const std::string &Text) {
-  // Nobody reads the outcome: a file that cannot be written is left as it was.
-  std::string native;
-  if (qvfs::to_native(Path, native)) qvfs::replace_file(native, Text + "\r\n");
 }
 
 }  // namespace templatelib
