@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "com/error.h"
 #include "com/registration.h"
@@ -12,14 +14,13 @@ namespace {
 
 using cdbserver::ErrorDescription;
 
-class ErrorCodes : public com::testing::ComTest {
- protected:
-  void unregister(std::initializer_list<const char *> progids) {
-    settings::Changes changes;
-    for (const char *progid : progids) changes.remove_key(com::classes_key(progid));
-    ASSERT_EQ(settings::Status::ok, settings::apply(settings::Scope::machine, changes));
-  }
-};
+void unregister(std::initializer_list<const char *> progids) {
+  settings::Changes changes;
+  for (const char *progid : progids) changes.remove_key(com::classes_key(progid));
+  ASSERT_EQ(settings::Status::ok, settings::apply(settings::Scope::machine, changes));
+}
+
+using ErrorCodes = com::testing::ComTest;
 
 TEST_F(ErrorCodes, NumbersGiveTheTextsOfTheirResourceIdentifiers) {
   const std::pair<int16_t, const char *> cases[] = {
@@ -43,23 +44,48 @@ TEST_F(ErrorCodes, NumbersGiveTheTextsOfTheirResourceIdentifiers) {
   }
 }
 
-TEST_F(ErrorCodes, WithoutAStoreABoxAndError999AndTheNextCallTriesAgain) {
+// Two calls without a store, each of which must find the table unloaded: what went otherwise
+// than both raising 999 and asking a box, "" when nothing did.
+std::string calls_without_a_store() {
+  com::testing::ComEnvironment environment;
   unregister({"Lumitext.Default", "Lumitext.Default409"});
+  std::string problems;
   for (int attempt = 1; attempt <= 2; ++attempt) {
     try {
       ErrorDescription(515);
-      ADD_FAILURE() << "a text without a store";
+      problems += "a text without a store\n";
     } catch (const com::Error &error) {
-      EXPECT_EQ(999, error.number());
-      EXPECT_EQ("ErrorCodes:SetErrorDescriptions", error.source());
-      EXPECT_EQ("Error creating object Lumitext.Default", error.description());
+      if (error.number() != 999 || error.source() != "ErrorCodes:SetErrorDescriptions" ||
+          error.description() != "Error creating object Lumitext.Default") {
+        problems += "error " + std::to_string(error.number()) + " " + error.source() + ": " + error.description();
+        problems += "\n";
+      }
     }
   }
-  std::string log = environment_.log();
-  const std::string box = "msgbox \"ErrorCodes:SetErrorDescriptions - Error creating object Lumitext.Default\" style=48";
-  size_t first = log.find(box);
-  ASSERT_NE(std::string::npos, first) << log;
-  EXPECT_NE(std::string::npos, log.find(box, first + 1)) << "the second call asked no box: " << log;
+  const std::string log = environment.log();
+  const std::string box =
+      "msgbox \"ErrorCodes:SetErrorDescriptions - Error creating object Lumitext.Default\" style=48";
+  const size_t first = log.find(box);
+  if (first == std::string::npos || log.find(box, first + 1) == std::string::npos) {
+    problems += "not a box for each call: " + log;
+  }
+  return problems;
+}
+
+TEST(ErrorCodesUnloaded, WithoutAStoreABoxAndError999AndTheNextCallTriesAgain) {
+  // The table lives as long as the process, and a test before this one may have loaded it: the
+  // calls run in the test program started afresh for this test alone (the thread-safe style of a
+  // death test), which tells what went wrong on its error output.
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const std::string problems = calls_without_a_store();
+        std::fputs(problems.c_str(), stderr);
+        std::exit(problems.empty() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST_F(ErrorCodes, ALocaleWithoutAStoreOfItsOwnTakesTheDefaultStore) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <thread>
@@ -70,11 +71,25 @@ std::map<pid_t, std::string> started() {
   return result;
 }
 
+// The value of a variable in a process's environment as it was started; "" when it has none.
+std::string environment_value(pid_t pid, const std::string &name) {
+  std::ifstream environment("/proc/" + std::to_string(pid) + "/environ", std::ios::binary);
+  const std::string prefix = name + "=";
+  for (std::string entry; std::getline(environment, entry, '\0');) {
+    if (entry.starts_with(prefix)) return entry.substr(prefix.size());
+  }
+  return "";
+}
+
 }  // namespace
 
 pid_t hub_process() {
+  // The hub of an earlier test can still be ending, since the release of its last object does not
+  // wait for it: the hub of this test is the one started in this test's automation environment.
+  const char *runtime = std::getenv("QV_RUNTIME_DIR");
+  if (runtime == nullptr) return 0;
   for (const auto &[pid, name] : started()) {
-    if (name == "QorvEventServer") return pid;
+    if (name == "QorvEventServer" && environment_value(pid, "QV_RUNTIME_DIR") == runtime) return pid;
   }
   return 0;
 }
