@@ -166,6 +166,9 @@ TEST_F(InstanceReaders, ClientsReachTheReadersLateBound) {
   bool yes = true, no = false;
   const com::Variant pump = com::call(server, "GetIObject", app_, "", "Pump", "", 0, yes, no, no);
   EXPECT_EQ(com::CLng(com::get(com::get(pump, "Instances"), "Count")), 2);
+  // The arguments after the first may be left out.
+  EXPECT_EQ(com::CStr(com::get(com::call(server, "GetIObject", app_, "{VALVE2}"), "InstanceBaseName")), "Valve");
+  EXPECT_EQ(com::CStr(com::get(com::call(server, "ReturnIObjectData", 2, pump), "CFGObjRowid")), "R2");
   // IAOServer forwards to them.
   const com::Ptr<qv::IAOServer> client = com::query<qv::IAOServer>(server.object());
   ASSERT_TRUE(client);

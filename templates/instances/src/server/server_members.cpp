@@ -12,8 +12,8 @@ void RegisterInstanceServerMembers() {
       (AddServerMembers({
            // Reading instantiated objects
            AO_SERVER_METHOD(ReturnIChildren),
-           AO_SERVER_METHOD(ReturnIObjectData),
-           AO_SERVER_METHOD(GetIObject),
+           AO_SERVER_METHOD(ReturnIObjectData, com::required(1)),
+           AO_SERVER_METHOD(GetIObject, com::required(1)),
            AO_SERVER_METHOD(ReturnInstantiatedRootObjects),
            // Qualified names
            AO_SERVER_METHOD(InstanceIDFromQualifiedObjectName),

@@ -27,6 +27,8 @@ TEST_F(ClientRoad, AGroupTemplateIsInstantiatedReadNamedAndDeletedThroughTheClie
   int32_t syntax = qv::AOINInstanceArray;
   com::Variant number(2);
   EXPECT_EQ(client_->QualifiedObjectNameFromInstanceID(app_, id, syntax, number), "Group(2)");
+  EXPECT_EQ(client_->InstanceIDFromQualifiedObjectName(app_, "Group(2)"), id);
+  EXPECT_EQ(first_object(), id);
 
   bool feedback = false;
   client_->RemoveObjectInstances(app_, 1, nullptr, id, "", feedback);
