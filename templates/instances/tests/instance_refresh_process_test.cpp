@@ -42,14 +42,18 @@ class RefreshProcess : public RecordGeneration {
     EXPECT_TRUE(client_->UpdateObject(made));
     return made;
   }
-  // The template Group (base name GRP) writing the groups G1 to G3 under that duplicate rule,
-  // made into an object of three instances by a client; the object's InstanceID.
-  std::string groups_made(const std::string &rule) {
+  // The template Group (base name GRP) writing the group G<instance number> under that duplicate
+  // rule.
+  void group_template(const std::string &rule) {
     group_ = stored("Group", qv::AOQorvRecord, "GRP",
                     {{"TablePath", groups_table},
                      {"RecordFieldValues", "GROUP=G{InstanceNumber},DESCR={DESC},HORN={HORN},PRIORITY=5"},
                      {"DuplicateRecordAction", rule},
                      {"DuplicateRecordFields", "GROUP"}});
+  }
+  // Group made into an object of three instances by a client; the object's InstanceID.
+  std::string groups_made(const std::string &rule) {
+    group_template(rule);
     return create("Group");
   }
   std::string create(const std::string &name) {
@@ -107,9 +111,11 @@ class RefreshProcess : public RecordGeneration {
     cdbserver::testing::TableFiller filler(qorv_, app_, "alarm.ac");
     filler.remove(filler.header("ALMGRP"), row);
   }
-  // An instance event as the hub's client logs it: dispid 1 refreshed, 2 created, 3 deleted.
-  static std::string heard_event(int32_t dispid, const std::string &id, int32_t number) {
-    return std::to_string(dispid) + "(3):<" + id + ">,<" + std::to_string(number) + ">," + root_path + "\n";
+  // An instance event as the hub's client logs it: dispid 1 refreshed, 2 created, 3 deleted; the
+  // object below the root unless the ancestry is given.
+  static std::string heard_event(int32_t dispid, const std::string &id, int32_t number,
+                                 const std::string &ancestry = root_path) {
+    return std::to_string(dispid) + "(3):<" + id + ">,<" + std::to_string(number) + ">," + ancestry + "\n";
   }
 
   static constexpr int32_t constant_kind = 5;
@@ -210,6 +216,65 @@ TEST_F(RefreshProcess, AnInstanceThatBecomesDisabledGivesUpItsRecordAndIsMadeAne
   refresh(id);
   EXPECT_EQ(records_of(id), after);
   EXPECT_EQ(heard_before_marker(hub), heard_event(1, id, 1) + heard_event(1, id, 2) + heard_event(1, id, 3));
+}
+
+TEST_F(RefreshProcess, ModifyingTheValueThatDisablesOneInstanceRemovesItsRecordAndMakesItAgain) {
+  const std::string id = groups_made("0");
+  const Rows before = records_of(id);
+  ASSERT_EQ(before.size(), 3u);
+  events();
+  const com::Variant hub = listener();
+  // The instance found by its number and refreshed alone, from its stored values.
+  auto modify = [&](const std::string &mode) {
+    com::Ptr<qv::IAOIObject> groups_object = object(id);
+    value_of(groups_object, 2, "MODE")->put_NewValue(mode);
+    com::Ptr<qv::IAOInstance> none;
+    int32_t number = 2;
+    std::string key;
+    bool feedback = false;
+    return client_->ModifyIObjectInstance(groups_object, none, number, key, feedback);
+  };
+
+  EXPECT_EQ(modify("OFF"), id);
+  EXPECT_EQ(heard_before_marker(hub), heard_event(3, id, 2) + heard_event(2, id, 2));
+  EXPECT_EQ(records_of(id), (Rows{before[0], before[2]}));
+  EXPECT_EQ(ids(events()), std::vector<std::string>{"3"});
+  EXPECT_EQ(details(id), (Rows{"1|0", "2|-1", "3|0"}));
+  EXPECT_EQ(stored_values(id, "MODE"), (Rows{"ON", "OFF", "ON"}));
+
+  EXPECT_EQ(modify("ON"), id);
+  EXPECT_EQ(heard_before_marker(hub), "2(3):<" + id + ">,-," + root_path + "\n" + heard_event(2, id, 2));
+  EXPECT_EQ(records_of(id).size(), 3u);
+  EXPECT_EQ(added_groups(), (Rows{"G1|d|new", "G2|d|new", "G3|d|new"}));
+  EXPECT_EQ(details(id), (Rows{"1|0", "2|0", "3|0"}));
+}
+
+TEST_F(RefreshProcess, TheObjectsBelowEachInstanceAreRefreshedAfterIt) {
+  std::string description;
+  com::Ptr<qv::IAOObject> station =
+      client_->Create(app_, "Station", "", qv::AOApplicationObject, com::Variant(1), "ST", description, "", "", "", "",
+                      "", 0, 1);
+  ASSERT_TRUE(client_->UpdateObject(station));
+  group_template("0");
+  client_->AddChildObject(app_, station->get_ID(), station->get_ID(), "", group_->get_ID(), "");
+  const std::string id = create_instances("Station", 2);
+  ASSERT_FALSE(id.empty());
+  std::vector<std::string> children;
+  for (int32_t n = 1; n <= 2; ++n) {
+    const com::Ptr<qv::IAOIObjects> below = client_->ReturnIChildren(app_, id, n);
+    ASSERT_EQ(below->get_Count(), 1) << n;
+    children.push_back(below->get_Item(com::Variant(1))->get_InstanceID());
+  }
+  set_group("RecordFieldValues", "GROUP=G{InstanceNumber},DESCR=new,HORN={HORN},PRIORITY=5");
+  events();
+  const com::Variant hub = listener();
+  refresh(id);
+  const std::string below_first = std::string(root_path) + "||" + id + "||1";
+  const std::string below_second = std::string(root_path) + "||" + id + "||2";
+  EXPECT_EQ(heard_before_marker(hub), heard_event(1, id, 1) + heard_event(1, children[0], 1, below_first) +
+                                          heard_event(1, id, 2) + heard_event(1, children[1], 2, below_second));
+  EXPECT_EQ(added_groups(), (Rows{"G1|new|new", "G2|new|new"}));
+  EXPECT_EQ(ids(events()), (std::vector<std::string>{"2", "2"}));
 }
 
 TEST_F(RefreshProcess, ACancelAtTheSecondInstanceLeavesTheFirstRefreshedAndTheRestAsTheyWere) {
