@@ -304,6 +304,21 @@ TEST_F(RefreshProcess, ARefusedRewriteIsShownAndEndsTheRefresh) {
                           "TemplateLib"));
   EXPECT_EQ(added_groups(), (Rows{"G1|d|new", "G2|d|new", "G3|d|new"}));
   EXPECT_EQ(ids(events()), std::vector<std::string>{});
+
+  // Raised to a silent client once the action has ended, which raises the only EndFeedBack.
+  client_->put_SilentMode(true);
+  log_.clear();
+  try {
+    refresh(id);
+    ADD_FAILURE() << "no error";
+  } catch (const com::Error &error) {
+    EXPECT_EQ(error.number(), 999);
+    EXPECT_EQ(error.source(), "RefreshInstantiatedObject");
+    EXPECT_EQ(error.description(), "Error updating Qorv Record for  Group ");
+  }
+  EXPECT_EQ(log_, (Log{"ask Recalculating  GRP.1 ", "end"}));
+  EXPECT_EQ(server_->ServerActionCount, 0);
+  EXPECT_EQ(added_groups(), (Rows{"G1|d|new", "G2|d|new", "G3|d|new"}));
 }
 
 TEST_F(RefreshProcess, ModifyingStoresOnlyTheWaitingValueAndGeneratesTheObjectAgain) {
