@@ -316,6 +316,36 @@ TEST_F(GeneratedWrites, ARowWithAChildRowIsKeptWhicheverChildRowWasReadLast) {
   EXPECT_TRUE(com::CBool(writes_->RecordExists(arg(gen_path({"GENREC"})), with_child, fields)));
 }
 
+TEST_F(GeneratedWrites, ARowIsWrittenIntoATableOrBelowAParentThatHasNoRowsYet) {
+  // Each index column that no parent row sets takes the row's own value, not what the last row
+  // read left, which is nothing here.
+  Variant fields = pairs_of({{"NAME", "E1"}}), tags = pairs_of({});
+  int32_t mode = qv::QV6ModifyExisting, rules = 0;
+  com::Ptr<qv::IRecordPath> empty = rows_path({"EMPTY"});
+  std::string first = writes_->WriteRecord(empty, fields, tags, mode, rules);
+  com::Ptr<qv::IFields> found;
+  EXPECT_TRUE(com::CBool(writes_->RecordExists(arg(rows_path({"EMPTY"})), first, found)));
+
+  const std::string parent = write({{"NAME", "PARENT"}});
+  com::Ptr<qv::IRecordPath> children = gen_path({"GENREC:" + parent, "GENCHILD"});
+  for (const char *part : {"P2", "P1"}) {
+    fields = pairs_of({{"PART", part}});
+    writes_->WriteRecord(children, fields, tags, mode, rules);
+  }
+  std::string needed, start;
+  Variant values, ids;
+  int32_t all = 99;
+  writes_->ReturnRecords(children, needed, values, ids, start, all);
+  ASSERT_EQ(2, ids.array().ubound());
+  for (int32_t k = 1; k <= 2; ++k) {
+    std::string id = com::CStr(ids.array().get({k}));
+    const Variant stored = writes_->ReturnRecordFields(children, id);
+    const com::Ptr<qv::IFields> row = com::query<qv::IFields>(stored.object());
+    EXPECT_EQ(com::Trim(row->get_Item(Variant("NAME"))->get_Value()), "PARENT");
+    EXPECT_EQ(com::Trim(row->get_Item(Variant("PART"))->get_Value()), "P" + std::to_string(k));
+  }
+}
+
 // ---- Updates
 
 class GeneratedUpdates : public GeneratedWrites {

@@ -157,14 +157,7 @@ std::optional<std::string> RecordMove::Insert(int32_t table, const SavedRow &row
       ControlStatus(server_, "FldSetValue", field, com::CStr(values.get({2, k})));
     }
   }
-  // The library asks a value of every select field, also of the columns of its index that no
-  // parent row sets, which hold what the last row read left: each takes the row's own column.
-  server_.ForEachSelectField(table, [&](int32_t select_field) {
-    if (!ControlText(server_, "SelGetRelFldname", select_field).empty()) return;
-    const std::string name = ControlText(server_, "SelGetName", select_field);
-    ControlStatus(server_, "SelSetValue", select_field,
-                  server_.Strings->LookupValue(row.values, name, Variant(std::string())));
-  });
+  SelectFieldsTakeRowValues(server_, table, row.values);
   for (const auto &[select_field, value] : selections) ControlStatus(server_, "SelSetValue", select_field, value);
   int32_t sequence_field = 0, id_field = 0;
   if (ControlStatus(server_, "CdbGetSeqfld", table, Variant::ref(sequence_field)) == 0) {

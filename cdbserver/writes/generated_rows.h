@@ -52,6 +52,11 @@ struct GeneratedValues {
 void SetGeneratedValues(cQorv6 &server, const char *member, int32_t table, const GeneratedValues &values,
                         const std::function<void(int32_t k, const std::string &name, int32_t field)> &before_set);
 
+// The library asks a value of every select field of a row it inserts, also of the columns of its
+// index that no parent row sets, which hold what the last row read left (nothing in a table or
+// below a parent without rows): each of those takes the row's own value in values.
+void SelectFieldsTakeRowValues(cQorv6 &server, int32_t table, const com::Variant &values);
+
 // Begins a selection of every row of table that belongs to the row its parent table stands on,
 // whatever filter an earlier call left on it, and with no value that the last row read left in
 // its buffer for the seek to start at.

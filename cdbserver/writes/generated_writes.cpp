@@ -56,6 +56,7 @@ std::string AppObjWriteMembers::WriteRecord(com::Ptr<qv::IRecordPath> &path, Var
         RaiseNumbered(529, GeneratedStatusSource(write_member, status));
       }
     }
+    SelectFieldsTakeRowValues(server_, table, fields_vals);
     const int32_t id_field = GeneratedRowIDField(server_, write_member, table);
     ValidationErrors errors(server_);
     const int32_t status = InsertUnderRowID(server_, table, id_field, server_.Guids->NewGuid() + "A", errors.handle);
