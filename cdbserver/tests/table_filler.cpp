@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "qvcfg.h"
 
 namespace cdbserver::testing {
@@ -63,20 +65,38 @@ std::string TableFiller::insert(QVCFG_CDB *table, const std::vector<std::pair<co
   return row;
 }
 
-std::vector<std::string> TableFiller::column(QVCFG_CDB *table, const char *field) {
+std::vector<std::string> TableFiller::rows(QVCFG_CDB *table, const std::vector<const char *> &columns,
+                                           const std::function<void(const std::string &row)> &at_each) {
+  auto value_of = [](QVCFG_FLD *field, int32_t (*get)(QVCFG_FLD *, char *, int32_t)) {
+    char value[256] = {};
+    get(field, value, sizeof value);
+    std::string text = value;
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+  };
   QVCFG_DOMFLD *domain = nullptr;
   if (qvCfgCDB_get_domfld(table, &domain) == QVCFG_E_GOOD) qvCfgDom_set_value(domain, domain_.c_str());
-  QVCFG_FLD *column_field = nullptr;
-  EXPECT_EQ(QVCFG_E_GOOD, qvCfgCDB_find_fld(table, field, &column_field)) << field;
-  std::vector<std::string> values;
+  QVCFG_FLD *row_field = nullptr;
+  qvCfgCDB_get_RowIDfld(table, &row_field);
+  std::vector<std::string> found;
   qvCfgCDB_select_begin(table);
-  for (int32_t found = qvCfgCDB_select_first(table); found == QVCFG_E_GOOD && column_field != nullptr;
-       found = qvCfgCDB_select_next(table)) {
-    char value[256] = {};
-    qvCfgFld_get_value(column_field, value, sizeof value);
-    values.emplace_back(value);
+  for (int32_t moved = qvCfgCDB_select_first(table); moved == QVCFG_E_GOOD; moved = qvCfgCDB_select_next(table)) {
+    std::string row = row_field != nullptr ? value_of(row_field, qvCfgRowID_get_value) : std::string();
+    for (const char *name : columns) {
+      QVCFG_FLD *field = nullptr;
+      EXPECT_EQ(QVCFG_E_GOOD, qvCfgCDB_find_fld(table, name, &field)) << name;
+      row += "|" + (field != nullptr ? value_of(field, qvCfgFld_get_value) : std::string());
+    }
+    if (at_each) at_each(row);
+    found.push_back(std::move(row));
   }
   qvCfgCDB_select_end(table);
+  return found;
+}
+
+std::vector<std::string> TableFiller::column(QVCFG_CDB *table, const char *field) {
+  std::vector<std::string> values;
+  for (const std::string &row : rows(table, {field})) values.push_back(row.substr(row.find('|') + 1));
   return values;
 }
 

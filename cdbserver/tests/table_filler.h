@@ -1,9 +1,11 @@
 // The tables of one AC of a session opened in the test process on a copy of the sample, filled
-// row by row through the table library before the server program is started; tags added through
-// the library too. The session closes with the filler.
+// row by row through the table library before the server program is started, or read back
+// through it after the server wrote them; tags added through the library too. The session closes
+// with the filler.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +34,11 @@ class TableFiller {
   // row's values too. The row's identifier ("" for a table without them).
   std::string insert(QVCFG_CDB *table, const std::vector<std::pair<const char *, std::string>> &values,
                      int32_t sequence = 0);
+  // Each row of the domain in table, in the order of its index (of a related table, the rows
+  // below the row its parent table stands on): its identifier, then its values of the columns,
+  // blanks trimmed, joined by "|". at_each gets each row so while table stands on it.
+  std::vector<std::string> rows(QVCFG_CDB *table, const std::vector<const char *> &columns,
+                                const std::function<void(const std::string &row)> &at_each = {});
   void set_domain(const std::string &domain) { domain_ = domain; }
   // The values of field in every row of the domain, in the table's order.
   std::vector<std::string> column(QVCFG_CDB *table, const char *field);

@@ -1,0 +1,208 @@
+// Creating instantiated objects across real processes: the template library in the test
+// process, the configuration database server, the table-change hub and the application-object
+// hub each in its own, on a copy of the sample. Station, an application object, holds the record
+// template Group (alarm groups "G<n>") with Def below it (an alarm definition of that group whose
+// deadband comes from a text file), the record template Scale (a scaled point named by a series)
+// and the separate-file template Report (one report a station, its note from a text file). The
+// templates are made through the library's template members; no variable prompts.
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "com/create.h"
+#include "com/prompt.h"
+#include "generation_process_fixture.h"
+#include "record_generation_fixture.h"
+#include "table_filler.h"
+
+namespace instancetest {
+namespace {
+
+using cdbserver::testing::TableFiller;
+
+// The table-change hub's dispatch ids of a record added and a file written.
+constexpr const char *record_added = "1", *file_written = "8";
+
+class CreationRoad : public GenerationProcessTest {
+ protected:
+  CreationRoad() {
+    data("deadbands.txt", "10\r\n20\r\n30\r\n");
+    data("notes.txt", "low\r\nmid\r\nhigh\r\n");
+    data("reports.txt", "st1\r\nst2\r\nst3\r\n");
+    station_ = stored(created(app_, "Station", qv::AOApplicationObject), "ST");
+
+    com::Ptr<qv::I_AOObject> group = record("Group", "GROUP", "ALARM/SHARED/ALMGRP",
+                                            "GROUP=G{InstanceNumber},DESCR=Group {InstanceNumber}");
+    com::Ptr<qv::I_AOObject> def =
+        record("Def", "DEF", "ALARM/SHARED/ALMGRP/ALMDEF", "TAGNAME=LVL,ALMTYPE=HI,DEADBAND={Band},MESSAGE=m{InstanceNumber}",
+               "TAGNAME='TAGNAME=LVL,TAGDOMAIN=SHARED,TAGTYPE=ANALOG,TAGDESCR=level'");
+    set_property(def, "ParentTablePath", "ALARM/SHARED/ALMGRP");
+    text_file_variable(def, "Band", "deadbands.txt");
+    com::Ptr<qv::I_AOObject> scale =
+        record("Scale", "SCALE", "SCALING/SHARED/SCALE", "TAGNAME={Point},ENGHI=250",
+               "TAGNAME='TAGNAME={Point},TAGDOMAIN=SHARED,TAGTYPE=ANALOG,TAGDESCR=point {InstanceNumber}'");
+    series_variable(scale, "Point", "PT");
+    com::Ptr<qv::I_AOObject> report = created(app_, "Report", qv::AOQorvFile);
+    set_property(report, "FileRecordPath", "MATHLOGIC/SHARED/REPORTS!$FILENAME={Name}.txt");
+    set_property(report, "FileHeaderText", "Station {InstanceNumber}|");
+    set_property(report, "InstanceText", "note {Note}|");
+    set_property(report, "FileFooterText", "end {Name}");
+    set_property(report, "FileObjectCreation", "1");
+    set_property(report, "FileExistsAction", "1");
+    text_file_variable(report, "Name", "reports.txt");
+    text_file_variable(report, "Note", "notes.txt");
+
+    group_ = stored(group, "GROUP");
+    def_ = stored(def, "DEF");
+    scale_ = stored(scale, "SCALE");
+    report_ = stored(report, "RPT");
+    const std::string station = station_->get_ID();
+    server_->AddChildObject(app_, station, station, "", group_->get_ID(), "");
+    server_->AddChildObject(app_, station, group_->get_ID(), "", def_->get_ID(), "");
+    server_->AddChildObject(app_, station, station, "", scale_->get_ID(), "");
+    server_->AddChildObject(app_, station, station, "", report_->get_ID(), "");
+    events();
+  }
+
+  void data(const std::string &name, const std::string &text) const {
+    std::ofstream(app_ + "/" + name, std::ios::binary) << text;
+  }
+  // A record template writing into table_path, its values and attributes, every record new.
+  com::Ptr<qv::I_AOObject> record(const std::string &name, const std::string &base_name, const std::string &table_path,
+                                  const std::string &values, const std::string &attributes = "") {
+    com::Ptr<qv::I_AOObject> made = created(app_, name, qv::AOQorvRecord);
+    set_property(made, "TablePath", table_path);
+    set_property(made, "RecordFieldValues", values);
+    set_property(made, "RecordFieldAttributes", attributes);
+    set_property(made, "DuplicateRecordAction", "0");
+    made->put_InstanceBaseName(base_name);
+    return made;
+  }
+  // One instance for each instance of the parent, unless the count is given.
+  com::Ptr<qv::I_AOObject> stored(com::Ptr<qv::I_AOObject> made, const std::string &base_name) {
+    made->put_InstanceBaseName(base_name);
+    made->put_DefaultInstances("1");
+    return server_->UpdateObject(made);
+  }
+  // A variable whose value for instance n is line n of a file of the application.
+  void text_file_variable(const com::Ptr<qv::I_AOObject> &AO, const std::string &name, const std::string &file) const {
+    auto source = com::create<qv::ITemplateReplication>("QorvCDBObjects.cTemplateReplication");
+    source->put_Kind(2);
+    source->put_PromptForFile("0");
+    source->put_FileName(app_ + "/" + file);
+    add_variable(AO, name, source);
+  }
+  // A variable whose value for instance n is prefix followed by n.
+  static void series_variable(const com::Ptr<qv::I_AOObject> &AO, const std::string &name, const std::string &prefix) {
+    auto source = com::create<qv::ITemplateReplication>("QorvCDBObjects.cTemplateReplication");
+    source->put_Kind(1);
+    source->put_Prefix(prefix);
+    source->put_FromValue("1");
+    source->put_StepValue("1");
+    add_variable(AO, name, source);
+  }
+  static void add_variable(const com::Ptr<qv::I_AOObject> &AO, const std::string &name,
+                           const com::Ptr<qv::ITemplateReplication> &source) {
+    AO->get_Variables()->Add(name, com::Variant(""), com::Variant::missing(), source,
+                             com::create<qv::ITemplatePresentation>("QorvCDBObjects.cTemplatePresentation"), "");
+  }
+
+  // The creation as the tree's menu actions make it, through the client interface (which hands
+  // the generation objects no installation directory).
+  std::string create(int32_t count) {
+    std::string parent_path;
+    bool feedback = false;
+    return client_->CreateIObject(app_, "Station", "", com::Variant(count), parent_path, feedback);
+  }
+
+  Rows table(const std::string &query) const { return rows(database(), query); }
+  // Every instance as "<base name>|<number>", in that order.
+  Rows instances() const {
+    return table("SELECT BaseObjectName, InstanceNumber FROM InstanceDetails ORDER BY BaseObjectName, InstanceNumber");
+  }
+  // The alarm groups the creation wrote (their identifiers end in "}A"), read through the table
+  // library, each "<row>|GROUP|DESCR" followed by its definitions "  <row>|TAGNAME|DEADBAND|MESSAGE".
+  Rows alarms() const {
+    TableFiller tables(qorv_, app_, "alarm.ac");
+    QVCFG_CDB *groups = tables.header("ALMGRP");
+    Rows found;
+    tables.rows(groups, {"GROUP", "DESCR"}, [&](const std::string &group) {
+      if (!generated(group.substr(0, group.find('|')))) return;
+      found.push_back(group);
+      for (const std::string &definition :
+           tables.rows(TableFiller::related(groups), {"TAGNAME", "DEADBAND", "MESSAGE"})) {
+        found.push_back("  " + definition);
+      }
+    });
+    return found;
+  }
+  // The scaled points the creation wrote, each "<row>|TAGNAME|ENGHI".
+  Rows points() const {
+    TableFiller tables(qorv_, app_, "scaling.ac");
+    Rows found;
+    for (const std::string &point : tables.rows(tables.header("SCALE"), {"TAGNAME", "ENGHI"})) {
+      if (generated(point.substr(0, point.find('|')))) found.push_back(point);
+    }
+    return found;
+  }
+  // A table's rows without their identifiers, and the identifiers alone.
+  static Rows values_of(const Rows &rows) {
+    Rows values;
+    for (const std::string &row : rows) values.push_back(row.substr(row.find('|') + 1));
+    return values;
+  }
+  static Rows ids_of(const Rows &rows) {
+    Rows found;
+    for (const std::string &row : rows) found.push_back(com::Trim(row.substr(0, row.find('|'))));
+    return found;
+  }
+
+  std::string gen(const std::string &name) const { return app_ + "/SHARED/gen/" + name; }
+
+  com::Ptr<qv::I_AOObject> station_, group_, def_, scale_, report_;
+};
+
+TEST_F(CreationRoad, ThreeStationsWriteTheirRecordsFilesAndRowsAndAreAnnouncedOnce) {
+  const com::Variant hub = listener();
+  const std::string id = create(3);
+  EXPECT_EQ(table("SELECT InstanceID FROM InstanceDefinitions WHERE BaseObjectName = 'ST'"), Rows{id});
+
+  const Rows alarm_rows = alarms();
+  Rows alarm_values;
+  for (const std::string &row : alarm_rows) {
+    const size_t indent = row.starts_with("  ") ? 2 : 0;
+    alarm_values.push_back(row.substr(0, indent) + row.substr(row.find('|') + 1));
+  }
+  EXPECT_EQ(alarm_values,
+            (Rows{"G1|Group 1", "  LVL|10|m1", "G2|Group 2", "  LVL|20|m2", "G3|Group 3", "  LVL|30|m3"}));
+  const Rows point_rows = points();
+  EXPECT_EQ(values_of(point_rows), (Rows{"PT1|250", "PT2|250", "PT3|250"}));
+  for (int32_t n = 1; n <= 3; ++n) {
+    const std::string name = "st" + std::to_string(n);
+    const std::string note = n == 1 ? "low" : n == 2 ? "mid" : "high";
+    EXPECT_EQ(bytes(gen(name + ".txt")), "Station " + std::to_string(n) + "|note " + note + "|end " + name + "\r\n");
+  }
+
+  // Each record and file named by the row of its instance.
+  Rows records = ids_of(alarm_rows);
+  for (const std::string &row : ids_of(point_rows)) records.push_back(row);
+  EXPECT_EQ(sorted(table("SELECT RowID FROM RowIDs")), sorted(records));
+  EXPECT_EQ(table("SELECT \"Table\", InstanceNumber FROM RowIDs ORDER BY \"Table\", InstanceNumber"),
+            (Rows{"ALMDEF|1", "ALMDEF|2", "ALMDEF|3", "ALMGRP|1", "ALMGRP|2", "ALMGRP|3", "SCALE|1", "SCALE|2",
+                  "SCALE|3"}));
+  EXPECT_EQ(table("SELECT InstanceNumber, FilePath, OwnedByAO FROM FileIDs ORDER BY InstanceNumber"),
+            (Rows{"1|" + gen("st1.txt") + "|0", "2|" + gen("st2.txt") + "|0", "3|" + gen("st3.txt") + "|0"}));
+
+  std::vector<std::string> changes;
+  for (const std::string &event : ids(events())) {
+    if (event == record_added || event == file_written) changes.push_back(event);
+  }
+  // Station by station, its child templates in the order of their names: Group (and Def below
+  // it), Report, Scale.
+  EXPECT_EQ(changes, (std::vector<std::string>{"1", "1", "8", "1", "1", "1", "8", "1", "1", "1", "8", "1"}));
+  EXPECT_EQ(heard_before_marker(hub), "2(3):-,-,AObjectInstancesRoot||1\n");
+}
+
+}  // namespace
+}  // namespace instancetest
