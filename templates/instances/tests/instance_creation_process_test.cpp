@@ -4,9 +4,12 @@
 // template Group (alarm groups "G<n>") with Def below it (an alarm definition of that group whose
 // deadband comes from a text file), the record template Scale (a scaled point named by a series)
 // and the separate-file template Report (one report a station, its note from a text file). The
-// templates are made through the library's template members; no variable prompts.
+// templates are made through the library's template members; no variable prompts. A creation
+// failing part way (a definition the server refuses, a report the path check refuses) leaves the
+// instance rows and the records and files they name in agreement.
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,8 +24,8 @@ namespace {
 
 using cdbserver::testing::TableFiller;
 
-// The table-change hub's dispatch ids of a record added and a file written.
-constexpr const char *record_added = "1", *file_written = "8";
+// The table-change hub's dispatch ids of a record added or deleted and a file written.
+constexpr const char *record_added = "1", *record_deleted = "3", *file_written = "8";
 
 class CreationRoad : public GenerationProcessTest {
  protected:
@@ -122,7 +125,7 @@ class CreationRoad : public GenerationProcessTest {
     return table("SELECT BaseObjectName, InstanceNumber FROM InstanceDetails ORDER BY BaseObjectName, InstanceNumber");
   }
   // The alarm groups the creation wrote (their identifiers end in "}A"), read through the table
-  // library, each "<row>|GROUP|DESCR" followed by its definitions "  <row>|TAGNAME|DEADBAND|MESSAGE".
+  // library, each "<row>|GROUP|DESCR" followed by its definitions "<row>|TAGNAME|DEADBAND|MESSAGE".
   Rows alarms() const {
     TableFiller tables(qorv_, app_, "alarm.ac");
     QVCFG_CDB *groups = tables.header("ALMGRP");
@@ -132,7 +135,7 @@ class CreationRoad : public GenerationProcessTest {
       found.push_back(group);
       for (const std::string &definition :
            tables.rows(TableFiller::related(groups), {"TAGNAME", "DEADBAND", "MESSAGE"})) {
-        found.push_back("  " + definition);
+        found.push_back(definition);
       }
     });
     return found;
@@ -158,6 +161,53 @@ class CreationRoad : public GenerationProcessTest {
     return found;
   }
 
+  // The identifiers of every alarm group, alarm definition and scaled point.
+  Rows records() const {
+    Rows found;
+    {
+      TableFiller tables(qorv_, app_, "alarm.ac");
+      QVCFG_CDB *groups = tables.header("ALMGRP");
+      tables.rows(groups, {}, [&](const std::string &group) {
+        found.push_back(group);
+        for (const std::string &definition : tables.rows(TableFiller::related(groups), {})) found.push_back(definition);
+      });
+    }
+    TableFiller tables(qorv_, app_, "scaling.ac");
+    for (const std::string &point : tables.rows(tables.header("SCALE"), {})) found.push_back(point);
+    return found;
+  }
+  // The table-change hub's events of records and files since the last call, as their dispatch ids.
+  std::vector<std::string> record_and_file_changes() {
+    std::vector<std::string> changes;
+    for (const std::string &event : ids(events())) {
+      if (event == record_added || event == record_deleted || event == file_written) changes.push_back(event);
+    }
+    return changes;
+  }
+  // What holds however a creation ended: the instance rows and the records and files they name
+  // agree, and every instance's parent instance is there.
+  void expect_invariants() const {
+    const Rows all = records(), named = table("SELECT RowID FROM RowIDs");
+    const std::set<std::string> existing(all.begin(), all.end()), held(named.begin(), named.end());
+    for (const std::string &row : named) EXPECT_TRUE(existing.contains(row)) << "no record " << row;
+    for (const std::string &row : all) {
+      if (generated(row)) {
+        EXPECT_TRUE(held.contains(row)) << "no instance holds " << row;
+      }
+    }
+    EXPECT_EQ(table("SELECT r.ParentInstanceID, r.ParentInstanceNumber FROM InstanceRelationships r "
+                    "WHERE r.ParentInstanceID <> 'AObjectInstancesRoot' AND NOT EXISTS (SELECT 1 FROM "
+                    "InstanceDetails d WHERE d.InstanceID = r.ParentInstanceID AND d.InstanceNumber = "
+                    "r.ParentInstanceNumber)"),
+              Rows{});
+    for (const std::string &file : table("SELECT FilePath FROM FileIDs WHERE OwnedByAO = 0")) {
+      EXPECT_TRUE(std::filesystem::exists(file)) << "no file " << file;
+    }
+  }
+  static std::string critical(const std::string &text) {
+    return box(text, com::prompt::ok_only | com::prompt::icon_critical, "TemplateLib");
+  }
+
   std::string gen(const std::string &name) const { return app_ + "/SHARED/gen/" + name; }
 
   com::Ptr<qv::I_AOObject> station_, group_, def_, scale_, report_;
@@ -169,13 +219,8 @@ TEST_F(CreationRoad, ThreeStationsWriteTheirRecordsFilesAndRowsAndAreAnnouncedOn
   EXPECT_EQ(table("SELECT InstanceID FROM InstanceDefinitions WHERE BaseObjectName = 'ST'"), Rows{id});
 
   const Rows alarm_rows = alarms();
-  Rows alarm_values;
-  for (const std::string &row : alarm_rows) {
-    const size_t indent = row.starts_with("  ") ? 2 : 0;
-    alarm_values.push_back(row.substr(0, indent) + row.substr(row.find('|') + 1));
-  }
-  EXPECT_EQ(alarm_values,
-            (Rows{"G1|Group 1", "  LVL|10|m1", "G2|Group 2", "  LVL|20|m2", "G3|Group 3", "  LVL|30|m3"}));
+  EXPECT_EQ(values_of(alarm_rows),
+            (Rows{"G1|Group 1", "LVL|10|m1", "G2|Group 2", "LVL|20|m2", "G3|Group 3", "LVL|30|m3"}));
   const Rows point_rows = points();
   EXPECT_EQ(values_of(point_rows), (Rows{"PT1|250", "PT2|250", "PT3|250"}));
   for (int32_t n = 1; n <= 3; ++n) {
@@ -185,23 +230,59 @@ TEST_F(CreationRoad, ThreeStationsWriteTheirRecordsFilesAndRowsAndAreAnnouncedOn
   }
 
   // Each record and file named by the row of its instance.
-  Rows records = ids_of(alarm_rows);
-  for (const std::string &row : ids_of(point_rows)) records.push_back(row);
-  EXPECT_EQ(sorted(table("SELECT RowID FROM RowIDs")), sorted(records));
+  Rows written = ids_of(alarm_rows);
+  for (const std::string &row : ids_of(point_rows)) written.push_back(row);
+  EXPECT_EQ(sorted(table("SELECT RowID FROM RowIDs")), sorted(written));
   EXPECT_EQ(table("SELECT \"Table\", InstanceNumber FROM RowIDs ORDER BY \"Table\", InstanceNumber"),
             (Rows{"ALMDEF|1", "ALMDEF|2", "ALMDEF|3", "ALMGRP|1", "ALMGRP|2", "ALMGRP|3", "SCALE|1", "SCALE|2",
                   "SCALE|3"}));
   EXPECT_EQ(table("SELECT InstanceNumber, FilePath, OwnedByAO FROM FileIDs ORDER BY InstanceNumber"),
             (Rows{"1|" + gen("st1.txt") + "|0", "2|" + gen("st2.txt") + "|0", "3|" + gen("st3.txt") + "|0"}));
 
-  std::vector<std::string> changes;
-  for (const std::string &event : ids(events())) {
-    if (event == record_added || event == file_written) changes.push_back(event);
-  }
   // Station by station, its child templates in the order of their names: Group (and Def below
   // it), Report, Scale.
-  EXPECT_EQ(changes, (std::vector<std::string>{"1", "1", "8", "1", "1", "1", "8", "1", "1", "1", "8", "1"}));
+  EXPECT_EQ(record_and_file_changes(),
+            (std::vector<std::string>{"1", "1", "8", "1", "1", "1", "8", "1", "1", "1", "8", "1"}));
   EXPECT_EQ(heard_before_marker(hub), "2(3):-,-,AObjectInstancesRoot||1\n");
+}
+
+TEST_F(CreationRoad, ARefusedDefinitionRemovesStationThreeWithAllBelowItAndTheOthersStayWhole) {
+  data("deadbands.txt", "10\r\n20\r\nabc\r\n");
+  answer({"msgbox 1", "msgbox 1"});
+  EXPECT_EQ(create(3), "");
+  EXPECT_EQ(questions(),
+            (std::vector<std::string>{
+                critical("The record cannot be written\\r\\nThe value is not a valid number\\r\\n\\r\\nTable: Alarm "
+                         "Definitions\\r\\nField: Deadband %\\r\\nValue: abc"),
+                critical("Error writing Qorv Record for  Def ")}));
+  EXPECT_EQ(server_->LastErrorNumber, 999);
+
+  EXPECT_EQ(instances(), (Rows{"DEF|1", "DEF|2", "GROUP|1", "GROUP|2", "RPT|1", "RPT|2", "SCALE|1", "SCALE|2", "ST|1",
+                               "ST|2"}));
+  EXPECT_EQ(values_of(alarms()), (Rows{"G1|Group 1", "LVL|10|m1", "G2|Group 2", "LVL|20|m2"}));
+  EXPECT_EQ(values_of(points()), (Rows{"PT1|250", "PT2|250"}));
+  EXPECT_TRUE(std::filesystem::exists(gen("st2.txt")));
+  EXPECT_FALSE(std::filesystem::exists(gen("st3.txt")));
+  // Station 3's group was written and deleted again.
+  const std::vector<std::string> heard = record_and_file_changes();
+  ASSERT_GE(heard.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(heard.end() - 2, heard.end()), (std::vector<std::string>{"1", "3"}));
+  expect_invariants();
+}
+
+TEST_F(CreationRoad, AReportThePathCheckRefusesLeavesStationThreeAsFarAsItWasMade) {
+  data("reports.txt", "st1\r\nst2\r\n../../outside\r\n");
+  answer({"msgbox 1"});
+  EXPECT_EQ(create(3), "");
+  EXPECT_EQ(questions(), std::vector<std::string>{critical("Error writing File for  Report ")});
+  EXPECT_EQ(instances(), (Rows{"DEF|1", "DEF|2", "DEF|3", "GROUP|1", "GROUP|2", "GROUP|3", "RPT|1", "RPT|2",
+                               "SCALE|1", "SCALE|2", "ST|1", "ST|2", "ST|3"}));
+  EXPECT_EQ(values_of(alarms()),
+            (Rows{"G1|Group 1", "LVL|10|m1", "G2|Group 2", "LVL|20|m2", "G3|Group 3", "LVL|30|m3"}));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "outside.txt"));
+  EXPECT_FALSE(std::filesystem::exists(app_ + "/outside.txt"));
+  EXPECT_EQ(table("SELECT InstanceNumber FROM FileIDs ORDER BY InstanceNumber"), (Rows{"1", "2"}));
+  expect_invariants();
 }
 
 }  // namespace
