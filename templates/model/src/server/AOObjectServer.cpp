@@ -12,6 +12,7 @@
 #include "forms/form.h"
 #include "model/AOObject.h"
 #include "model/model_classes.h"
+#include "server/property_tables.h"
 #include "templatelib/ao_constants.h"
 
 namespace templatelib {
@@ -105,8 +106,7 @@ com::Ptr<qv::I_AOObject> AOObjectServer::Create(
   object->put_DefaultInstances(DefaultNumberInstances.is_missing() ? "1" : com::CStr(DefaultNumberInstances));
   object->put_Qvapp(Qvapp);
 
-  if (kind == qv::AOQorvRecord) add_class_table_properties(*connection, "ClassRecordObjects", *object);
-  if (kind == qv::AOQorvFile) add_class_table_properties(*connection, "ClassFileObjects", *object);
+  if (const char *table = property_table(kind)) add_class_table_properties(*connection, table, *object);
   return object;
 }
 

@@ -10,6 +10,7 @@
 #include "ado/recordset.h"
 #include "com/basic.h"
 #include "model/AOObjectServer.h"
+#include "server/property_tables.h"
 
 namespace templatelib {
 namespace {
@@ -142,8 +143,7 @@ void AOObjectServer::ExportObjectRows(com::Ptr<qv::I_AOObject> &T, ado::Connecti
     definition.Close();
 
     if (T->IsContainer()) copy_rows(*Strings, *source, E, "ClassRelationships", "ContainerID = ?", id);
-    if (T->get_ObjectType() == qv::AOQorvRecord) copy_rows(*Strings, *source, E, "ClassRecordObjects", "ID = ?", id);
-    if (T->get_ObjectType() == qv::AOQorvFile) copy_rows(*Strings, *source, E, "ClassFileObjects", "ID = ?", id);
+    if (const char *table = property_table(T->get_ObjectType())) copy_rows(*Strings, *source, E, table, "ID = ?", id);
   }
 
   const com::Ptr<qv::I_AOTVariables> variables = T->get_Variables();

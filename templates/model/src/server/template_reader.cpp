@@ -7,18 +7,12 @@
 #include "com/basic.h"
 #include "model/AOObject.h"
 #include "model/AOObjectServer.h"
+#include "server/property_tables.h"
 #include "server/variable_rows.h"
 #include "templatelib/ao_constants.h"
 
 namespace templatelib {
 namespace {
-
-// The table that holds the properties of a template kind, nullptr for a kind without.
-const char *property_table(int32_t object_type) {
-  if (object_type == qv::AOQorvRecord) return "ClassRecordObjects";
-  if (object_type == qv::AOQorvFile) return "ClassFileObjects";
-  return nullptr;
-}
 
 // Whether name can stand as a file name in the page directory and nowhere else. Template names
 // come from import files and copies as well as from the checked forms, and their pages are

@@ -9,17 +9,11 @@
 #include "com/basic.h"
 #include "model/AOObject.h"
 #include "model/AOObjectServer.h"
+#include "server/property_tables.h"
 #include "templatelib/ao_constants.h"
 
 namespace templatelib {
 namespace {
-
-// The table that holds the properties of a template kind, nullptr for a kind without.
-const char *property_table(int32_t object_type) {
-  if (object_type == qv::AOQorvRecord) return "ClassRecordObjects";
-  if (object_type == qv::AOQorvFile) return "ClassFileObjects";
-  return nullptr;
-}
 
 // The nineteen columns of the definition row in the table's order, each with its value.
 std::vector<std::pair<const char *, com::Variant>> definition_row(qv::I_AOObject &ao) {
