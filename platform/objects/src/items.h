@@ -1,14 +1,23 @@
 // The item lookups the collections of these libraries share: by 1-based position or by a text
-// key compared in any case, and For Each in their order.
+// key compared in any case, and For Each in their order; and the lists of texts they answer.
 #pragma once
 
+#include <string>
 #include <vector>
 
+#include "com/array.h"
 #include "com/basic.h"
 #include "com/enumerator.h"
 #include "objects/string_processing.h"
 
 namespace objects {
+
+// A list as the callers take it: an array (0 To n) whose items start at index 1, index 0 Empty.
+inline com::Variant list_of(const std::vector<std::string> &texts) {
+  com::Array array(com::VarType::Variant, {{0, static_cast<int32_t>(texts.size())}});
+  for (size_t i = 0; i < texts.size(); ++i) array.set({static_cast<int32_t>(i + 1)}, com::Variant(texts[i]));
+  return com::Variant(std::move(array));
+}
 
 // The 0-based position of the item index names: 9 (from source) for a position outside 1 to
 // the count, 5 for a key no item has; key_of gives an item's key.

@@ -4,18 +4,13 @@
 #include "com/basic.h"
 #include "com/by_value.h"
 #include "interfaces/record_path.h"
+#include "items.h"
 #include "objects/record_path.h"
 
 namespace objects {
 namespace {
 
 constexpr com::Guid record_path_clsid = com::Guid::of("{8BCBAA87-8DE4-4DEC-B038-57DBF07B1720}");
-
-com::Variant array_from_1(const std::vector<std::string> &texts) {
-  com::Array array(com::VarType::Variant, {{0, static_cast<int32_t>(texts.size())}});
-  for (size_t i = 0; i < texts.size(); ++i) array.set({static_cast<int32_t>(i + 1)}, com::Variant(texts[i]));
-  return com::Variant(std::move(array));
-}
 
 class cRecordPath final : public com::Object<cRecordPath, qv::IRecordPath, com::IMarshalByValue> {
  public:
@@ -47,8 +42,8 @@ class cRecordPath final : public com::Object<cRecordPath, qv::IRecordPath, com::
       }
     }
     table = found != nullptr ? found->table : std::string();
-    names = array_from_1(name_texts);
-    values = array_from_1(value_texts);
+    names = list_of(name_texts);
+    values = list_of(value_texts);
     filter = com::Variant(found != nullptr ? found->filter : std::string());
   }
 

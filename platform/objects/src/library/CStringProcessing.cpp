@@ -4,6 +4,7 @@
 #include "com/array.h"
 #include "com/basic.h"
 #include "interfaces/string_processing.h"
+#include "items.h"
 #include "library_classes.h"
 #include "objects/field_list.h"
 #include "objects/string_processing.h"
@@ -18,13 +19,6 @@ std::string text_or(const com::Variant &value, const char *omitted) {
 std::string delimiter_of(const com::Variant &delimiter) { return text_or(delimiter, ","); }
 
 bool flag_of(const com::Variant &value) { return !value.is_missing() && com::CBool(value); }
-
-// A list as the callers take it: an array whose items start at index 1 (index 0 Empty).
-com::Variant list_of(const std::vector<std::string> &items) {
-  com::Array array(com::VarType::Variant, {{0, static_cast<int32_t>(items.size())}});
-  for (size_t i = 0; i < items.size(); ++i) array.set({static_cast<int32_t>(i + 1)}, com::Variant(items[i]));
-  return com::Variant(std::move(array));
-}
 
 // Names in row 1 and values in row 2 of (0 To 2, 0 To n).
 com::Variant pairs_of(const std::vector<NameValue> &items) {
