@@ -66,11 +66,17 @@ class GenerationProcessTest : public InstanceServicesTest {
   // What the application-object hub's listener heard before a marker this call sends last, one
   // event a line.
   std::string heard_before_marker(const com::Variant &hub) {
-    const int32_t before = com::CLng(com::get(hub, "Count"));
     server_->Announce(qv::AO_TEMPLATE_DELETED, com::Variant::nothing(), com::Variant(app_), com::Variant("marker"));
-    std::string log = heard(hub, before + 1);
-    com::call(hub, "Forget");
     const std::string marker = "7(2):" + app_ + ",marker\n";
+    // The hub keeps each listener's events in order: once the marker is there, so is everything
+    // announced before it, however many events were still on their way when this call began.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::string log = com::CStr(com::get(hub, "Log"));
+    while (!log.ends_with(marker) && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      log = com::CStr(com::get(hub, "Log"));
+    }
+    com::call(hub, "Forget");
     EXPECT_TRUE(log.ends_with(marker)) << log;
     return log.ends_with(marker) ? log.substr(0, log.size() - marker.size()) : log;
   }

@@ -145,6 +145,11 @@ TEST_F(RefreshProcess, UnderRuleZeroEachRecordIsUpdatedInPlaceAndOnlyTheWholeObj
   EXPECT_EQ(added_groups(), (Rows{"G1|new d|new", "G2|one d|new", "G3|new d|new"}));
   EXPECT_EQ(ids(events()), std::vector<std::string>{"2"});
   EXPECT_EQ(heard_before_marker(hub), "");
+
+  // Named by its qualified name, the instance part of the last level its key.
+  client_->RefreshIObjectInstance(app_, "GRP.3", "", 0, feedback);
+  EXPECT_EQ(added_groups(), (Rows{"G1|new d|new", "G2|one d|new", "G3|one d|new"}));
+  EXPECT_EQ(ids(events()), std::vector<std::string>{"2"});
 }
 
 TEST_F(RefreshProcess, AGroupThatBecameAnothersTakesItsRecordAndTheOldOneGoesUnlessAnotherObjectHoldsIt) {
