@@ -6,6 +6,7 @@
 
 #include "com/array.h"
 #include "com/basic.h"
+#include "raised_error.h"
 #include "sessions/ErrorCodes.h"
 #include "tables_fixture.h"
 
@@ -13,21 +14,10 @@ namespace {
 
 using cdbserver::ErrorDescription;
 using cdbserver::testing::Tables;
+using cdbserver::testing::raised;
 using cdbserver::testing::pumps_row;
 using cdbserver::testing::tanks_row;
 using com::Variant;
-
-// Runs step and answers the error it raises.
-template <class Step>
-com::Error raised(Step &&step) {
-  try {
-    step();
-  } catch (const com::Error &error) {
-    return error;
-  }
-  ADD_FAILURE() << "no error";
-  return com::Error(0, "", "");
-}
 
 TEST_F(Tables, AChildLevelTakesTheParentRowAndEveryLevelsItemsAndWorkPathKeepsTheParent) {
   int32_t status = -1;

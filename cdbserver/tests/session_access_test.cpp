@@ -10,6 +10,7 @@
 
 #include "com/basic.h"
 #include "com/late_binding.h"
+#include "raised_error.h"
 #include "sessions/ErrorCodes.h"
 #include "tables_fixture.h"
 
@@ -40,14 +41,10 @@ class SessionAccess : public Tables {
   void close_tables(int32_t ac) { com::call(server_->CfgControl, "AcCloseCdbs", ac); }
 
   void expect_error(int32_t number, const std::string &source, auto &&call) {
-    try {
-      call();
-      ADD_FAILURE() << "no error " << number;
-    } catch (const com::Error &error) {
-      EXPECT_EQ(error.number(), number);
-      EXPECT_EQ(error.source(), source);
-      EXPECT_EQ(error.description(), cdbserver::ErrorDescription(static_cast<int16_t>(number)));
-    }
+    const com::Error error = cdbserver::testing::raised(call);
+    EXPECT_EQ(error.number(), number);
+    EXPECT_EQ(error.source(), source);
+    EXPECT_EQ(error.description(), cdbserver::ErrorDescription(static_cast<int16_t>(number)));
   }
 };
 

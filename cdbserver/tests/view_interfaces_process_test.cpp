@@ -12,6 +12,7 @@
 #include "interfaces/qorv_form.h"
 #include "interfaces/qorv_grid.h"
 #include "interfaces/qorv_tree.h"
+#include "raised_error.h"
 #include "server_fixture.h"
 
 namespace {
@@ -44,13 +45,9 @@ class ViewInterfaces : public cdbserver::testing::SampleCopy {
     return Variant(com::Ptr<com::IDispatch>(static_cast<com::IDispatch *>(typed.get())));
   }
   static void expect_error(int32_t number, const std::string &source, auto &&call) {
-    try {
-      call();
-      ADD_FAILURE() << "no error " << number;
-    } catch (const com::Error &error) {
-      EXPECT_EQ(error.number(), number);
-      EXPECT_EQ(error.source(), source);
-    }
+    const com::Error error = cdbserver::testing::raised(call);
+    EXPECT_EQ(error.number(), number);
+    EXPECT_EQ(error.source(), source);
   }
   Variant server_ = com::CreateObject("QorvCDBServer.cQorv6");
 };
