@@ -82,8 +82,10 @@ class cQorv6 final : public com::Object<cQorv6, qv::_cQorv6, com::IConnectionPoi
   // current AC of that name.
   void OpenAC(std::string &name, const com::Variant &number, bool &force);
   // Opens the AC's tables again and finds a header table by name (0 when there is none); 520
-  // for any failure.
+  // for any failure. Within a SharedACTables the tables it opened stay as they are while open.
   int32_t OpenCDBOnly(std::string &table_name);
+  // While it lives, the paths that a member opens share one opening of each AC's tables.
+  class SharedACTables;
   // A related table of parent by name; the last one found is answered again for its name.
   int32_t OpenRelateCDB(int32_t &parent, std::string &table_name);
   // A text-file entry of the AC by name, 0 when there is none.
@@ -112,6 +114,8 @@ class cQorv6 final : public com::Object<cQorv6, qv::_cQorv6, com::IConnectionPoi
   // Blanks the row identifier of table's record buffer, so the next insert makes a new one.
   void ClearRowID(int32_t table);
   int32_t HeaderCursor = 0;  // the header table OpenCDBOnly looked at last
+  // Forgets the header, related and level-1 tables, and which AC's tables are being shared.
+  void ForgetOpenedTables();
 
   // ---- Rows
   // Positions on the row a text names: the first row for a blank text, a record number, or a
@@ -326,6 +330,8 @@ class cQorv6 final : public com::Object<cQorv6, qv::_cQorv6, com::IConnectionPoi
   int32_t CfgAC = 0;
   int32_t TopTable = 0;
   int32_t RelatedTable = 0;
+  bool ShareACTables = false;  // set by SharedACTables
+  int32_t SharedAC = 0;        // the AC whose tables OpenCDBOnly opened while sharing
   std::string CurrentApplication;
   std::string CurrentACName;
   std::string LastRelatedName;

@@ -4,10 +4,16 @@
 
 namespace cdbserver {
 
+void cQorv6::ForgetOpenedTables() {
+  HeaderCursor = TopTable = RelatedTable = 0;
+  // Tables opened again after this are opened afresh first, also within a SharedACTables.
+  SharedAC = 0;
+}
+
 void cQorv6::ForgetAC() {
   if (CfgAC != 0) com::call(CfgControl, "AcCloseCdbs", CfgAC);
   CfgAC = 0;
-  HeaderCursor = TopTable = RelatedTable = 0;
+  ForgetOpenedTables();
 }
 
 void cQorv6::CloseSession() {
@@ -20,9 +26,7 @@ void cQorv6::CloseSession() {
     com::call(CfgControl, "SessClose", com::Variant::ref(CfgSession));
     CfgSession = 0;
   }
-  HeaderCursor = 0;
-  TopTable = 0;
-  RelatedTable = 0;
+  ForgetOpenedTables();
 }
 
 }  // namespace cdbserver

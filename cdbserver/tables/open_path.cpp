@@ -99,7 +99,8 @@ void cQorv6::OpenQvapp(std::string &application) {
   const std::string install = get_Qorv();
   if (CfgSession != 0) {
     CfgStatus("SessClose", Variant::ref(CfgSession));
-    CfgSession = CfgAC = HeaderCursor = TopTable = RelatedTable = 0;
+    CfgSession = CfgAC = 0;
+    ForgetOpenedTables();
   }
   int32_t status = CfgStatus("SessOpen", install, application, Variant::ref(CfgSession));
   if (status != 0) {
@@ -117,7 +118,6 @@ void cQorv6::OpenQvapp(std::string &application) {
 }
 
 void cQorv6::OpenAC(std::string &name, const Variant &number, bool &force) {
-  auto forget_tables = [&] { HeaderCursor = TopTable = RelatedTable = 0; };
   auto close_current = [&] {
     if (CfgAC == 0) return;
     CfgStatus("AcCloseCdbs", CfgAC);
@@ -133,7 +133,7 @@ void cQorv6::OpenAC(std::string &name, const Variant &number, bool &force) {
       RaiseNumbered(534, source);
     }
     CurrentACName = UCase(ControlText("AcGetTitle", CfgAC));
-    forget_tables();
+    ForgetOpenedTables();
     return;
   }
 
@@ -156,7 +156,7 @@ void cQorv6::OpenAC(std::string &name, const Variant &number, bool &force) {
     if (wanted == UCase(ControlText("AcGetTitle", CfgAC)) ||
         wanted == UCase(Files->BaseName(ControlText("AcGetFilename", CfgAC)))) {
       CurrentACName = name;
-      forget_tables();
+      ForgetOpenedTables();
       return;
     }
   }
@@ -168,10 +168,11 @@ int32_t cQorv6::OpenCDBOnly(std::string &table_name) {
   int32_t status = 0;
   try {
     RelatedTable = 0;
-    // Tables of the AC that are open already are closed and opened again.
+    // Tables of the AC that are open already are closed and opened again, unless a
+    // SharedACTables shares them and an earlier opening within it opened them afresh.
     auto open_tables = [&] {
       status = CfgStatus("AcOpenCdbs", CfgAC, create_missing_tables);
-      if (status == status_is_open) {
+      if (status == status_is_open && !(ShareACTables && SharedAC == CfgAC)) {
         CfgStatus("AcCloseCdbs", CfgAC);
         status = CfgStatus("AcOpenCdbs", CfgAC, create_missing_tables);
       }
@@ -191,6 +192,7 @@ int32_t cQorv6::OpenCDBOnly(std::string &table_name) {
       open_tables();
     }
     if (status != 0 && status != status_is_open) com::raise(com::err::invalid_call);
+    if (ShareACTables) SharedAC = CfgAC;
     const std::string wanted = UCase(table_name);
     const int32_t count = CfgStatus("AcNumHdrcdb", CfgAC);
     for (int32_t i = 0; i < count; ++i) {

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -141,6 +142,64 @@ TEST_F(TagRename, ARowOfARelatedTableIsAnnouncedUnderEachParentRowThatSelectsIt)
             Lines(first.columns.begin(), first.columns.begin() + 4));
   EXPECT_EQ(first.columns, second.columns);
   EXPECT_EQ("PRESS2", stored("alarm.ac", "ALMGRP", "TAGNAME", true).back());
+}
+
+TEST_F(TagRename, RowsOfARelatedTableAreEachAnnouncedUnderTheirOwnParentRows) {
+  std::string fans;
+  {
+    TableFiller alarms(install(), app(), "alarm.ac");
+    QVCFG_CDB *groups = alarms.header("ALMGRP");
+    fans = alarms.insert(groups, {{"GROUP", "FANS"}, {"DESCR", "Fans"}, {"HORN", "OFF"}, {"PRIORITY", "3"}});
+    alarms.insert(TableFiller::related(groups), {{"GROUP", "FANS"}, {"TAGNAME", "PRESS"}, {"ALMTYPE", "LO"}, {"LIMIT", "5"}});
+  }
+  EXPECT_TRUE(rename("PRESS", "PRESS2"));
+  const Lines lines = events();
+  ASSERT_EQ(8u, lines.size()) << joined(lines);
+  // Each row's parents, by the row's group: the row of FANS is shown under FANS alone, the row of
+  // PUMPS under both groups PUMPS, whichever of them is announced first.
+  std::map<std::string, Lines> parents;
+  for (int i = 0; i < 3; ++i) {
+    const LoggedUpdate event = logged_update(lines[i]);
+    ASSERT_FALSE(event.columns.empty()) << lines[i];
+    parents[event.columns.front()].push_back(event.text.substr(0, event.text.find("/ALMDEF")));
+  }
+  const std::string head = app() + "/ALARM/SHARED/ALMGRP!$ROW=";
+  EXPECT_EQ(Lines{head + fans}, parents["GROUP=FANS>FANS"]);
+  const Lines pumps = parents["GROUP=PUMPS>PUMPS"];
+  ASSERT_EQ(2u, pumps.size()) << joined(lines);
+  EXPECT_NE(pumps[0], pumps[1]);
+  for (const std::string &parent : pumps) EXPECT_NE(head + fans, parent);
+  EXPECT_EQ(tag_events("PRESS", "PRESS2"), joined(lines, 6));
+}
+
+TEST_F(TagRename, ARenameAfterOtherWritesAnnouncesTheRowsAsTheyAreThen) {
+  std::string gone;
+  {
+    TableFiller logging(install(), app(), "logging.ac");
+    gone = logging.insert(logging.header("LOGDEF"), {{"TAGNAME", "PRESS"}});
+  }
+  // The server deletes a row and keeps the logging tables open; another process then adds a row.
+  auto logdef = com::create<qv::IRecordPath>("QorvCDBObjects.cRecordPath");
+  logdef->SetPathText(app() + "/LOGGING/SHARED/LOGDEF");
+  EXPECT_EQ(0, data_->DeleteRecord(logdef, gone));
+  EXPECT_TRUE(server_holds_files_of(app()));
+  {
+    TableFiller logging(install(), app(), "logging.ac");
+    logging.insert(logging.header("LOGDEF"), {{"TAGNAME", "PRESS"}});
+  }
+  EXPECT_TRUE(rename("PRESS", "PRESS2"));
+  // The deletion's event, ALMDEF's row under its two parents, LOGDEF's four rows, the tag.
+  const Lines lines = events();
+  ASSERT_EQ(9u, lines.size()) << joined(lines);
+  for (int i = 3; i < 7; ++i) {
+    const LoggedUpdate event = logged_update(lines[i]);
+    EXPECT_EQ(0u, event.text.find(app() + "/LOGGING/SHARED/LOGDEF!$ROW=")) << event.text;
+    EXPECT_EQ(std::string::npos, event.text.find(gone)) << event.text;
+    EXPECT_NE(event.columns.end(), std::find(event.columns.begin(), event.columns.end(), "TAGNAME=PRESS>PRESS2"))
+        << lines[i];
+  }
+  EXPECT_EQ(tag_events("PRESS", "PRESS2"), joined(lines, 7));
+  EXPECT_EQ((Lines{"TANK10", "PRESS2", "TANK1", "PRESS2", "PRESS2"}), logged_tags());
 }
 
 TEST_F(TagRename, AnUnknownTagIs539WithItsStatusAndNothingIsLookedUpOrSent) {

@@ -8,6 +8,7 @@
 #include "sessions/cQorv6.h"
 #include "sessions/record_arrays.h"
 #include "tables/numbered_errors.h"
+#include "tables/shared_ac_tables.h"
 
 namespace cdbserver {
 
@@ -71,6 +72,7 @@ void cQorv6::LookupRowIDs(std::string &qvapp, Variant &references, Variant &row_
   // References of one AC share one opening of its tables: opening them for every row was most of
   // the time of a rename with many references.
   int32_t opened_ac = 0;
+  SharedACTables shared(*this);
   for (int32_t k = 1; k <= n; ++k) {
     const std::string task = com::CStr(entries.get({1, k}));
     int32_t ac = 0, table = 0;

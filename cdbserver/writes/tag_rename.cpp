@@ -6,6 +6,7 @@
 #include "com/create.h"
 #include "sessions/cQorv6.h"
 #include "tables/numbered_errors.h"
+#include "tables/shared_ac_tables.h"
 #include "tables/tag_object.h"
 
 namespace cdbserver {
@@ -111,6 +112,7 @@ bool cQorv6::AnnounceRenamedRows(const Variant &references, const Variant &row_l
   const com::Array &entries = references.array();
   const com::Array &rows = row_list.array();
   auto path = com::create<qv::IRecordPath>("QorvCDBObjects.cRecordPath");
+  SharedACTables shared(*this);
   for (int32_t k = 1; k <= entries.ubound(2); ++k) {
     Variant changes = rows.get({1, k});
     const Variant heads = rows.get({2, k});
