@@ -21,12 +21,6 @@ using cdbserver::testing::arg;
 using com::Variant;
 using Names = std::vector<std::string>;
 
-Variant list_of(const Names &items) {
-  com::Array list(com::VarType::Variant, {{0, static_cast<int32_t>(items.size()) - 1}});
-  for (size_t i = 0; i < items.size(); ++i) list.set({static_cast<int32_t>(i)}, Variant(items[i]));
-  return Variant(std::move(list));
-}
-
 class GridReads : public cdbserver::testing::RowsApplication {
  protected:
   GridReads() : RowsApplication(10) { grid_->put_Qorv(install()); }
@@ -55,11 +49,6 @@ class GridReads : public cdbserver::testing::RowsApplication {
     for (int32_t j = 1; j <= data->get_Count(); ++j) {
       found.push_back(data->get_Item(Variant(j))->get_Fields()->get_Item(Variant(field))->get_Value());
     }
-    return found;
-  }
-  static Names numbers(int32_t first, int32_t last) {
-    Names found;
-    for (int32_t n = first; n <= last; ++n) found.push_back(number_name(n));
     return found;
   }
   // The identifiers of the rows of a one-level path, in order.

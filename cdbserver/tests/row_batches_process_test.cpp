@@ -69,12 +69,6 @@ class Batches : public cdbserver::testing::RowsApplication {
     for (int32_t k = 1; k <= items.ubound(); ++k) found.push_back(com::CStr(items.get({k})));
     return found;
   }
-  // The names of NUMBERS from position first to last.
-  static Names numbers(int32_t first, int32_t last) {
-    Names names;
-    for (int32_t n = first; n <= last; ++n) names.push_back(number_name(n));
-    return names;
-  }
   // The identifiers of NUMBERS' rows in order, from element 1.
   Names number_ids() {
     Batch all = as_arrays(rows_path({"NUMBERS"}), {});

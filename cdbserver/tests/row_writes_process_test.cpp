@@ -237,11 +237,6 @@ TEST_F(Deletions, EmptyingATableAnnouncesEachRow) {
 
 class GridWrites : public RowWrites {
  protected:
-  static Variant list_of(const Names &items) {
-    com::Array list(com::VarType::Variant, {{0, static_cast<int32_t>(items.size()) - 1}});
-    for (size_t i = 0; i < items.size(); ++i) list.set({static_cast<int32_t>(i)}, Variant(items[i]));
-    return Variant(std::move(list));
-  }
   int32_t write(const std::string &path, const Names &values, const std::string &row, bool new_record,
                 std::string *message = nullptr) {
     std::string kept;

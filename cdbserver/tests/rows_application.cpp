@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "com/array.h"
 #include "com/create.h"
 #include "table_filler.h"
 
@@ -103,6 +104,18 @@ std::string RowsApplication::number_name(int32_t n) {
   char name[16];
   std::snprintf(name, sizeof name, "N%05d", n);
   return name;
+}
+
+std::vector<std::string> RowsApplication::numbers(int32_t first, int32_t last) {
+  std::vector<std::string> names;
+  for (int32_t n = first; n <= last; ++n) names.push_back(number_name(n));
+  return names;
+}
+
+com::Variant RowsApplication::list_of(const std::vector<std::string> &items) {
+  com::Array list(com::VarType::Variant, {{0, static_cast<int32_t>(items.size()) - 1}});
+  for (size_t i = 0; i < items.size(); ++i) list.set({static_cast<int32_t>(i)}, com::Variant(items[i]));
+  return com::Variant(std::move(list));
 }
 
 void AddDisplayTask(const std::string &install) {

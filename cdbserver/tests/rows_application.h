@@ -34,6 +34,10 @@ class RowsApplication : public SampleCopy {
   com::Ptr<qv::IRecordPath> rows_path(const std::vector<std::string> &levels);
   // The name of the row N at position n of NUMBERS.
   static std::string number_name(int32_t n);
+  // The names of NUMBERS from position first to last.
+  static std::vector<std::string> numbers(int32_t first, int32_t last);
+  // The texts as a list from element 0, as the grid passes a row's values.
+  static com::Variant list_of(const std::vector<std::string> &items);
 };
 
 // Writes the AC NDISP (table NDISP of DOMAIN and DISPLAY) into the installation install and its
