@@ -35,11 +35,11 @@ class CreationRoad : public GenerationProcessTest {
     data("reports.txt", "st1\r\nst2\r\nst3\r\n");
     station_ = stored(created(app_, "Station", qv::AOApplicationObject), "ST");
 
-    com::Ptr<qv::I_AOObject> group = record("Group", "GROUP", "ALARM/SHARED/ALMGRP",
-                                            "GROUP=G{InstanceNumber},DESCR=Group {InstanceNumber}");
-    com::Ptr<qv::I_AOObject> def =
-        record("Def", "DEF", "ALARM/SHARED/ALMGRP/ALMDEF", "TAGNAME=LVL,ALMTYPE=HI,DEADBAND={Band},MESSAGE=m{InstanceNumber}",
-               "TAGNAME='TAGNAME=LVL,TAGDOMAIN=SHARED,TAGTYPE=ANALOG,TAGDESCR=level'");
+    com::Ptr<qv::I_AOObject> group =
+        record("Group", "GROUP", "ALARM/SHARED/ALMGRP", "GROUP=G{InstanceNumber},DESCR=Group {InstanceNumber}");
+    com::Ptr<qv::I_AOObject> def = record("Def", "DEF", "ALARM/SHARED/ALMGRP/ALMDEF",
+                                          "TAGNAME=LVL,ALMTYPE=HI,DEADBAND={Band},MESSAGE=m{InstanceNumber}",
+                                          "TAGNAME='TAGNAME=LVL,TAGDOMAIN=SHARED,TAGTYPE=ANALOG,TAGDESCR=level'");
     set_property(def, "ParentTablePath", "ALARM/SHARED/ALMGRP");
     text_file_variable(def, "Band", "deadbands.txt");
     com::Ptr<qv::I_AOObject> scale =
@@ -233,9 +233,9 @@ TEST_F(CreationRoad, ThreeStationsWriteTheirRecordsFilesAndRowsAndAreAnnouncedOn
   Rows written = ids_of(alarm_rows);
   for (const std::string &row : ids_of(point_rows)) written.push_back(row);
   EXPECT_EQ(sorted(table("SELECT RowID FROM RowIDs")), sorted(written));
-  EXPECT_EQ(table("SELECT \"Table\", InstanceNumber FROM RowIDs ORDER BY \"Table\", InstanceNumber"),
-            (Rows{"ALMDEF|1", "ALMDEF|2", "ALMDEF|3", "ALMGRP|1", "ALMGRP|2", "ALMGRP|3", "SCALE|1", "SCALE|2",
-                  "SCALE|3"}));
+  EXPECT_EQ(
+      table("SELECT \"Table\", InstanceNumber FROM RowIDs ORDER BY \"Table\", InstanceNumber"),
+      (Rows{"ALMDEF|1", "ALMDEF|2", "ALMDEF|3", "ALMGRP|1", "ALMGRP|2", "ALMGRP|3", "SCALE|1", "SCALE|2", "SCALE|3"}));
   EXPECT_EQ(table("SELECT InstanceNumber, FilePath, OwnedByAO FROM FileIDs ORDER BY InstanceNumber"),
             (Rows{"1|" + gen("st1.txt") + "|0", "2|" + gen("st2.txt") + "|0", "3|" + gen("st3.txt") + "|0"}));
 
@@ -257,8 +257,8 @@ TEST_F(CreationRoad, ARefusedDefinitionRemovesStationThreeWithAllBelowItAndTheOt
                 critical("Error writing Qorv Record for  Def ")}));
   EXPECT_EQ(server_->LastErrorNumber, 999);
 
-  EXPECT_EQ(instances(), (Rows{"DEF|1", "DEF|2", "GROUP|1", "GROUP|2", "RPT|1", "RPT|2", "SCALE|1", "SCALE|2", "ST|1",
-                               "ST|2"}));
+  EXPECT_EQ(instances(),
+            (Rows{"DEF|1", "DEF|2", "GROUP|1", "GROUP|2", "RPT|1", "RPT|2", "SCALE|1", "SCALE|2", "ST|1", "ST|2"}));
   EXPECT_EQ(values_of(alarms()), (Rows{"G1|Group 1", "LVL|10|m1", "G2|Group 2", "LVL|20|m2"}));
   EXPECT_EQ(values_of(points()), (Rows{"PT1|250", "PT2|250"}));
   EXPECT_TRUE(std::filesystem::exists(gen("st2.txt")));
@@ -275,13 +275,33 @@ TEST_F(CreationRoad, AReportThePathCheckRefusesLeavesStationThreeAsFarAsItWasMad
   answer({"msgbox 1"});
   EXPECT_EQ(create(3), "");
   EXPECT_EQ(questions(), std::vector<std::string>{critical("Error writing File for  Report ")});
-  EXPECT_EQ(instances(), (Rows{"DEF|1", "DEF|2", "DEF|3", "GROUP|1", "GROUP|2", "GROUP|3", "RPT|1", "RPT|2",
-                               "SCALE|1", "SCALE|2", "ST|1", "ST|2", "ST|3"}));
+  EXPECT_EQ(instances(), (Rows{"DEF|1", "DEF|2", "DEF|3", "GROUP|1", "GROUP|2", "GROUP|3", "RPT|1", "RPT|2", "SCALE|1",
+                               "SCALE|2", "ST|1", "ST|2", "ST|3"}));
   EXPECT_EQ(values_of(alarms()),
             (Rows{"G1|Group 1", "LVL|10|m1", "G2|Group 2", "LVL|20|m2", "G3|Group 3", "LVL|30|m3"}));
   EXPECT_FALSE(std::filesystem::exists(dir_ / "outside.txt"));
   EXPECT_FALSE(std::filesystem::exists(app_ + "/outside.txt"));
   EXPECT_EQ(table("SELECT InstanceNumber FROM FileIDs ORDER BY InstanceNumber"), (Rows{"1", "2"}));
+  expect_invariants();
+}
+
+TEST_F(CreationRoad, InstancesAddedByCountOrByNumberWriteTheirRecordsAndFilesToo) {
+  data("deadbands.txt", "10\r\n20\r\n30\r\n40\r\n50\r\n");
+  data("notes.txt", "n1\r\nn2\r\nn3\r\nn4\r\nn5\r\n");
+  data("reports.txt", "st1\r\nst2\r\nst3\r\nst4\r\nst5\r\n");
+  const std::string id = create(2);
+  bool feedback = false;
+  EXPECT_EQ(client_->AddObjectInstances(app_, 1, nullptr, id, "", feedback), id);
+  // Instance 5, its child objects taking the same number where it is free.
+  EXPECT_EQ(client_->CreateIObjectInstance(app_, "", id, 5, feedback), id);
+  EXPECT_EQ(instances(), (Rows{"DEF|1",   "DEF|2",   "DEF|3", "DEF|5", "GROUP|1", "GROUP|2", "GROUP|3",
+                               "GROUP|5", "RPT|1",   "RPT|2", "RPT|3", "RPT|5",   "SCALE|1", "SCALE|2",
+                               "SCALE|3", "SCALE|5", "ST|1",  "ST|2",  "ST|3",    "ST|5"}));
+  EXPECT_EQ(values_of(alarms()), (Rows{"G1|Group 1", "LVL|10|m1", "G2|Group 2", "LVL|20|m2", "G3|Group 3", "LVL|30|m3",
+                                       "G5|Group 5", "LVL|50|m5"}));
+  EXPECT_EQ(values_of(points()), (Rows{"PT1|250", "PT2|250", "PT3|250", "PT5|250"}));
+  EXPECT_EQ(bytes(gen("st3.txt")), "Station 3|note n3|end st3\r\n");
+  EXPECT_EQ(bytes(gen("st5.txt")), "Station 5|note n5|end st5\r\n");
   expect_invariants();
 }
 
