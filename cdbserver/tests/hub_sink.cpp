@@ -12,6 +12,7 @@
 #include "com/basic.h"
 #include "com/create.h"
 #include "com/late_binding.h"
+#include "test_processes.h"
 
 namespace cdbserver::testing {
 
@@ -71,27 +72,13 @@ std::map<pid_t, std::string> started() {
   return result;
 }
 
-// The value of a variable in a process's environment as it was started; "" when it has none.
-std::string environment_value(pid_t pid, const std::string &name) {
-  std::ifstream environment("/proc/" + std::to_string(pid) + "/environ", std::ios::binary);
-  const std::string prefix = name + "=";
-  for (std::string entry; std::getline(environment, entry, '\0');) {
-    if (entry.starts_with(prefix)) return entry.substr(prefix.size());
-  }
-  return "";
-}
-
 }  // namespace
 
 pid_t hub_process() {
   // The hub of an earlier test can still be ending, since the release of its last object does not
   // wait for it: the hub of this test is the one started in this test's automation environment.
   const char *runtime = std::getenv("QV_RUNTIME_DIR");
-  if (runtime == nullptr) return 0;
-  for (const auto &[pid, name] : started()) {
-    if (name == "QorvEventServer" && environment_value(pid, "QV_RUNTIME_DIR") == runtime) return pid;
-  }
-  return 0;
+  return runtime != nullptr ? process_of("QorvEventServer", runtime) : 0;
 }
 
 std::string started_processes() {

@@ -24,8 +24,8 @@ class HubSink {
   com::Variant peer_;
 };
 
-// The process of the hub that this process, or a process it started, started in the current
-// automation environment (QV_RUNTIME_DIR); 0 when there is none.
+// The process of the hub started in the current automation environment (QV_RUNTIME_DIR); 0 when
+// there is none.
 pid_t hub_process();
 // The processes that this process, or a process it started, started and that still run after at
 // most 10 s, as "name(pid) ..."; "" once every one ended.
