@@ -8,6 +8,7 @@
 #include "sessions/cQorv6.h"
 #include "sessions/record_arrays.h"
 #include "tables/numbered_errors.h"
+#include "tables/repeated_path_text.h"
 #include "tables/shared_ac_tables.h"
 
 namespace cdbserver {
@@ -69,6 +70,7 @@ void cQorv6::LookupRowIDs(std::string &qvapp, Variant &references, Variant &row_
   const int32_t n = entries.ubound(2);
   com::Array rows(com::VarType::Variant, {{0, 2}, {0, n}});
   auto path = com::create<qv::IRecordPath>("QorvCDBObjects.cRecordPath");
+  RepeatedPathText path_text(path);
   // References of one AC share one opening of its tables: opening them for every row was most of
   // the time of a rename with many references.
   int32_t opened_ac = 0;
@@ -115,7 +117,7 @@ void cQorv6::LookupRowIDs(std::string &qvapp, Variant &references, Variant &row_
         int32_t dimension = 0;
         changes = FormatEventArr(table, dimension);
         CfgStatus("CdbSelectEnd", table);
-        path->SetPathText(qvapp + "/" + task_part + "/" + com::CStr(entries.get({4, k})) + "/" + table_path);
+        path_text.Set(qvapp + "/" + task_part + "/" + com::CStr(entries.get({4, k})) + "/" + table_path);
         path->SetRowID(row, 0, "");
         heads = RowPathTexts(path, false);
       } else {

@@ -6,6 +6,7 @@
 #include "com/create.h"
 #include "sessions/cQorv6.h"
 #include "tables/numbered_errors.h"
+#include "tables/repeated_path_text.h"
 #include "tables/shared_ac_tables.h"
 #include "tables/tag_object.h"
 
@@ -112,6 +113,7 @@ bool cQorv6::AnnounceRenamedRows(const Variant &references, const Variant &row_l
   const com::Array &entries = references.array();
   const com::Array &rows = row_list.array();
   auto path = com::create<qv::IRecordPath>("QorvCDBObjects.cRecordPath");
+  RepeatedPathText path_text(path);
   SharedACTables shared(*this);
   for (int32_t k = 1; k <= entries.ubound(2); ++k) {
     Variant changes = rows.get({1, k});
@@ -121,7 +123,7 @@ bool cQorv6::AnnounceRenamedRows(const Variant &references, const Variant &row_l
     for (int32_t j = 1; j <= heads.array().ubound(); ++j) {
       int32_t table = 0;
       try {
-        path->SetPathText(com::CStr(heads.array().get({j})) + "/" + table_name);
+        path_text.Set(com::CStr(heads.array().get({j})) + "/" + table_name);
         OpenRecordPath(path, table);
         const bool selected = table != 0 && SelectRow(table, row) == 0;
         if (selected) {
