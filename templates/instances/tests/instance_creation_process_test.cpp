@@ -15,6 +15,7 @@
 
 #include "com/create.h"
 #include "com/prompt.h"
+#include "feedback_log.h"
 #include "generation_process_fixture.h"
 #include "record_generation_fixture.h"
 #include "table_filler.h"
@@ -302,6 +303,31 @@ TEST_F(CreationRoad, InstancesAddedByCountOrByNumberWriteTheirRecordsAndFilesToo
   EXPECT_EQ(values_of(points()), (Rows{"PT1|250", "PT2|250", "PT3|250", "PT5|250"}));
   EXPECT_EQ(bytes(gen("st3.txt")), "Station 3|note n3|end st3\r\n");
   EXPECT_EQ(bytes(gen("st5.txt")), "Station 5|note n5|end st5\r\n");
+  expect_invariants();
+}
+
+TEST_F(CreationRoad, ADisabledStationHasItsRowsAndNeitherRecordsNorFilesNorChildObjects) {
+  station_->put_DisableVariable("{InstanceNumber}");
+  station_->put_DisableValue("2");
+  station_ = server_->UpdateObject(station_);
+  Log log;
+  const com::Ptr<FeedbackLog> feedback = com::make<FeedbackLog>(log);
+  feedback->listen(server_);
+  EXPECT_NE(create(3), "");
+  EXPECT_EQ(table("SELECT BaseObjectName, InstanceNumber, InstanceDisabled FROM InstanceDetails ORDER BY "
+                  "BaseObjectName, InstanceNumber"),
+            (Rows{"DEF|1|0", "DEF|2|0", "GROUP|1|0", "GROUP|2|0", "RPT|1|0", "RPT|2|0", "SCALE|1|0", "SCALE|2|0",
+                  "ST|1|0", "ST|2|-1", "ST|3|0"}));
+  EXPECT_EQ(log, (Log{"ask Searching for Objects in Group  ST ", "ask Creating  ST.1 ", "ask Creating  ST.1.GROUP.1 ",
+                      "ask Creating  ST.1.GROUP.1.DEF.1 ", "ask Creating  ST.1.RPT.1 ", "ask Creating  ST.1.SCALE.1 ",
+                      "ask Creating  ST.2 ", "ask Skipping Object  ST.2 ", "ask Creating  ST.3 ",
+                      "ask Creating  ST.3.GROUP.2 ", "ask Creating  ST.3.GROUP.2.DEF.2 ", "ask Creating  ST.3.RPT.2 ",
+                      "ask Creating  ST.3.SCALE.2 ", "end", "end"}));
+  // Station 3's child objects number on from Station 1's.
+  EXPECT_EQ(values_of(alarms()), (Rows{"G1|Group 1", "LVL|10|m1", "G2|Group 2", "LVL|20|m2"}));
+  EXPECT_EQ(values_of(points()), (Rows{"PT1|250", "PT2|250"}));
+  EXPECT_EQ(table("SELECT FilePath FROM FileIDs ORDER BY InstanceNumber"), (Rows{gen("st1.txt"), gen("st2.txt")}));
+  EXPECT_FALSE(std::filesystem::exists(gen("st3.txt")));
   expect_invariants();
 }
 
