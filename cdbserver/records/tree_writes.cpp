@@ -1,5 +1,8 @@
 // The writes of IQorvTree: rows appended one at a time to a table opened for them, with the tags
 // they name, and rows deleted by the path's own row or by a list, each announced to the hub.
+#include <map>
+#include <string>
+
 #include "com/array.h"
 #include "com/basic.h"
 #include "interfaces/tag_writes.h"
@@ -63,6 +66,7 @@ int32_t QorvTreeMembers::WriteRecord(const Variant &fields_array, int32_t tag_ed
 
   int32_t tag_mode = tag_edit;
   int32_t passed = 0;  // tag-information fields, which take no column
+  std::map<std::string, std::string> row;  // the values set, by field name in capitals
   for (int32_t k = 0; k < m; ++k) {
     int32_t field = 0;
     const int32_t status = ControlStatus(server_, "CdbNthFld", cfgcdbp, k, Variant::ref(field));
@@ -93,6 +97,7 @@ int32_t QorvTreeMembers::WriteRecord(const Variant &fields_array, int32_t tag_ed
       server_.AppendErrorPair(source, "FldValue", value);
       RaiseNumbered(530, source);
     }
+    row[com::UCase(name)] = value;
   }
   int32_t sequence = 0;
   if (ControlStatus(server_, "CdbGetSeqfld", cfgcdbp, Variant::ref(sequence)) == 0) {
@@ -101,6 +106,13 @@ int32_t QorvTreeMembers::WriteRecord(const Variant &fields_array, int32_t tag_ed
     if (status != 0) RaiseNumbered(529, StatusSource(tree_write_source, status));
   }
 
+  // The library asks a value of each select field of the row, also of the columns of the table's
+  // index that no parent row sets, which hold what the last row read left (nothing in a table
+  // without rows): those take the row's own values.
+  server_.SetUnrelatedSelectValues(cfgcdbp, [&](const std::string &name) {
+    const auto found = row.find(com::UCase(name));
+    return found == row.end() ? std::string() : found->second;
+  });
   ValidationErrors errors(server_);
   server_.ClearRowID(cfgcdbp);
   const int32_t status = ControlStatus(server_, "CdbRowInsert", cfgcdbp, errors.handle);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -111,6 +112,9 @@ class cQorv6 final : public com::Object<cQorv6, qv::_cQorv6, com::IConnectionPoi
   // Empties the select fields of table's begun selection that no parent row sets: they keep the
   // value of the last row read, and the seek would start at it.
   void ClearUnrelatedSelectValues(int32_t table);
+  // Gives each select field of table that no parent row sets the value value_of answers for its
+  // name.
+  void SetUnrelatedSelectValues(int32_t table, const std::function<std::string(const std::string &name)> &value_of);
   // Blanks the row identifier of table's record buffer, so the next insert makes a new one.
   void ClearRowID(int32_t table);
   int32_t HeaderCursor = 0;  // the header table OpenCDBOnly looked at last

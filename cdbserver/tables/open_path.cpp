@@ -242,8 +242,14 @@ int32_t cQorv6::OpenTextOnly(std::string &entry_name) {
 }
 
 void cQorv6::ClearUnrelatedSelectValues(int32_t table) {
+  SetUnrelatedSelectValues(table, [](const std::string &) { return std::string(); });
+}
+
+void cQorv6::SetUnrelatedSelectValues(int32_t table,
+                                      const std::function<std::string(const std::string &name)> &value_of) {
   ForEachSelectField(table, [&](int32_t select_field) {
-    if (ControlText("SelGetRelFldname", select_field).empty()) CfgStatus("SelSetValue", select_field, std::string());
+    if (!ControlText("SelGetRelFldname", select_field).empty()) return;
+    CfgStatus("SelSetValue", select_field, value_of(ControlText("SelGetName", select_field)));
   });
 }
 

@@ -169,6 +169,11 @@ TEST_F(TreeAppends, ANewRowOfASequencedTableComesAfterTheLast) {
   EXPECT_EQ("O11", values("ORDERED", "NAME").back());
 }
 
+TEST_F(TreeAppends, AFirstRowGoesIntoATableWithoutRows) {
+  EXPECT_EQ(0, append("EMPTY", columns({{"e1", ""}})));
+  EXPECT_EQ(Names{"E1"}, values("EMPTY", "NAME"));
+}
+
 TEST_F(TreeAppends, OpeningForWriteAnswersAHandleOrTheErrorOfTheOpening) {
   EXPECT_NE(0, tree_->OpenForWrite(rows_path({"EMPTY"})));
   const com::Error no_table = raised([&] { tree_->OpenForWrite(rows_path({"NOSUCH"})); });

@@ -95,10 +95,8 @@ void SetGeneratedValues(cQorv6 &server, const char *member, int32_t table, const
 }
 
 void SelectFieldsTakeRowValues(cQorv6 &server, int32_t table, const Variant &values) {
-  server.ForEachSelectField(table, [&](int32_t select_field) {
-    if (!ControlText(server, "SelGetRelFldname", select_field).empty()) return;
-    const std::string name = ControlText(server, "SelGetName", select_field);
-    ControlStatus(server, "SelSetValue", select_field, server.Strings->LookupValue(values, name, Variant(std::string())));
+  server.SetUnrelatedSelectValues(table, [&](const std::string &name) {
+    return server.Strings->LookupValue(values, name, Variant(std::string()));
   });
 }
 
