@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tokens.h"
+
 namespace rxi {
 
 namespace {
@@ -27,6 +29,7 @@ std::string MemberKey(std::string_view text) {
 
 TagIndex::TagIndex(const std::vector<std::string>* entries) {
   if (entries == nullptr) return;
+  plain_.reserve(entries->size());
   // Entries are taken in list order and a key keeps its first entry: the first match decides.
   for (const std::string& entry : *entries) {
     const int32_t brackets = CountBrackets(entry);
@@ -47,17 +50,17 @@ std::optional<TagMatch> TagIndex::MatchTagName(std::string_view name) const {
     const auto found = members_.find(MemberKey(name));
     if (found == members_.end()) return std::nullopt;
     const int32_t subscripts = std::max(found->second, 1);
-    if (subscripts > 1) return TagMatch{357, subscripts - 1, std::string(name)};
-    return TagMatch{286, 0, std::string(name)};
+    if (subscripts > 1) return TagMatch{tok::kArrayTag, subscripts - 1, std::string(name)};
+    return TagMatch{tok::kTag, 0, std::string(name)};
   }
   const auto found = plain_.find(std::string(name));
   if (found == plain_.end()) return std::nullopt;
-  if (found->second.equal) return TagMatch{286, 0, std::string(name)};
+  if (found->second.equal) return TagMatch{tok::kTag, 0, std::string(name)};
   // The symbol is entered under the name with "[0]" once per dimension and once more, as it has
   // always been; the grammar strips the markers where it builds a member reference.
   std::string marked(name);
   for (int32_t i = 0; i <= found->second.dimensions; ++i) marked += kZeroSubscript;
-  return TagMatch{357, found->second.dimensions, std::move(marked)};
+  return TagMatch{tok::kArrayTag, found->second.dimensions, std::move(marked)};
 }
 
 }  // namespace rxi

@@ -23,8 +23,10 @@ void ErrorReporter::ReportErrorAt(int32_t number, ReadPosition at) {
   line->error_number = number;
   line->error_column = static_cast<int32_t>(at.column);
   line->message.clear();
+  const char* text = RxiErrorText(number);
+  if (text == nullptr) return;
   try {
-    line->message = RxiErrorText(number);
+    line->message = text;
   } catch (const std::bad_alloc&) {
     result_.messages_lost = true;  // the line keeps its number; the view tells of the shortage
   }

@@ -4,6 +4,7 @@
 
 #include "error_reporting.h"
 #include "rxi_validator.h"
+#include "tokens.h"
 
 namespace rxi {
 
@@ -69,7 +70,7 @@ Symbol* SymbolTable::LookupSymbol(std::string& name) {
 }
 
 Symbol* SymbolTable::EnterTag(const TagMatch& match) {
-  const uint16_t flags = match.type == 357 ? sym::kArrayTag : sym::kTagTyped;
+  const uint16_t flags = match.type == tok::kArrayTag ? sym::kArrayTag : sym::kTagTyped;
   // A prefix-matched array tag is never found under its own name, so it is matched at every use;
   // the symbol made at the first use of the scope serves the later ones.
   auto& exact = scopes_.back().exact;
@@ -87,7 +88,7 @@ Symbol* SymbolTable::EnterTag(const TagMatch& match) {
 const Symbol* SymbolTable::FindSymbolNoCase(std::string_view name) const {
   const std::string folded = FoldCase(name);
   for (const Scope& scope : scopes_) {
-    if (scope.keywords.count(folded) != 0) return scope.keywords.at(folded);
+    if (auto found = scope.keywords.find(folded); found != scope.keywords.end()) return found->second;
     for (const auto& [text, symbol] : scope.exact) {
       if (FoldCase(text) == folded) return symbol;
     }
