@@ -88,6 +88,7 @@ void Grammar::ParseVariableList(int32_t type, uint16_t scope_flag) {
   }
 }
 
+// Arrays are of the variable types only, globals or locals; false when the declaration ended.
 bool Grammar::ParseArrayDeclaration(const std::string& name, const Symbol* existing, int32_t type,
                                     uint16_t scope_flag) {
   if (!tok::IsVariableType(type) || (scope_flag & (sym::kGlobal | sym::kLocal)) == 0) {
@@ -135,7 +136,7 @@ void Grammar::ParseTagList(int32_t type, uint16_t scope_flag) {
     const std::string name = tok_.text;
     Advance();
     if (code() == tok::kOpenBracket) {
-      EndDeclarationWith(62032);
+      ParseArrayDeclaration(name, existing, type, scope_flag);  // refused: no array of a tag type
       return;
     }
     // An array tag stays what the list makes it; another symbol takes the declared type.
