@@ -14,6 +14,4 @@ void RaiseAfterErrorAction(const com::Error &error) {
   throw again;
 }
 
-void NotBuilt(const char *member) { throw com::Error(com::err::no_action, member); }
-
 }  // namespace cdbserver

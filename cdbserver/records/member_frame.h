@@ -30,8 +30,4 @@ decltype(auto) MemberFrame(cQorv6 &server, F &&body) {
   }
 }
 
-// The answer of a member whose service is not there yet: 445 "Object doesn't support this
-// action", the member's name as the source.
-[[noreturn]] void NotBuilt(const char *member);
-
 }  // namespace cdbserver

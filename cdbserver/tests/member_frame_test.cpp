@@ -1,5 +1,5 @@
 // The frame of the view members: the server held for the call, errors raised again as they
-// came, and the answer of a service still to come.
+// came.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -37,17 +37,6 @@ TEST_F(Frame, AnErrorIsRaisedAgainWithItsNumberSourceAndDescription) {
       EXPECT_EQ(error.source(), raised.source());
       EXPECT_EQ(error.description(), raised.description());
     }
-  }
-}
-
-TEST_F(Frame, AServiceStillToComeAnswers445WithItsName) {
-  try {
-    MemberFrame(*server_, [] { cdbserver::NotBuilt("MoveRecord"); });
-    ADD_FAILURE() << "no error";
-  } catch (const com::Error &error) {
-    EXPECT_EQ(error.number(), 445);
-    EXPECT_EQ(error.source(), "MoveRecord");
-    EXPECT_EQ(error.description(), "Object doesn't support this action");
   }
 }
 

@@ -128,6 +128,8 @@ void BlockWrite::MakeOrCheckTags(int32_t i, int32_t n) {
         }
         std::string name = ControlText(server_, "FldGetName", slot.handle);
         if (com::Trim(definition).empty()) {
+          // Asked as the reference stands, "MOTOR[1]" would be no tag, and a client making the
+          // missing tag would make one of that name: the element names the array MOTOR.
           if (!server_.TagExists(ReferencedTag(value))) Stop(539, name, value, "Tag Not defined ");
           return;
         }

@@ -54,6 +54,7 @@ void PageControl::user_check(int32_t field, bool checked) {
 
 void PageControl::user_choose(int32_t field, int32_t option) { page_.choose(field, option); }
 
+// A page's form is sent nowhere: the dialog around the page has its own buttons for that.
 void PageControl::user_press(int32_t /*field*/) {}
 
 std::vector<std::pair<std::string, std::string>> PageControl::prompt_fields() const {
