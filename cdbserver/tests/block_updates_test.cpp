@@ -2,10 +2,13 @@
 // the test moves, and the hub and a sink in processes of their own.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "block_fixture.h"
 #include "com/array.h"
 #include "com/basic.h"
 #include "hub_sink.h"
+#include "interposed.h"
 #include "sessions/ErrorCodes.h"
 
 namespace {
@@ -13,10 +16,13 @@ namespace {
 using cdbserver::ErrorDescription;
 using cdbserver::testing::Block;
 using cdbserver::testing::Changes;
+using cdbserver::testing::ControlInterposition;
 using cdbserver::testing::Elements;
 using cdbserver::testing::HubSink;
+using cdbserver::testing::InterposedControl;
 using cdbserver::testing::pumps_row;
 using cdbserver::testing::RecordingStatus;
+using cdbserver::testing::RefusingValue;
 using cdbserver::testing::tanks_row;
 using com::Variant;
 using Texts = std::vector<std::string>;
@@ -31,8 +37,45 @@ constexpr const char *flow_log_row = "{A360C3B9-3186-45B2-9E0C-BFFA5E26DC5F}";
 constexpr const char *motor_alarm_row = "{46AE91DC-1777-408A-A518-27F565C9AD85}";
 constexpr const char *digital_type_row = "{119A7D2D-1553-43E0-B47A-05BB1A668124}";
 
+// A block that stops, and what the call answers.
+struct Stop {
+  const char *label;
+  com::Ptr<qv::IRecordPath> table_path;
+  Block block;
+  int32_t result;
+  Texts texts;                           // field, value, message ("": the library's own message)
+  Texts progress;                        // what the call-back received
+  std::string stored = "";               // ACKTAG of PUMPS afterwards, when told
+  InterposedControl::Hook control = {};  // between the server and the control, when given
+};
+
 class BlockUpdates : public cdbserver::testing::BlockWrites {
  protected:
+  enum class Call { update, append };
+
+  // Runs the block of c through UpdateBlock or AddBlock and compares its answers.
+  void ExpectStop(Stop &c, Call call) {
+    SCOPED_TRACE(c.label);
+    c.block.progress = com::make<RecordingStatus>();
+    {
+      std::optional<ControlInterposition> interposed;
+      if (c.control) interposed.emplace(*server_, c.control);
+      EXPECT_EQ(c.result, call == Call::update ? Update(c.table_path, c.block) : Add(c.table_path, c.block));
+    }
+    if (c.texts[2].empty()) {
+      EXPECT_NE("m", c.block.message);
+      EXPECT_FALSE(c.block.message.empty());
+      c.texts[2] = c.block.message;
+    }
+    EXPECT_EQ(c.texts, (Texts{c.block.field, c.block.value, c.block.message}));
+    EXPECT_EQ(c.progress, c.block.progress->calls());
+    EXPECT_EQ(0, c.block.last);
+    // A row that the library refused is marked; every other stop leaves the row's status.
+    EXPECT_EQ(c.result == 540 || c.result == 541 ? "2" : "0", Block::texts(c.block.status));
+    if (!c.stored.empty()) {
+      EXPECT_EQ(c.stored, Stored(groups(), pumps_row, "ACKTAG"));
+    }
+  }
   // A row as the events name it: "<path text>" with its row.
   std::string row_text(com::Ptr<qv::IRecordPath> table_path, const std::string &row_id) {
     table_path->SetRowID(row_id, 0, "");
@@ -90,23 +133,17 @@ TEST_F(BlockUpdates, ABlockStopsAtTheRefusedRowAnnouncesTheRowsBeforeAndResumesT
 }
 
 TEST_F(BlockUpdates, EachStopAnswersItsNumberAndTexts) {
-  struct Case {
-    const char *label;
-    com::Ptr<qv::IRecordPath> table_path;
-    Block block;
-    int32_t result;
-    Texts texts;     // field, value, message
-    Texts progress;  // what the call-back received
-    std::string stored = "";  // ACKTAG of PUMPS afterwards, when told
-  };
   const std::string unknown = "{00000000-0000-0000-0000-000000000000}";
   Block past_last = RowsBlock({pumps_row}, {Variant()});
   past_last.changed = Elements({Changes({{99, "X"}})});
-  std::vector<Case> cases;
+  std::vector<Stop> cases;
   cases.push_back({"an unknown row", groups(), RowsBlock({unknown}, {Variant()}), 536, {"", "", ErrorDescription(536)},
                    {"End"}});
   cases.push_back({"a changed field past the last", groups(), past_last, 528, {"", "", ErrorDescription(528)},
                    {"End"}});
+  cases.push_back({"a value the field refuses", groups(),
+                   RowsBlock({pumps_row}, {Edited(groups(), pumps_row, {{group_acktag, "REFUSED"}})}), 530,
+                   {"", "", ErrorDescription(530)}, {"End"}, "ALARMACK", RefusingValue("REFUSED")});
   cases.push_back({"a missing tag", groups(),
                    RowsBlock({pumps_row}, {Edited(groups(), pumps_row, {{group_acktag, "NOSUCHTAG"}})}), 539,
                    {"ACKTAG", "NOSUCHTAG", "Tag Not defined "}, {"End"}, "ALARMACK"});
@@ -123,18 +160,7 @@ TEST_F(BlockUpdates, EachStopAnswersItsNumberAndTexts) {
                    {"End"}});
   cases.push_back({"an unknown task", path("NOTASK", "SHARED", {{"ALMGRP"}}), RowsBlock({pumps_row}, {Variant()}), 517,
                    {"f", "v", "m"}, {"End"}});
-  for (Case &c : cases) {
-    SCOPED_TRACE(c.label);
-    c.block.progress = com::make<RecordingStatus>();
-    EXPECT_EQ(c.result, Update(c.table_path, c.block));
-    EXPECT_EQ(c.texts, (Texts{c.block.field, c.block.value, c.block.message}));
-    EXPECT_EQ(c.progress, c.block.progress->calls());
-    EXPECT_EQ(0, c.block.last);
-    EXPECT_EQ(c.result == 541 ? "2" : "0", Block::texts(c.block.status));
-    if (!c.stored.empty()) {
-      EXPECT_EQ(c.stored, Stored(groups(), pumps_row, "ACKTAG"));
-    }
-  }
+  for (Stop &c : cases) ExpectStop(c, Call::update);
 }
 
 TEST_F(BlockUpdates, ARowNamingAnElementOfAnArrayOrAMemberOfAStructureNamesAnExistingTag) {
@@ -238,6 +264,24 @@ TEST_F(BlockUpdates, AppendedRowsFollowTheLastRowInBlockOrderWithTheirNewIdentif
                          row_text(logging(), expected[3]) + "|" + row_text(logging(), expected[4]) + "],"))
       << log;
   EXPECT_NE(std::string::npos, log.find("],[|||],[|?|?|?],")) << log;
+}
+
+TEST_F(BlockUpdates, AnAppendStopsAtARowThatCannotBeBuiltOrThatTheLibraryRefuses) {
+  auto new_group = [&](int32_t position, const std::string &value) {
+    return NewRowsBlock({Edited(groups(), pumps_row, {{1, "NEWGRP"}, {position, value}})});
+  };
+  const com::Ptr<qv::IRecordPath> types = path("TYPE", "SHARED", {{"type"}});
+  std::vector<Stop> cases;
+  cases.push_back({"a value the field refuses", groups(), new_group(group_descr, "REFUSED"), 530,
+                   {"", "", ErrorDescription(530)}, {"End"}, "", RefusingValue("REFUSED")});
+  cases.push_back({"a validation error", groups(), new_group(group_priority, "0"), 540, {"PRIORITY", "0", ""}, {"End"}});
+  cases.push_back({"a table the library keeps", types, NewRowsBlock({Row(types, digital_type_row)}), 541,
+                   {"Unknown field", "Unknown value", "Error Code -22"}, {"End"}});
+  for (Stop &c : cases) {
+    const std::vector<std::string> before = RowIDs(c.table_path);
+    ExpectStop(c, Call::append);
+    EXPECT_EQ(before, RowIDs(c.table_path)) << c.label;
+  }
 }
 
 TEST_F(BlockUpdates, ProgressWaitsASecondThenReportsAtMostOnceASecond) {

@@ -16,15 +16,16 @@
 #include "com/error.h"
 #include "com/events.h"
 #include "dao/dao.h"
-#include "dbase/dbase.h"
 #include "interfaces/cdb_server.h"
 #include "interfaces/qorv_tree.h"
 #include "sample_server.h"
+#include "table_file.h"
 #include "table_filler.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using cdbserver::testing::FileRows;
 using cdbserver::testing::Lines;
 using cdbserver::testing::TableFiller;
 using com::Variant;
@@ -53,31 +54,6 @@ void WriteCopyTask(const std::string &install, const std::string &high) {
   std::string text = copy_ac;
   text.replace(text.find("HIGH"), 4, high);
   std::ofstream(install + "/ac/copy.ac") << text;
-}
-
-// The values of columns of a table's rows in record order, "|" between them, deleted rows passed
-// over; read from the table file itself, so that every domain and parent shows.
-Lines Rows(const std::string &application, const char *table, const std::vector<const char *> &columns) {
-  dbase::Code4 context{};
-  dbase::code4init(&context);
-  dbase::Data4 *data = dbase::d4open(&context, (application + "/" + table + ".cdb").c_str());
-  Lines rows;
-  if (data == nullptr) {
-    ADD_FAILURE() << "cannot open " << table;
-    return rows;
-  }
-  for (int status = dbase::d4top(data); status == 0 && !dbase::d4eof(data); status = dbase::d4skip(data, 1)) {
-    if (dbase::d4deleted(data)) continue;
-    std::string row;
-    for (const char *column : columns) {
-      if (!row.empty()) row += "|";
-      row += com::RTrim(com::Trim(dbase::f4str(dbase::d4field(data, column))));
-    }
-    rows.push_back(row);
-  }
-  dbase::d4close(data);
-  dbase::code4init_undo(&context);
-  return rows;
 }
 
 // The progress of the copy as the client's sink receives it, one "description|max|min|current"
@@ -145,14 +121,18 @@ class DeepCopy : public cdbserver::testing::SampleServer {
     }
     return user;
   }
-  Lines sites(const std::string &application) { return copied(Rows(application, "site", {"DOMAIN", "SITE", "OWNER", "DESCR", "SIZE"})); }
-  Lines areas(const std::string &application) { return copied(Rows(application, "area", {"DOMAIN", "SITE", "AREA"})); }
+  Lines sites(const std::string &application) {
+    return copied(FileRows(application, "site", {"DOMAIN", "SITE", "OWNER", "DESCR", "SIZE"}));
+  }
+  Lines areas(const std::string &application) {
+    return copied(FileRows(application, "area", {"DOMAIN", "SITE", "AREA"}));
+  }
   Lines units(const std::string &application) {
-    return copied(Rows(application, "unit", {"DOMAIN", "AREA", "NAME", "TAG"}));
+    return copied(FileRows(application, "unit", {"DOMAIN", "AREA", "NAME", "TAG"}));
   }
   // The type of a tag of the second application.
   std::string tag_type(const std::string &name) {
-    for (const std::string &row : Rows(second(), "object", {"TAGNAME", "TAGTYPE"})) {
+    for (const std::string &row : FileRows(second(), "object", {"TAGNAME", "TAGTYPE"})) {
       if (row.starts_with(name + "|")) return row.substr(name.size() + 1);
     }
     return "";
@@ -188,9 +168,9 @@ TEST_F(DeepCopy, ASiteIsCopiedWithItsAreasAndUnitsIntoAnotherDomain) {
   }());
   EXPECT_EQ(Lines({"A1|U1|VALVE2", "A1|U2|", "A2|U3|VALVE1"}), units(app()));
   // Each copy has a new identifier and the library's place after the last row of its parent's.
-  const Lines identifiers = copied(Rows(app(), "unit", {"DOMAIN", "ROWID", "SEQNUM"}));
+  const Lines identifiers = copied(FileRows(app(), "unit", {"DOMAIN", "ROWID", "SEQNUM"}));
   ASSERT_EQ(3u, identifiers.size());
-  const Lines source_units = Rows(app(), "unit", {"ROWID"});
+  const Lines source_units = FileRows(app(), "unit", {"ROWID"});
   for (const std::string &row : identifiers) {
     const std::string id = row.substr(0, row.find('|'));
     EXPECT_EQ(1, std::count(source_units.begin(), source_units.end(), id)) << row;

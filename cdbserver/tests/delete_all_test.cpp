@@ -15,6 +15,7 @@
 
 namespace {
 
+using cdbserver::testing::ControlInterposition;
 using cdbserver::testing::ForwardingHub;
 using cdbserver::testing::InterposedControl;
 using cdbserver::testing::Level;
@@ -24,10 +25,6 @@ using com::Variant;
 class DeleteAll : public cdbserver::testing::RowTables {
  protected:
   DeleteAll() { com::call(sink_, "Listen", int32_t{1}); }
-  ~DeleteAll() override {
-    // The object's session and connection go through the real control.
-    if (real_control_.is_object()) server_->CfgControl = real_control_;
-  }
 
   com::Ptr<qv::IRecordPath> groups(const std::string &domain = "SHARED", const std::string &filter = "") {
     return path("ALARM", domain, {{.table = "almgrp", .filter = filter}});
@@ -77,13 +74,10 @@ class DeleteAll : public cdbserver::testing::RowTables {
     }
   }
   // Puts a control between the server and the real one.
-  void interpose(InterposedControl::Hook hook) {
-    real_control_ = server_->CfgControl;
-    server_->CfgControl = Variant(com::Ptr<com::IDispatch>(new InterposedControl(real_control_, std::move(hook))));
-  }
+  void interpose(InterposedControl::Hook hook) { interposed_.emplace(*server_, std::move(hook)); }
   // Whether the selection of table (a top table, with the domain of its last selection) has a row.
   bool has_rows(int32_t table) {
-    const Variant &control = real_control_.is_object() ? real_control_ : server_->CfgControl;
+    const Variant &control = interposed_ ? interposed_->real() : server_->CfgControl;
     com::call(control, "CdbSelectBegin", table);
     const int32_t status = com::CLng(com::call(control, "CdbSelectFirst", table));
     com::call(control, "CdbSelectEnd", table);
@@ -91,7 +85,7 @@ class DeleteAll : public cdbserver::testing::RowTables {
   }
 
   Variant sink_ = com::CreateObject("HubTestPeer.Peer");
-  Variant real_control_;
+  std::optional<ControlInterposition> interposed_;
   int32_t markers_ = 0;
 };
 
@@ -157,8 +151,8 @@ TEST_F(DeleteAll, ARefusedDeleteEndsTheDeletingAndTheRowsBeforeItAreAnnounced) {
     if (name != "CdbSelectDelete" || ++deletes != 2) return std::nullopt;
     // A selection begun on the related table makes the library refuse the delete.
     int32_t related = 0;
-    com::call(real_control_, "CdbNthRelatecdb", args[0], 0, Variant::ref(related));
-    com::call(real_control_, "CdbSelectBegin", related);
+    com::call(interposed_->real(), "CdbNthRelatecdb", args[0], 0, Variant::ref(related));
+    com::call(interposed_->real(), "CdbSelectBegin", related);
     return std::nullopt;
   });
   com::Ptr<qv::IRecordPath> at = groups();

@@ -2,9 +2,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "com/basic.h"
+#include "com/create.h"
 #include "com/error.h"
+#include "com/late_binding.h"
 #include "com/registration.h"
 #include "com/testing/com_environment.h"
 #include "sessions/ErrorCodes.h"
@@ -13,6 +18,7 @@
 namespace {
 
 using cdbserver::ErrorDescription;
+using com::Variant;
 
 void unregister(std::initializer_list<const char *> progids) {
   settings::Changes changes;
@@ -72,20 +78,59 @@ std::string calls_without_a_store() {
   return problems;
 }
 
-TEST(ErrorCodesUnloaded, WithoutAStoreABoxAndError999AndTheNextCallTriesAgain) {
-  // The table lives as long as the process, and a test before this one may have loaded it: the
-  // calls run in the test program started afresh for this test alone (the thread-safe style of a
-  // death test), which tells what went wrong on its error output.
+// The table lives as long as the process, and a test before this one may have loaded it: the
+// calls run in the test program started afresh for this test alone (the thread-safe style of a
+// death test), which tells what went wrong on its error output.
+void ExpectNoProblemsWhileUnloaded(std::string (*calls)()) {
   const std::string style = GTEST_FLAG_GET(death_test_style);
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
-        const std::string problems = calls_without_a_store();
+        const std::string problems = calls();
         std::fputs(problems.c_str(), stderr);
         std::exit(problems.empty() ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
   GTEST_FLAG_SET(death_test_style, style);
+}
+
+TEST(ErrorCodesUnloaded, WithoutAStoreABoxAndError999AndTheNextCallTriesAgain) {
+  ExpectNoProblemsWhileUnloaded(calls_without_a_store);
+}
+
+// With a store of the locale's own beside the default store, what went otherwise than the
+// descriptions coming from the locale's: a copy of the resource library with tables of its own,
+// where 517 reads otherwise, registered under the ProgID of German in the private settings.
+std::string calls_with_a_store_of_the_locale() {
+  namespace fs = std::filesystem;
+  com::testing::ComEnvironment environment;
+  ::setenv("LC_ALL", "de_DE.UTF-8", 1);
+  // The class of the English store, whose entry the copy takes over: the default store's stays.
+  const com::ClassLocation strings = com::find_class("Lumitext.Default409");
+  const fs::path library(strings.path), copy = fs::path(environment.runtime_dir()) / "de";
+  fs::create_directories(copy / "tables");
+  fs::copy_file(library, copy / library.filename());
+  const std::string german = "Keine Konfigurationsaufgabe dieses Namens";
+  std::ifstream texts(library.parent_path() / "tables" / "Lumitext.txt");
+  std::ofstream localized(copy / "tables" / "Lumitext.txt");
+  for (std::string line; std::getline(texts, line);) {
+    localized << (line.starts_with("1081\t") ? "1081\t" + german : line) << "\n";
+  }
+  localized.close();
+  com::Registration((copy / library.filename()).string())
+      .add({.clsid = strings.clsid, .description = "Lumitext Default Strings 407", .progid = "Lumitext.Default407"})
+      .write();
+
+  std::string problems;
+  if (ErrorDescription(517) != german) problems += "517 reads " + ErrorDescription(517) + "\n";
+  const Variant store = com::CreateObject("Lumitext.Default");
+  const std::string fallback = com::CStr(com::call(store, "getresourcestring", int16_t{1081}));
+  if (fallback != "No configuration task of that name") problems += "the default store reads " + fallback + "\n";
+  return problems;
+}
+
+TEST(ErrorCodesUnloaded, TheLocalesOwnStoreComesBeforeTheDefaultStore) {
+  ExpectNoProblemsWhileUnloaded(calls_with_a_store_of_the_locale);
 }
 
 TEST_F(ErrorCodes, ALocaleWithoutAStoreOfItsOwnTakesTheDefaultStore) {

@@ -18,6 +18,8 @@
 #include "interfaces/tag_writes.h"
 #include "raised_error.h"
 #include "rows_application.h"
+#include "sessions/ErrorCodes.h"
+#include "table_file.h"
 #include "table_filler.h"
 
 namespace {
@@ -36,7 +38,8 @@ using Texts = std::vector<std::string>;
 constexpr const char *move_ac =
     "task \"MOVE\", \"Moves\"\n"
     "ct \"MVGRP\", \"mvgrp\", \"Move Groups\"\n\tedit default\n\tdomain \"DOMAIN\", 8\n"
-    "\tfield \"GROUP\", \"CHARACTER\", 8, , , , , , \"u\" relate \"MVDEF\", \"GROUP\", \"\"\n"
+    "\tfield \"GROUP\", \"CHARACTER\", 8, , , , , , \"u\""
+    " relate \"MVDEF\", \"GROUP\", \"\" relate \"MVNOTE\", \"GROUP\", \"\"\n"
     "\tindex \"MVGRPNDX\", \"DOMAIN+GROUP\", 0\nend\n"
     "ct \"MVDEF\", \"mvdef\", \"Move Definitions\"\n\tedit default\n\tdomain \"DOMAIN\", 8\n"
     "\tselect \"GROUP\", 8\n\tseq \"SEQNUM\", 5\n"
@@ -52,13 +55,17 @@ constexpr const char *move_ac =
     "\tindex \"MVPARTNDX\", \"DOMAIN+NAME+PART\", 0\nend\n"
     "ct \"MVPIN\", \"mvpin\", \"Move Pins\"\n\tedit default\n\tdomain \"DOMAIN\", 8\n"
     "\tselect \"PART\", 8\n\tfield \"PART\", \"CHARACTER\", 8, , , , , , \"ur\"\n"
-    "\tfield \"PIN\", \"CHARACTER\", 8, , , , , , \"u\"\n\tindex \"MVPINNDX\", \"DOMAIN+PART+PIN\", 0\nend\n";
+    "\tfield \"PIN\", \"CHARACTER\", 8, , , , , , \"u\"\n\tindex \"MVPINNDX\", \"DOMAIN+PART+PIN\", 0\nend\n"
+    "norowid\n"
+    "ct \"MVNOTE\", \"mvnote\", \"Move Notes\"\n\tedit default\n\tdomain \"DOMAIN\", 8\n"
+    "\tselect \"GROUP\", 8\n\tfield \"GROUP\", \"CHARACTER\", 8, , , , , , \"ur\"\n"
+    "\tfield \"NAME\", \"CHARACTER\", 8, , , , , , \"u\"\n\tindex \"MVNOTENDX\", \"DOMAIN+GROUP+NAME\", 0\nend\n";
 constexpr const char *move_map =
     "\nAC \"move.ac\"\nBEGIN\n\tTASK \"MOVE\"\n\tTITLE \"Moves\"\n\tCT \"MVGRP\"\n\tCT \"MVDEF\"\n"
-    "\tCT \"MVPART\"\n\tCT \"MVPIN\"\nEND\n";
+    "\tCT \"MVPART\"\n\tCT \"MVPIN\"\n\tCT \"MVNOTE\"\nEND\n";
 
-// Groups G1 (definitions D1 and D2), G2 (E1) and G3 (none); D1 has the parts P1 and P2 (in
-// mode HAND), and P1 the pin X1.
+// Groups G1 (definitions D1 and D2, the note N1), G2 (E1) and G3 (none); D1 has the parts P1
+// and P2 (in mode HAND), and P1 the pin X1. Notes have no row identifiers.
 class GeneratedMoves : public cdbserver::testing::RowsApplication {
  protected:
   explicit GeneratedMoves(bool asap = false) {
@@ -79,6 +86,7 @@ class GeneratedMoves : public cdbserver::testing::RowsApplication {
       p1_ = fill.insert(parts, {{"NAME", "D1"}, {"PART", "P1"}});
       p2_ = fill.insert(parts, {{"NAME", "D1"}, {"PART", "P2"}, {"MODE", "HAND"}});
       x1_ = fill.insert(TableFiller::related(parts), {{"PART", "P1"}, {"PIN", "X1"}});
+      fill.insert(TableFiller::related(groups, 1), {{"GROUP", "G1"}, {"NAME", "N1"}});
     }
     server_ = cdbserver::testing::StartAppObjServer(install(), asap);
     writes_ = com::query<qv::IAppObjWrite>(server_.object());
@@ -220,6 +228,22 @@ TEST_F(GeneratedMoves, AMoveKeepsTheValuesAndAnnouncesThemAsBothOldAndNew) {
   EXPECT_NE(std::string::npos, log.find("|NOTE|first|first")) << log;
   EXPECT_NE(std::string::npos, log.find("|GROUP|G1|G1|")) << log;
   EXPECT_EQ(1, sink.count());
+}
+
+TEST_F(GeneratedMoves, ARecordWithoutAnIdentifierIsNotMoved) {
+  // N1, the first record of its file, named by its number below another group than its own.
+  com::Ptr<qv::IRecordPath> notes = move_path({"MVGRP:" + g2_, "MVNOTE"});
+  std::string row = "1";
+  Variant fields = pairs_of({{"GROUP", "G2"}, {"NAME", "N9"}}), tags = pairs_of({});
+  int32_t mode = qv::QV6ModifyExisting, rules = 0;
+  const com::Error updated = raised([&] { writes_->UpdateRecord(notes, row, fields, tags, mode, rules); });
+  EXPECT_EQ(538, updated.number());
+  EXPECT_EQ("IAppObjWrite:UpdateRecord||Return Value = -9", updated.source());
+  EXPECT_EQ(cdbserver::ErrorDescription(538), updated.description());
+  const com::Error moved = raised([&] { writes_->MoveRecord(notes, row, fields); });
+  EXPECT_EQ(538, moved.number());
+  EXPECT_EQ("IAppObjWrite:MoveRecord||Return Value = -9", moved.source());
+  EXPECT_EQ((Texts{"SHARED|G1|N1"}), cdbserver::testing::FileRows(app(), "mvnote", {"DOMAIN", "GROUP", "NAME"}));
 }
 
 class GeneratedMovesInASAPMode : public GeneratedMoves {

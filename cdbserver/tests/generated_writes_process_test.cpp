@@ -13,7 +13,6 @@
 #include "com/array.h"
 #include "com/basic.h"
 #include "com/create.h"
-#include "dbase/dbase.h"
 #include "hub_sink.h"
 #include "interfaces/app_obj_write.h"
 #include "interfaces/block_write.h"
@@ -22,6 +21,7 @@
 #include "raised_error.h"
 #include "rows_application.h"
 #include "sessions/ErrorCodes.h"
+#include "table_file.h"
 #include "table_filler.h"
 
 namespace {
@@ -43,6 +43,7 @@ constexpr const char *generated_ac =
     "\tfield \"LIMIT\", \"TAGNUM\", 32, , \"anatypes|\", \"|\", , , \"b\"\n"
     "\tfield \"MODE\", \"TAGKEY\", 32, , \"digtypes|onoff\", \"|\", , , \"b\"\n"
     "\tfield \"NOTE\", \"CHARACTER\", 12, , , , , , \"b\"\n"
+    "\tfield \"STEP\", \"KEY\", 6, , \"steps\", , , , \"b\"\n"
     "\tindex \"GENNDX\", \"DOMAIN\", 0\nend\n"
     "ct \"GENCHILD\", \"genchild\", \"Generated Children\"\n\tedit default\n\tdomain \"DOMAIN\", 8\n"
     "\tselect \"NAME\", 8\n\tfield \"NAME\", \"CHARACTER\", 8, , , , , , \"ur\"\n"
@@ -55,6 +56,8 @@ class GeneratedWrites : public cdbserver::testing::RowsApplication {
   explicit GeneratedWrites(bool asap = false) : RowsApplication(3) {
     std::ofstream(install() + "/ac/gen.ac") << generated_ac;
     std::ofstream(install() + "/ac/ac2ct.map", std::ios::app) << generated_map;
+    // Each token but the last is the label of the next entry.
+    std::ofstream(install() + "/key/EN/steps.key") << "FIRST 1 | SECOND\nSECOND 2 | THIRD\n";
     server_ = cdbserver::testing::StartAppObjServer(install(), asap);
     writes_ = com::query<qv::IAppObjWrite>(server_.object());
     grid_ = com::query<qv::IQorvGrid>(server_.object());
@@ -83,6 +86,14 @@ class GeneratedWrites : public cdbserver::testing::RowsApplication {
     std::string id = row;
     const Variant fields = writes_->ReturnRecordFields(arg(gen_path({"GENREC"})), id);
     return com::query<qv::IFields>(fields.object())->get_Item(Variant(field))->get_Value();
+  }
+  // What the table file holds in a field of the row named name, read past the library.
+  std::string in_file(const std::string &name, const char *field) {
+    std::string value = "(no row)";
+    for (const std::string &row : cdbserver::testing::FileRows(app(), "genrec", {"NAME", field})) {
+      if (row.starts_with(name + "|")) value = row.substr(name.size() + 1);
+    }
+    return value;
   }
   bool tag_exists(const std::string &name) {
     std::string tag = name;
@@ -135,22 +146,9 @@ TEST_F(GeneratedWrites, EachValueIsWrittenAsItsFieldsTypeTreatsIt) {
 
 TEST_F(GeneratedWrites, AKeyLabelIsStoredAsItsTokenOnlyWhenItsCaseAgrees) {
   write({{"NAME", "KEYS"}, {"HORN", "ON"}, {"MODE", "'OFF"}});
-  // The table file holds each label's token (ON is Y and OFF is N), a leading quote kept: the
-  // library translates what the row buffer holds as labels.
-  dbase::Code4 context;
-  dbase::code4init(&context);
-  dbase::Data4 *table = dbase::d4open(&context, (app() + "/genrec.cdb").c_str());
-  ASSERT_NE(nullptr, table);
-  std::string horn, mode;
-  for (int at = dbase::d4top(table); at == 0 && !dbase::d4eof(table); at = dbase::d4skip(table, 1)) {
-    if (com::Trim(dbase::f4str(dbase::d4field(table, "NAME"))) != "KEYS") continue;
-    horn = com::Trim(dbase::f4str(dbase::d4field(table, "HORN")));
-    mode = com::Trim(dbase::f4str(dbase::d4field(table, "MODE")));
-  }
-  dbase::d4close(table);
-  dbase::code4init_undo(&context);
-  EXPECT_EQ("Y", horn);
-  EXPECT_EQ("'N", mode);
+  // The table file holds each label's token (ON is Y and OFF is N), a leading quote kept.
+  EXPECT_EQ("Y", in_file("KEYS", "HORN"));
+  EXPECT_EQ("'N", in_file("KEYS", "MODE"));
   // A label in another case is none of the list's: written as it came, the table refuses it.
   EXPECT_EQ(525, raised([&] { write({{"NAME", "LOWER"}, {"HORN", "on"}}); }).number());
 }
@@ -387,6 +385,53 @@ TEST_F(GeneratedUpdates, AnUnknownRowOrARefusedValueChangesNothing) {
   EXPECT_NE(std::string::npos, refused.source().find("||Return Value = -17,FldName=HORN,FldValue=BAD,"))
       << refused.source();
   EXPECT_EQ("KEPT", stored(row, "NAME"));
+}
+
+TEST_F(GeneratedUpdates, AKeyLabelIsStoredAsItsTokenAndATokenAsItCame) {
+  struct Case {
+    const char *field, *value, *in_file;
+  };
+  const Case cases[] = {
+      {"HORN", "ON", "Y"},
+      {"HORN", "N", "N"},
+      {"MODE", "'ON", "'Y"},  // the quote stays
+      {"MODE", "'N", "'N"},
+      // FIRST's token is SECOND's label, and stays FIRST's token.
+      {"STEP", "FIRST", "SECOND"},
+      {"STEP", "SECOND", "THIRD"},  // a label before a token
+      {"STEP", "THIRD", "THIRD"},
+  };
+  int32_t n = 0;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + c.value);
+    const std::string written = "W" + std::to_string(++n), updated = "U" + std::to_string(n);
+    try {
+      write({{"NAME", written}, {c.field, c.value}});
+      update(write({{"NAME", updated}}), {{"NAME", updated}, {c.field, c.value}});
+    } catch (const com::Error &e) {
+      ADD_FAILURE() << e.number() << " " << e.source();
+      continue;
+    }
+    EXPECT_EQ(c.in_file, in_file(written, c.field));
+    EXPECT_EQ(c.in_file, in_file(updated, c.field));
+  }
+}
+
+TEST_F(GeneratedUpdates, APathWithoutATableIsRefusedWith523AndItsText) {
+  const std::string row = write({{"NAME", "kept"}});
+  std::string text;
+  gen_path({"NOSUCH"})->PathText(true, false, 0, false, text);
+  const com::Error no_table = raised([&] { update(row, {{"NAME", "lost"}}, "NOSUCH"); });
+  EXPECT_EQ(523, no_table.number());
+  EXPECT_EQ("IAppObjWrite:UpdateRecord" + cdbserver::ErrorDescription(523) +
+                "||Return Value = -2,FldName=PATH,FldValue=" + text,
+            no_table.source());
+  EXPECT_EQ(cdbserver::ErrorDescription(523), no_table.description());
+  EXPECT_EQ("KEPT", stored(row, "NAME"));
+  // Without a table there is no parent to follow either: nothing to move, nothing raised.
+  Variant no_values = pairs_of({});
+  std::string id = row;
+  writes_->MoveRecord(arg(gen_path({"NOSUCH"})), id, no_values);
 }
 
 TEST_F(GeneratedUpdates, ARecordThatFollowsItsParentIsNotMoved) {

@@ -13,6 +13,7 @@
 #include "com/object.h"
 #include "com/variant.h"
 #include "interfaces/event_hub.h"
+#include "sessions/cQorv6.h"
 
 namespace cdbserver::testing {
 
@@ -35,6 +36,27 @@ class InterposedControl final : public com::IDispatch {
   Hook hook_;
   std::map<com::DispId, std::string> names_;
   std::atomic<uint32_t> count_{0};
+};
+
+// A hook under which FldSetValue refuses the text refused, answering -7 as the library does for
+// a field whose table has been closed.
+InterposedControl::Hook RefusingValue(const std::string &refused);
+
+// An InterposedControl between server and its control while the object lives; the real one
+// goes back at the end, so that the object's session and connection close through it.
+class ControlInterposition {
+ public:
+  ControlInterposition(cQorv6 &server, InterposedControl::Hook hook);
+  ~ControlInterposition() { server_.CfgControl = real_; }
+  ControlInterposition(const ControlInterposition &) = delete;
+  ControlInterposition &operator=(const ControlInterposition &) = delete;
+
+  // The real control, for calls that the hook is not to see.
+  const com::Variant &real() const { return real_; }
+
+ private:
+  cQorv6 &server_;
+  com::Variant real_;
 };
 
 // The hub's FireEvent calls the hook first, which may throw; the others go straight on.

@@ -1,5 +1,8 @@
 #include "writes/generated_rows.h"
 
+#include <utility>
+#include <vector>
+
 #include "com/array.h"
 #include "records/control_calls.h"
 #include "sessions/ErrorCodes.h"
@@ -12,15 +15,66 @@ using com::Variant;
 
 namespace {
 
+bool Quoted(const std::string &value) { return !value.empty() && value.front() == '\''; }
+
 // Whether a value is written into a field of a type as the name of a tag, which the write
-// creates or changes first. A key field takes its label as it came: the row buffer holds a key's
-// label, and the library stores its token.
+// creates or changes first.
 bool NamesATag(const CfgConstants &c, int32_t type, const std::string &value) {
-  const bool quoted = !value.empty() && value.front() == '\'';
   if (type == c.QVCFGFLD_TYPE_TAG) return true;
-  if (type == c.QVCFGFLD_TYPE_TAGCHAR || type == c.QVCFGFLD_TYPE_TAGKEY) return !quoted;
+  if (type == c.QVCFGFLD_TYPE_TAGCHAR || type == c.QVCFGFLD_TYPE_TAGKEY) return !Quoted(value);
   if (type == c.QVCFGFLD_TYPE_TAGNUM) return !com::IsNumeric(Variant(value));
   return false;
+}
+
+// Whether a value goes through its field's key list: any value of a key field, a quoted one of
+// a tag-key field.
+bool NamesAKey(const CfgConstants &c, int32_t type, const std::string &value) {
+  return type == c.QVCFGFLD_TYPE_KEY || (type == c.QVCFGFLD_TYPE_TAGKEY && Quoted(value));
+}
+
+struct KeyEntry {
+  std::string label, token;
+};
+
+// The entries of a field's key list; none when the field has no list.
+std::vector<KeyEntry> KeyEntries(cQorv6 &server, int32_t field) {
+  std::vector<KeyEntry> entries;
+  int32_t keys = 0;
+  if (ControlStatus(server, "FldGetKeyValues", field, Variant::ref(keys)) != 0) return entries;
+  const int32_t count = ControlStatus(server, "KeyNum", keys);
+  for (int32_t n = 0; n < count; ++n) {
+    KeyEntry entry;
+    ControlStatus(server, "KeyNthLabel", keys, n, Variant::ref(entry.label));
+    ControlStatus(server, "KeyNthToken", keys, n, Variant::ref(entry.token));
+    entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
+// A key value as the write stores it, and as the row buffer takes it for that.
+struct KeyValue {
+  std::string stored, buffer;
+};
+
+// A label (after the quote of a quoted value) stands for its entry's token, compared in its
+// case; any other value stays as it is, a token among them. The row buffer holds a key's label,
+// which the library stores as that label's token: the buffer takes the label of the token's
+// entry, so that a token that is also another entry's label is not translated twice. A value
+// that no entry holds stays in the buffer as it is, for the library to refuse.
+KeyValue TranslatedKey(const std::vector<KeyEntry> &entries, const std::string &value) {
+  const std::string quote = Quoted(value) ? "'" : "";
+  const std::string given = value.substr(quote.size());
+  std::string token = given;
+  for (const KeyEntry &entry : entries) {
+    if (entry.label == given) {
+      token = entry.token;
+      break;
+    }
+  }
+  for (const KeyEntry &entry : entries) {
+    if (entry.token == token) return {quote + token, quote + entry.label};
+  }
+  return {quote + token, quote + token};
 }
 
 }  // namespace
@@ -80,13 +134,21 @@ void SetGeneratedValues(cQorv6 &server, const char *member, int32_t table, const
   ForEachGeneratedField(server, member, table, [&](int32_t k, const std::string &field_name, int32_t field) {
     std::string name = field_name;
     if (before_set) before_set(k, name, field);
-    const std::string value = PairValue(server, values.fields_vals, name);
-    if (!value.empty() && NamesATag(c, ControlStatus(server, "FldGetType", field), value)) {
-      Variant no_message = Variant::missing();
-      server.CreateTag(value, PairValue(server, values.attributes, name), values.tag_write, name, no_message,
-                       values.attribute_mod_rules);
+    std::string value = PairValue(server, values.fields_vals, name), buffer = value;
+    if (!value.empty()) {
+      const int32_t type = ControlStatus(server, "FldGetType", field);
+      if (NamesAKey(c, type, value)) {
+        KeyValue key = TranslatedKey(KeyEntries(server, field), value);
+        value = std::move(key.stored);
+        buffer = std::move(key.buffer);
+      }
+      if (NamesATag(c, type, value)) {
+        Variant no_message = Variant::missing();
+        server.CreateTag(value, PairValue(server, values.attributes, name), values.tag_write, name, no_message,
+                         values.attribute_mod_rules);
+      }
     }
-    const int32_t set = ControlStatus(server, "FldSetValue", field, value);
+    const int32_t set = ControlStatus(server, "FldSetValue", field, buffer);
     if (set != 0) {
       ControlStatus(server, "CdbSelectEnd", table);
       RaiseNumbered(528, GeneratedFieldSource(server, member, 528, set, name, value));

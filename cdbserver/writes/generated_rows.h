@@ -46,9 +46,10 @@ struct GeneratedValues {
 };
 
 // Sets every field of table's row buffer, in table order, to its value in values (a field
-// without a pair is cleared), creating or changing first the tag that a tag field's value
-// names; each field is handed to before_set (its number from 0, name and handle) before it is
-// set. A field that cannot be read or set ends the selection and raises 528.
+// without a pair is cleared, a key's label stands for its token, a token for itself), creating
+// or changing first the tag that a tag field's value names; each field is handed to before_set
+// (its number from 0, name and handle) before it is set. A field that cannot be read or set
+// ends the selection and raises 528.
 void SetGeneratedValues(cQorv6 &server, const char *member, int32_t table, const GeneratedValues &values,
                         const std::function<void(int32_t k, const std::string &name, int32_t field)> &before_set);
 
