@@ -42,6 +42,9 @@ TEST(RxiTags, TheVariableListMakesTagsArrayTagsAndMembers) {
       {{"TANK[0]", "TANK.LEVEL"}, "x = TANK[1].LEVEL", {{1, 62031}}},
       {{"TANK[0]", "TANK[0][0].LEVEL"}, "TANK[1].LEVEL = x", {}},
       {{"TANK[0]", "TANK[0][0]." + std::string(17, 'M')}, "x = TANK[1]." + std::string(17, 'M'), {{1, 62008}}},
+      // The tag reference refuses a name over 32 characters, though the list holds it.
+      {{std::string(40, 'T') + "[0]", std::string(40, 'T') + "[0][0].LEVEL"}, "x = " + std::string(40, 'T') + "[1].LEVEL",
+       {{1, 62008}}},
       {{"MOTOR.SPEED"}, "x = MOTOR.SPEED", {}},
       {{"PLC:MOTOR.SPEED"}, "x = PLC:MOTOR.SPEED", {}},
       {{"MOTOR[0].SPEED"}, "x = MOTOR.SPEED", {}},
