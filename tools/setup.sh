@@ -4,7 +4,7 @@
 set -euo pipefail
 
 QV_PACKAGES=(
-  g++ cmake ninja-build
+  g++ cmake ninja-build lld ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev sqlite3 libfreexl-dev pkg-config
   clang libclang-rt-14-dev
@@ -31,14 +31,29 @@ qv_install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
 }
 
-# qv_build <build-dir> [extra cmake arguments...]
-qv_build() {
+# qv_configure <build-dir> [extra cmake arguments...]
+# Compiles through ccache when it is there, so that building a second clone costs little.
+qv_configure() {
   local dir=$1
   shift
-  local werror=OFF
+  local werror=OFF launcher=()
   [ "${CI:-}" = "true" ] && werror=ON
-  cmake -S "$QV_ROOT" -B "$dir" -G Ninja -DQV_WERROR=$werror "$@" >/dev/null
-  cmake --build "$dir" --parallel "$(nproc)"
+  if command -v ccache >/dev/null; then
+    export CCACHE_BASEDIR="$QV_ROOT" CCACHE_NOHASHDIR=1
+    launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  fi
+  cmake -S "$QV_ROOT" -B "$dir" -G Ninja -DQV_WERROR=$werror "${launcher[@]}" "$@" >/dev/null
+}
+
+# qv_compile <build-dir>
+qv_compile() {
+  cmake --build "$1" --parallel "$(nproc)"
+}
+
+# qv_build <build-dir> [extra cmake arguments...]
+qv_build() {
+  qv_configure "$@"
+  qv_compile "$1"
 }
 
 QV_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
