@@ -11,15 +11,37 @@ function(qv_target_defaults target)
   endif()
 endfunction()
 
+# Test programs are compiled without optimisation (they run briefly; the libraries they test keep
+# theirs) and share one precompiled header of GoogleTest and the standard library, made once by
+# the small program qv_test_pch with the same options. Together that makes them build about three
+# times faster.
+set(QV_TEST_PCH_HEADERS <gtest/gtest.h> <algorithm> <chrono> <filesystem> <fstream> <functional>
+  <map> <memory> <mutex> <optional> <set> <sstream> <string> <thread> <unordered_map> <utility>
+  <variant> <vector>)
+function(qv_test_program_defaults target)
+  qv_target_defaults(${target})
+  target_compile_options(${target} PRIVATE -O0)
+  target_compile_definitions(${target} PRIVATE QV_SAMPLES_DIR="${QV_SAMPLES_DIR}")
+  target_link_libraries(${target} PRIVATE GTest::gtest GTest::gtest_main)
+endfunction()
+if(NOT TARGET qv_test_pch AND NOT QV_BUILD_FUZZ)
+  file(WRITE ${CMAKE_BINARY_DIR}/qv_test_pch.cpp "// The program that makes the test programs' precompiled header.\n")
+  add_executable(qv_test_pch ${CMAKE_BINARY_DIR}/qv_test_pch.cpp)
+  qv_test_program_defaults(qv_test_pch)
+  target_precompile_headers(qv_test_pch PRIVATE ${QV_TEST_PCH_HEADERS})
+endif()
+
 # qv_add_gtest(<name> SOURCES <files...> LIBS <targets...>)
 # One GoogleTest program per concept; every test case is registered with CTest.
 # Tests find the sample installation through QV_SAMPLES_DIR.
 function(qv_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  qv_target_defaults(${name})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
-  target_compile_definitions(${name} PRIVATE QV_SAMPLES_DIR="${QV_SAMPLES_DIR}")
+  qv_test_program_defaults(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  if(TARGET qv_test_pch)
+    target_precompile_headers(${name} REUSE_FROM qv_test_pch)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QV_SAMPLES_DIR=${QV_SAMPLES_DIR}")
 endfunction()
