@@ -20,7 +20,8 @@ set(QV_TEST_PCH_HEADERS <gtest/gtest.h> <algorithm> <chrono> <filesystem> <fstre
   <variant> <vector>)
 function(qv_test_program_defaults target)
   qv_target_defaults(${target})
-  target_compile_options(${target} PRIVATE -O0)
+  # -fPIC for all, as the Qt libraries ask it of their users, so that every program can take the header.
+  target_compile_options(${target} PRIVATE -O0 -fPIC)
   target_compile_definitions(${target} PRIVATE QV_SAMPLES_DIR="${QV_SAMPLES_DIR}")
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gtest_main)
 endfunction()
