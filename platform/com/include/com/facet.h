@@ -28,8 +28,12 @@ class Facet : public I {
   IUnknown *QueryInterface(const Guid &wanted) override { return owner_.QueryInterface(wanted); }
   uint32_t AddRef() override { return owner_.AddRef(); }
   uint32_t Release() override { return owner_.Release(); }
-  DispId GetIDOfName(std::string_view name) override { return I::table().id_of(name, module_name()); }
-  Variant Invoke(DispId id, uint16_t kind, std::span<Variant> args) override {
+  // Hidden, as module_name() is: a program that instantiates the same class must not lend its copy,
+  // and with it its own name, to the library the class belongs to.
+  [[gnu::visibility("hidden")]] DispId GetIDOfName(std::string_view name) override {
+    return I::table().id_of(name, module_name());
+  }
+  [[gnu::visibility("hidden")]] Variant Invoke(DispId id, uint16_t kind, std::span<Variant> args) override {
     return I::table().invoke(static_cast<I *>(this), id, kind, args, module_name());
   }
 

@@ -37,8 +37,12 @@ class Object : public Default, public Others... {
     if (left == 0) delete static_cast<Class *>(this);
     return left;
   }
-  DispId GetIDOfName(std::string_view name) override { return Default::table().id_of(name, module_name()); }
-  Variant Invoke(DispId id, uint16_t kind, std::span<Variant> args) override {
+  // Hidden, as module_name() is: a program that instantiates the same class must not lend its copy,
+  // and with it its own name, to the library the class belongs to.
+  [[gnu::visibility("hidden")]] DispId GetIDOfName(std::string_view name) override {
+    return Default::table().id_of(name, module_name());
+  }
+  [[gnu::visibility("hidden")]] Variant Invoke(DispId id, uint16_t kind, std::span<Variant> args) override {
     return Default::table().invoke(static_cast<Default *>(this), id, kind, args, module_name());
   }
 
