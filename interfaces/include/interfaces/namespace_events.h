@@ -1,7 +1,7 @@
 // The relay of the host's namespace notifications between tree controls: each control registers
 // its INSEvent with INSEventHub (an object made from Sablecast.AOEventServer), gets its
-// identifier through the ID let, and hears every property change that any registered control
-// fires, its own included. The dispatch ids are the interfaces' slots.
+// identifier through the ID let, and hears every change that the host's namespace or any
+// registered control fires, its own included. The dispatch ids are the interfaces' slots.
 #pragma once
 
 #include <string>
@@ -10,8 +10,11 @@
 
 namespace qv {
 
-// The one code the relay passes on: a namespace property changed.
-inline constexpr int32_t NS_PROPERTY_CHANGED = 1;
+// The codes the relay passes on; any other reaches nobody.
+inline constexpr int32_t NS_PROPERTY_CHANGED = 1;  // PropertyChanged(path, class, property, new, old)
+inline constexpr int32_t NS_NODE_ADDED = 2;        // AddedADsNode(path, class, new value: the name)
+inline constexpr int32_t NS_NODE_DELETED = 3;      // DeletedADsNode(path, class, old value: the name)
+inline constexpr int32_t NS_NODE_RENAMED = 4;      // RenamedADsNode(path, new value, class, old value)
 
 // What a registered client offers the relay and the host.
 class INSEvent : public com::IDispatch {
@@ -36,8 +39,8 @@ class INSEventHub : public com::IDispatch {
   // Keeps client (an object offering INSEvent) and gives it a new identifier through its ID let
   // before it returns; 13 for a value that offers no INSEvent.
   virtual void Register(com::Variant &client) = 0;
-  // Code 1 reaches every registered client, the sender included, as PropertyChanged with the
-  // five texts; the call returns once it is queued. Any other code reaches nobody.
+  // A code above reaches every registered client, the sender included, as the call it names;
+  // the call returns once it is queued. Any other code reaches nobody.
   virtual void FireEvent(int32_t &code, com::Variant &object, std::string &ads_path, std::string &ads_class,
                          std::string &property_name, std::string &new_value, std::string &old_value) = 0;
   // Drops the client of that identifier; an unknown one changes nothing.

@@ -35,9 +35,7 @@ void AOEventServer::Register(com::Variant &client) {
 
 void AOEventServer::FireEvent(int32_t &code, com::Variant &, std::string &ads_path, std::string &ads_class,
                               std::string &property_name, std::string &new_value, std::string &old_value) {
-  if (code == qv::NS_PROPERTY_CHANGED) {
-    namespace_relay().property_changed(ads_path, ads_class, property_name, new_value, old_value);
-  }
+  namespace_relay().fire(code, ads_path, ads_class, property_name, new_value, old_value);
 }
 
 void AOEventServer::Unregister(std::string &id) { namespace_relay().remove(id); }

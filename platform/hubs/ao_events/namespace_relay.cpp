@@ -3,8 +3,8 @@
 namespace ao_events {
 namespace {
 
-// The dispatch id of INSEvent.PropertyChanged.
-constexpr com::DispId property_changed_id = 5;
+// The dispatch ids of the INSEvent calls.
+constexpr com::DispId property_changed_id = 5, added_id = 8, deleted_id = 9, renamed_id = 10;
 
 // A client as a sink of its channel. The channel calls its sinks late-bound, and late binding of
 // a client reaches its default interface, which need not be INSEvent: this sink takes the call
@@ -66,12 +66,27 @@ std::string NamespaceRelay::add(const com::Ptr<qv::INSEvent> &client) {
   return id;
 }
 
-void NamespaceRelay::property_changed(const std::string &ads_path, const std::string &ads_class,
-                                      const std::string &property_name, const std::string &new_value,
-                                      const std::string &old_value) {
-  registry_.broadcast(hubs::Event{property_changed_id,
-                                  {com::Variant(ads_path), com::Variant(ads_class), com::Variant(property_name),
-                                   com::Variant(new_value), com::Variant(old_value)}});
+void NamespaceRelay::fire(int32_t code, const std::string &ads_path, const std::string &ads_class,
+                          const std::string &property_name, const std::string &new_value,
+                          const std::string &old_value) {
+  using com::Variant;
+  switch (code) {
+    case qv::NS_PROPERTY_CHANGED:
+      registry_.broadcast(hubs::Event{property_changed_id, {Variant(ads_path), Variant(ads_class), Variant(property_name),
+                                                            Variant(new_value), Variant(old_value)}});
+      break;
+    case qv::NS_NODE_ADDED:
+      registry_.broadcast(hubs::Event{added_id, {Variant(ads_path), Variant(ads_class), Variant(new_value)}});
+      break;
+    case qv::NS_NODE_DELETED:
+      registry_.broadcast(hubs::Event{deleted_id, {Variant(ads_path), Variant(ads_class), Variant(old_value)}});
+      break;
+    case qv::NS_NODE_RENAMED:
+      registry_.broadcast(hubs::Event{renamed_id, {Variant(ads_path), Variant(new_value), Variant(ads_class),
+                                                   Variant(old_value)}});
+      break;
+    default: break;
+  }
 }
 
 void NamespaceRelay::remove(const std::string &id) {

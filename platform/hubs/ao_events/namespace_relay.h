@@ -18,9 +18,10 @@ class NamespaceRelay {
   // Keeps the client and answers its new identifier, which the client has been given through its
   // ID let when this returns.
   std::string add(const com::Ptr<qv::INSEvent> &client);
-  // Queues PropertyChanged with the five texts for every client.
-  void property_changed(const std::string &ads_path, const std::string &ads_class, const std::string &property_name,
-                        const std::string &new_value, const std::string &old_value);
+  // Queues for every client the INSEvent call that a FireEvent code stands for, with the texts
+  // it takes; another code reaches nobody.
+  void fire(int32_t code, const std::string &ads_path, const std::string &ads_class, const std::string &property_name,
+            const std::string &new_value, const std::string &old_value);
   void remove(const std::string &id);
 
  private:

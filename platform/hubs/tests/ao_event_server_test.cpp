@@ -42,6 +42,9 @@ class AOEventServer : public com::testing::ComTest {
   static void relay_fire(const Variant &sender, int32_t code, const std::string &new_value) {
     com::call(sender, "RelayFire", code, "QV://apps/plant", "QVAPP", "TREEDOMAINVIEW", new_value, "0");
   }
+  static void relay_fire_node(const Variant &sender, int32_t code) {
+    com::call(sender, "RelayFire", code, "QV://apps/plant", "Qvapp", "", "Plant1", "plant");
+  }
   // Waits until what answers holds; false after 10 s.
   template <class Answer>
   static bool eventually(Answer answer) {
@@ -167,7 +170,7 @@ TEST_F(AOEventServer, TheRelayPassesPropertyChangesToEveryClientUntilItUnregiste
   EXPECT_NE(id_a, id_b);
 
   relay_fire(a, qv::NS_PROPERTY_CHANGED, "1");
-  relay_fire(a, 2, "9");
+  relay_fire(a, 5, "9");
   relay_fire(b, qv::NS_PROPERTY_CHANGED, "2");
   const std::string both = "QV://apps/plant,QVAPP,TREEDOMAINVIEW,1,0\nQV://apps/plant,QVAPP,TREEDOMAINVIEW,2,0\n";
   EXPECT_TRUE(eventually([&] { return relay_log(a) == both && relay_log(b) == both; }))
@@ -181,6 +184,21 @@ TEST_F(AOEventServer, TheRelayPassesPropertyChangesToEveryClientUntilItUnregiste
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(both, relay_log(b));
   com::call(a, "LeaveRelay");
+}
+
+TEST_F(AOEventServer, TheRelayPassesAddedDeletedAndRenamedObjectsWithTheTextsEachCallTakes) {
+  Variant sender = peer(), client = peer();
+  com::call(sender, "JoinRelay");
+  com::call(client, "JoinRelay");
+  for (int32_t code : {qv::NS_NODE_ADDED, qv::NS_NODE_DELETED, qv::NS_NODE_RENAMED, 0, 5}) relay_fire_node(sender, code);
+  relay_fire(sender, qv::NS_PROPERTY_CHANGED, "1");
+  // The new value names an added object, the old one a deleted one, both a renamed one.
+  const std::string expected =
+      "added:QV://apps/plant,Qvapp,Plant1\ndeleted:QV://apps/plant,Qvapp,plant\n"
+      "renamed:QV://apps/plant,Plant1,Qvapp,plant\nQV://apps/plant,QVAPP,TREEDOMAINVIEW,1,0\n";
+  EXPECT_TRUE(eventually([&] { return relay_log(client) == expected; })) << relay_log(client);
+  com::call(sender, "LeaveRelay");
+  com::call(client, "LeaveRelay");
 }
 
 TEST_F(AOEventServer, TheRelayRegistersNoValueThatIsNoClient) {

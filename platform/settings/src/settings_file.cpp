@@ -72,21 +72,41 @@ std::string folded(std::string_view text) {
   return result;
 }
 
-// Every key of a settings file, by its path with the ASCII letters folded to lower case.
+// Every key of a settings file in the order of the file, and each one's place by its path with
+// the ASCII letters folded to lower case.
 struct ParsedFile {
   bool well_formed = true;
-  std::unordered_map<std::string, std::vector<Key::Stored>> keys;
+  Snapshot snapshot;
+  std::unordered_map<std::string, size_t> index;
 };
 
 ParsedFile parse_file(std::string_view contents) {
   ParsedFile parsed;
-  std::vector<Key::Stored> *current = nullptr;
+  std::string current;
+  std::vector<Key::Stored> values;
+  bool open = false;
+  auto close_section = [&] {
+    if (!open) return;
+    auto [place, added] = parsed.index.emplace(folded(current), parsed.snapshot.keys().size());
+    if (added) {
+      parsed.snapshot.add(current, std::move(values));
+    } else {
+      parsed.snapshot.append(place->second, std::move(values));
+    }
+    values.clear();
+  };
   parsed.well_formed = walk_lines(
-      contents, [&](std::string_view name) { current = &parsed.keys[folded(name)]; },
+      contents,
+      [&](std::string_view name) {
+        close_section();
+        current = std::string(name);
+        open = true;
+      },
       [&](std::string_view name, std::string_view text, bool quoted) {
-        current->push_back(Key::Stored{std::string(name), std::string(text), quoted});
+        values.push_back(Key::Stored{std::string(name), std::string(text), quoted});
       });
-  if (!parsed.well_formed) parsed.keys.clear();
+  close_section();
+  if (!parsed.well_formed) parsed = ParsedFile{false, {}, {}};
   return parsed;
 }
 
@@ -144,12 +164,34 @@ Status file_version(Scope scope, FileVersion &version) {
   return Status::ok;
 }
 
-Status find_key(const ParsedFile &parsed, std::string_view key_path, std::vector<Key::Stored> &values) {
+Status find_key(const ParsedFile &parsed, std::string_view key_path, Key &key) {
   if (!parsed.well_formed) return Status::unreadable;
-  auto found = parsed.keys.find(folded(key_path));
-  if (found == parsed.keys.end()) return Status::missing;
-  values = found->second;
+  auto found = parsed.index.find(folded(key_path));
+  if (found == parsed.index.end()) return Status::missing;
+  key = parsed.snapshot.keys()[found->second].key;
   return Status::ok;
+}
+
+// The kept parse of a scope's file when it is still that version of the file.
+std::shared_ptr<const ParsedFile> kept_parse(Scope scope, const FileVersion &version) {
+  ParseCache &cache = parse_cache();
+  const size_t slot = scope == Scope::machine ? 0 : 1;
+  std::lock_guard lock(cache.mutex);
+  return cache.parsed[slot] && cache.versions[slot] == version ? cache.parsed[slot] : nullptr;
+}
+
+// Parses contents, read after version was taken (a file replaced meanwhile looks changed at the
+// next read), and keeps the parse when the file has settled.
+std::shared_ptr<const ParsedFile> parse_and_keep(Scope scope, FileVersion version, std::string_view contents) {
+  auto parsed = std::make_shared<const ParsedFile>(parse_file(contents));
+  if (settled(version)) {
+    ParseCache &cache = parse_cache();
+    const size_t slot = scope == Scope::machine ? 0 : 1;
+    std::lock_guard lock(cache.mutex);
+    cache.versions[slot] = std::move(version);
+    cache.parsed[slot] = parsed;
+  }
+  return parsed;
 }
 
 }  // namespace
@@ -201,30 +243,40 @@ Status read_scope_file(Scope scope, std::string &contents) {
   return read == ReadResult::failed ? Status::unreadable : Status::ok;
 }
 
+void Snapshot::add(std::string_view key_path, std::vector<Key::Stored> values) {
+  Entry entry{std::string(key_path), Key{}};
+  entry.key.values_ = std::move(values);
+  keys_.push_back(std::move(entry));
+}
+
+void Snapshot::append(size_t entry, std::vector<Key::Stored> values) {
+  for (Key::Stored &value : values) keys_[entry].key.values_.push_back(std::move(value));
+}
+
 Status open_key(Scope scope, std::string_view key_path, Key &key) {
   key.values_.clear();
   FileVersion version;
   if (Status status = file_version(scope, version); status != Status::ok) return status;
-  const size_t slot = scope == Scope::machine ? 0 : 1;
-  ParseCache &cache = parse_cache();
-  std::shared_ptr<const ParsedFile> kept;
-  {
-    std::lock_guard lock(cache.mutex);
-    if (cache.parsed[slot] && cache.versions[slot] == version) kept = cache.parsed[slot];
-  }
-  if (kept) return find_key(*kept, key_path, key.values_);
-
-  // Read after its version was taken: a file replaced meanwhile looks changed at the next read.
+  if (auto kept = kept_parse(scope, version)) return find_key(*kept, key_path, key);
   std::string contents;
   if (Status read = read_scope_file(scope, contents); read != Status::ok) return read;
+  // One key of a file that cannot be kept yet is found without parsing every key.
   if (!settled(version)) return read_key(contents, key_path, key.values_);
-  kept = std::make_shared<const ParsedFile>(parse_file(contents));
-  {
-    std::lock_guard lock(cache.mutex);
-    cache.versions[slot] = std::move(version);
-    cache.parsed[slot] = kept;
+  return find_key(*parse_and_keep(scope, std::move(version), contents), key_path, key);
+}
+
+Status read_snapshot(Scope scope, std::shared_ptr<const Snapshot> &snapshot) {
+  FileVersion version;
+  if (Status status = file_version(scope, version); status != Status::ok) return status;
+  std::shared_ptr<const ParsedFile> parsed = kept_parse(scope, version);
+  if (!parsed) {
+    std::string contents;
+    if (Status read = read_scope_file(scope, contents); read != Status::ok) return read;
+    parsed = parse_and_keep(scope, std::move(version), contents);
   }
-  return find_key(*kept, key_path, key.values_);
+  if (!parsed->well_formed) return Status::unreadable;
+  snapshot = std::shared_ptr<const Snapshot>(parsed, &parsed->snapshot);
+  return Status::ok;
 }
 
 }  // namespace settings

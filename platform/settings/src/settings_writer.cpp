@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 
@@ -136,6 +137,41 @@ void remove_key(Document &document, std::string_view key) {
   });
 }
 
+bool has_key(const Document &document, std::string_view key) {
+  return std::any_of(document.sections.begin() + 1, document.sections.end(),
+                     [&](const Section &section) { return within(section.name, key); });
+}
+
+void move_key(Document &document, std::string_view key, std::string_view new_path) {
+  std::vector<Section> kept, moved;
+  for (Section &section : document.sections) {
+    if (section.name.empty() || !within(section.name, key)) {
+      kept.push_back(std::move(section));
+      continue;
+    }
+    section.name = std::string(new_path) + section.name.substr(key.size());
+    section.lines.front() = "[" + section.name + "]";
+    while (section.lines.size() > 1 && trimmed(section.lines.back()).empty()) section.lines.pop_back();
+    moved.push_back(std::move(section));
+  }
+  document.sections = std::move(kept);
+  for (Section &section : moved) {
+    Section &last = document.sections.back();
+    if (!last.lines.empty() && !trimmed(last.lines.back()).empty()) last.lines.emplace_back();
+    document.sections.push_back(std::move(section));
+  }
+}
+
+// Whether the conditions of changes hold on document.
+template <class Change>
+bool requirements_hold(const Document &document, const std::vector<Change> &changes) {
+  for (const Change &change : changes) {
+    if (change.kind == Change::Kind::require_key && !has_key(document, change.key)) return false;
+    if (change.kind == Change::Kind::require_no_key && has_key(document, change.key)) return false;
+  }
+  return true;
+}
+
 bool write_all(int fd, const std::string &text) {
   size_t done = 0;
   while (done < text.size()) {
@@ -212,9 +248,22 @@ void Changes::remove_key(std::string_view key_path) {
   changes_.push_back(Change{Change::Kind::remove_key, std::string(key_path), {}, {}, false});
 }
 
+void Changes::move_key(std::string_view key_path, std::string_view new_path) {
+  changes_.push_back(Change{Change::Kind::move_key, std::string(key_path), {}, std::string(new_path), false});
+}
+
+void Changes::require_key(std::string_view key_path) {
+  changes_.push_back(Change{Change::Kind::require_key, std::string(key_path), {}, {}, false});
+}
+
+void Changes::require_no_key(std::string_view key_path) {
+  changes_.push_back(Change{Change::Kind::require_no_key, std::string(key_path), {}, {}, false});
+}
+
 Status apply(Scope scope, const Changes &changes) {
   for (const Changes::Change &change : changes.changes_) {
     if (!valid(change.key)) return Status::invalid;
+    if (change.kind == Changes::Change::Kind::move_key && !valid(change.value)) return Status::invalid;
     bool named = change.kind == Changes::Change::Kind::set_value || change.kind == Changes::Change::Kind::delete_value;
     if (named && (!valid_name(change.name) || !fits_line(change.value))) {
       return Status::invalid;
@@ -231,6 +280,7 @@ Status apply(Scope scope, const Changes &changes) {
   if (read_file(path, contents) == ReadResult::failed) return Status::unreadable;
   Document document;
   if (!parse(contents, document)) return Status::unreadable;
+  if (!requirements_hold(document, changes.changes_)) return Status::conflict;
   for (const Changes::Change &change : changes.changes_) {
     switch (change.kind) {
       case Changes::Change::Kind::set_value:
@@ -239,6 +289,9 @@ Status apply(Scope scope, const Changes &changes) {
       case Changes::Change::Kind::delete_value: delete_value(document, change.key, change.name); break;
       case Changes::Change::Kind::create_key: section_for(document, change.key); break;
       case Changes::Change::Kind::remove_key: remove_key(document, change.key); break;
+      case Changes::Change::Kind::move_key: move_key(document, change.key, change.value); break;
+      case Changes::Change::Kind::require_key:
+      case Changes::Change::Kind::require_no_key: break;
     }
   }
   return replace_file(path, text_of(document));

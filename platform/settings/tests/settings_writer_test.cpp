@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <thread>
 
 #include "settings/settings.h"
 #include "temp_dir.h"
@@ -107,6 +109,66 @@ TEST_F(SettingsWriter, RefusesWhatTheFileCannotHoldAndLeavesABadFileAlone) {
   changes.set_value("B", "x", "1");
   EXPECT_EQ(Status::unreadable, settings::apply(Scope::machine, changes));
   EXPECT_EQ("[A]\nno equals sign\n", machine_text());
+}
+
+TEST_F(SettingsWriter, MovesAKeyWithItsSubkeysAfterEveryOtherKey) {
+  dir_.write("settings/machine.ini", "[A\\B]\n@=x\nv=1\n\n[A\\B\\C]\nw=2\n\n[A\\Bee]\nz=3\n\n[A\\D]\n");
+  settings::Changes changes;
+  changes.move_key("a\\b", "A\\E");
+  ASSERT_EQ(Status::ok, settings::apply(Scope::machine, changes));
+  EXPECT_EQ("[A\\Bee]\nz=3\n\n[A\\D]\n\n[A\\E]\n@=x\nv=1\n\n[A\\E\\C]\nw=2\n", machine_text());
+  EXPECT_EQ((std::vector<std::string>{"Bee", "D", "E"}), subkeys("A"));
+}
+
+TEST_F(SettingsWriter, ChangesWhoseConditionsFailWriteNothing) {
+  const std::string before = "[A\\B\\C]\nw=2\n";
+  dir_.write("settings/machine.ini", before);
+  struct Case {
+    bool require_present;
+    const char *key;
+    Status expected;
+  } cases[] = {
+      {true, "a\\b", Status::ok},       // implied by a key below it
+      {true, "A\\X", Status::conflict},
+      {false, "A\\X", Status::ok},
+      {false, "A\\b\\c", Status::conflict},
+  };
+  for (const Case &c : cases) {
+    settings::Changes changes;
+    if (c.require_present) {
+      changes.require_key(c.key);
+    } else {
+      changes.require_no_key(c.key);
+    }
+    changes.set_value("Other", "n", "1");
+    EXPECT_EQ(c.expected, settings::apply(Scope::machine, changes)) << c.key;
+    if (c.expected == Status::conflict) {
+      EXPECT_EQ("<no key>", value("Other", "n")) << c.key;
+    }
+    settings::Changes undo;
+    undo.remove_key("Other");
+    ASSERT_EQ(Status::ok, settings::apply(Scope::machine, undo));
+  }
+}
+
+TEST_F(SettingsWriter, ASnapshotListsKeysInFileOrderAndStaysWhileTheFileIsUnchanged) {
+  dir_.write("settings/machine.ini", "[B]\nx=1\n[a]\ny=2\n[b]\nz=3\n");
+  // A file read within its first seconds is read again each time; an older one is kept.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  std::shared_ptr<const settings::Snapshot> first, again, second;
+  ASSERT_EQ(Status::ok, settings::read_snapshot(Scope::machine, first));
+  ASSERT_EQ(Status::ok, settings::read_snapshot(Scope::machine, again));
+  EXPECT_EQ(first.get(), again.get());
+  ASSERT_EQ(2u, first->keys().size());
+  EXPECT_EQ("B", first->keys()[0].path);
+  EXPECT_EQ((std::vector<std::string>{"x", "z"}), first->keys()[0].key.names());
+  EXPECT_EQ("a", first->keys()[1].path);
+  settings::Changes changes;
+  changes.set_value("C", "w", "4");
+  ASSERT_EQ(Status::ok, settings::apply(Scope::machine, changes));
+  ASSERT_EQ(Status::ok, settings::read_snapshot(Scope::machine, second));
+  EXPECT_NE(first.get(), second.get());
+  EXPECT_EQ(3u, second->keys().size());
 }
 
 TEST_F(SettingsWriter, ProgramsWritingAtOnceLoseNoEntry) {

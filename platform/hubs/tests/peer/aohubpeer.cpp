@@ -69,7 +69,8 @@ class IAOHubPeer : public com::IDispatch {
                          const std::string &property_name, const std::string &new_value,
                          const std::string &old_value) = 0;
   virtual void LeaveRelay() = 0;
-  // The PropertyChanged calls received, one a line ("path,class,name,new,old").
+  // The INSEvent calls received, one a line: "path,class,name,new,old" for PropertyChanged, then
+  // "added:path,class,info", "deleted:path,class,info", "renamed:old path,new name,class,info".
   virtual std::string get_RelayLog() = 0;
 };
 
@@ -184,16 +185,26 @@ class AOHubPeer final : public com::Object<AOHubPeer, IAOHubPeer, qv::INSEvent> 
   }
   void PropertyChanged(std::string &ads_path, std::string &ads_class, std::string &property_name,
                        std::string &new_value, std::string &old_value) override {
-    std::lock_guard lock(mutex_);
-    relay_log_ += ads_path + "," + ads_class + "," + property_name + "," + new_value + "," + old_value + "\n";
+    log_relayed(ads_path + "," + ads_class + "," + property_name + "," + new_value + "," + old_value);
   }
   void PropertyAdded(std::string &, std::string &, std::string &, std::string &) override {}
   void PropertyDeleted(std::string &, std::string &, std::string &) override {}
-  void AddedADsNode(std::string &, std::string &, std::string &) override {}
-  void DeletedADsNode(std::string &, std::string &, std::string &) override {}
-  void RenamedADsNode(std::string &, std::string &, std::string &, std::string &) override {}
+  void AddedADsNode(std::string &ads_path, std::string &ads_class, std::string &info) override {
+    log_relayed("added:" + ads_path + "," + ads_class + "," + info);
+  }
+  void DeletedADsNode(std::string &ads_path, std::string &ads_class, std::string &info) override {
+    log_relayed("deleted:" + ads_path + "," + ads_class + "," + info);
+  }
+  void RenamedADsNode(std::string &old_ads_path, std::string &new_ads_name, std::string &ads_class,
+                      std::string &info) override {
+    log_relayed("renamed:" + old_ads_path + "," + new_ads_name + "," + ads_class + "," + info);
+  }
 
  private:
+  void log_relayed(const std::string &line) {
+    std::lock_guard lock(mutex_);
+    relay_log_ += line + "\n";
+  }
   static bool same(const com::Variant &a, const com::Variant &b) {
     if (a.is_object() != b.is_object()) return false;
     return a.is_object() ? com::same_object(a.object(), b.object()) : a.is_missing() == b.is_missing();

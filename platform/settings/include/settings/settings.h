@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,8 @@ enum class Status {
   failed,      // the new file could not be written; the old one is kept
   invalid,     // a key path, value name or value that the file cannot hold (a line end, blanks
                // around a key or name, "=" in a name)
+  conflict,    // a key that the changes require was not there, or one they require absent was;
+               // nothing was written
 };
 
 enum class ValueType { string, dword, binary };
@@ -63,9 +66,33 @@ class Key {
 
  private:
   friend Status open_key(Scope scope, std::string_view key_path, Key &key);
+  friend class Snapshot;
   const Stored *find(std::string_view name) const;
   std::vector<Stored> values_;
 };
+
+// Every key of a scope's file, in the order of the file, each once under the spelling it first
+// has there, with the values of all its sections.
+class Snapshot {
+ public:
+  struct Entry {
+    std::string path;
+    Key key;
+  };
+  const std::vector<Entry> &keys() const { return keys_; }
+
+  // While the file is read: a new key at the end, and the values of a later section of a key.
+  void add(std::string_view key_path, std::vector<Key::Stored> values);
+  void append(size_t entry, std::vector<Key::Stored> values);
+
+ private:
+  std::vector<Entry> keys_;
+};
+
+// The snapshot of a scope's file. Each call answers the same object for as long as the file is
+// unchanged (a file changed in the last seconds is read afresh each time), so that a caller may
+// keep what it derived from a snapshot while the pointer stays the same.
+Status read_snapshot(Scope scope, std::shared_ptr<const Snapshot> &snapshot);
 
 // Changes to the keys of one scope, written together by apply. The value name "@" stands for a
 // key's default value.
@@ -82,11 +109,19 @@ class Changes {
   void create_key(std::string_view key_path);
   // Removes the key with all its subkeys.
   void remove_key(std::string_view key_path);
+  // Gives the key and its subkeys the path new_path in place of key_path, after every other key
+  // of the file, their values in their order; nothing happens when the key is not there.
+  void move_key(std::string_view key_path, std::string_view new_path);
+  // Conditions of the whole set, checked on the file as the writer reads it under its lock: the
+  // key (or a key below it) is there, or neither it nor any key below it is. apply answers
+  // conflict, writing nothing, when one does not hold.
+  void require_key(std::string_view key_path);
+  void require_no_key(std::string_view key_path);
 
  private:
   friend Status apply(Scope scope, const Changes &changes);
   struct Change {
-    enum class Kind { set_value, create_key, remove_key, delete_value } kind;
+    enum class Kind { set_value, create_key, remove_key, delete_value, move_key, require_key, require_no_key } kind;
     std::string key, name, value;
     bool typed = false;  // value is a dword or hex text, written as it stands
   };
