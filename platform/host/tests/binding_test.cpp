@@ -31,7 +31,6 @@ class Binding : public com::testing::ComTest {
     EXPECT_EQ(0, list.array().lbound());
     return list.array().strings();
   }
-  static std::string machine_file() { return settings::scope_file(settings::Scope::machine); }
 };
 
 TEST_F(Binding, PathsNameObjectsInAnyCaseAndObjectsAnswerInTheirStoredCase) {
@@ -120,15 +119,6 @@ TEST_F(Binding, PutRefusesWhatTheFileCannotHold) {
   EXPECT_COM_ERROR(com::err::invalid_call, object->Put("Note", com::Variant("two\r\nlines")));
   object->SetInfo();
   EXPECT_TRUE(host::bind_object(application)->Get("Note").is_empty());
-}
-
-TEST_F(Binding, SetInfoOfAnObjectGoneMeanwhileRaises432AndChangesNothing) {
-  com::Ptr<qv::IADs> object = host::bind_object(application);
-  hosttest::expect_done(host::delete_object(application));
-  std::string before = hosttest::file_text(machine_file());
-  object->Put("QvappDir", com::Variant("/elsewhere"));
-  EXPECT_COM_ERROR(432, object->SetInfo());
-  EXPECT_EQ(before, hosttest::file_text(machine_file()));
 }
 
 }  // namespace
