@@ -8,12 +8,18 @@
 #include <string>
 #include <string_view>
 
+#include "forms/form.h"
 #include "forms/user_control.h"
 
 namespace forms::qt_host {
 
 // Makes the widget of control under parent; the view then keeps its geometry and visibility.
 using WidgetFactory = std::function<QWidget *(HostedControl &control, QWidget *parent)>;
+
+// Shows the view of form (made now when it has none) as a frameless child of parent, for a
+// window that places the forms of plug-ins in its own layout; the view follows the form's
+// model as any view does, and goes with the form.
+QWidget *embed_form(Form &form, QWidget *parent);
 
 // Registers the factory of a kind of hosted control, replacing an earlier one.
 void register_factory(const std::string &kind, WidgetFactory factory);

@@ -3,6 +3,8 @@
 
 #include <map>
 
+#include "forms/application.h"
+#include "qt/form_view.h"
 #include "qt/hosted_widgets.h"
 #include "qt/text_1252.h"
 
@@ -15,6 +17,16 @@ std::map<std::string, WidgetFactory> &factories() {
 }
 
 }  // namespace
+
+QWidget *embed_form(Form &form, QWidget *parent) {
+  ensure_application();
+  form.ensure_loaded();
+  FormView *view = form.view() != nullptr ? form.view() : new FormView(form);
+  view->setParent(parent, Qt::Widget);
+  view->refresh_form();
+  view->show();
+  return view;
+}
 
 void register_factory(const std::string &kind, WidgetFactory factory) { factories()[kind] = std::move(factory); }
 
