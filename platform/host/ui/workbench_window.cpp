@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QStatusBar>
@@ -14,7 +15,7 @@
 namespace host::ui {
 
 WorkbenchWindow::WorkbenchWindow(Workbench &workbench)
-    : workbench_(workbench), pane_place_(new QWidget), tabs_(new QTabWidget) {
+    : workbench_(workbench), pane_place_(new QWidget), tabs_(new QTabWidget), status_(new QLabel("Ready")) {
   setWindowTitle("Config Workbench");
   resize(1000, 640);
   auto *splitter = new QSplitter(this);
@@ -43,7 +44,7 @@ WorkbenchWindow::WorkbenchWindow(Workbench &workbench)
   file->addAction("E&xit", this, [this] { close(); });
   window_menu_ = menuBar()->addMenu("&Window");
   fill_window_menu();
-  statusBar()->showMessage("Ready");
+  statusBar()->addWidget(status_, 1);
 
   workbench_.FramesChanged = [this] { follow_frames(); };
   workbench_.set_main_window_handle(static_cast<int32_t>(winId()));
@@ -54,7 +55,7 @@ void WorkbenchWindow::start() {
   if (PlugInFrame *pane = workbench_.pane(); pane != nullptr && pane->form() != nullptr) {
     pane_place_->layout()->addWidget(new FormHolder(*pane->form(), pane_place_));
   }
-  if (!workbench_.status_text().empty()) statusBar()->showMessage(forms::qt_host::from_1252(workbench_.status_text()));
+  show_status();
   follow_frames();
 }
 
@@ -90,8 +91,12 @@ void WorkbenchWindow::follow_frames() {
   pages_ = std::move(kept);
   if (auto current = pages_.find(workbench_.current()); current != pages_.end()) tabs_->setCurrentWidget(current->second);
   fill_window_menu();
-  if (!workbench_.status_text().empty()) statusBar()->showMessage(forms::qt_host::from_1252(workbench_.status_text()));
+  show_status();
   following_ = false;
+}
+
+void WorkbenchWindow::show_status() {
+  if (!workbench_.status_text().empty()) status_->setText(forms::qt_host::from_1252(workbench_.status_text()));
 }
 
 void WorkbenchWindow::fill_window_menu() {

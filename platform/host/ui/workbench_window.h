@@ -8,6 +8,7 @@
 
 #include "host/workbench.h"
 
+class QLabel;
 class QMenu;
 class QTabWidget;
 
@@ -27,11 +28,15 @@ class WorkbenchWindow final : public QMainWindow {
   void follow_frames();
   void fill_window_menu();
   PlugInFrame *frame_of_tab(int index) const;
+  // Shows the workbench's status text, if it has one.
+  void show_status();
 
   Workbench &workbench_;
   QWidget *pane_place_;
   QTabWidget *tabs_;
   QMenu *window_menu_;
+  // A label, not a status bar message: a message is cleared as soon as a menu is opened.
+  QLabel *status_;
   std::map<PlugInFrame *, QWidget *> pages_;
   bool following_ = false;
 };
