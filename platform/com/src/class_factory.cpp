@@ -41,6 +41,17 @@ std::string program_path() {
 
 namespace detail {
 
+int register_library(std::span<const ClassInfo *const> classes, const std::string &library, RegistrationStep step,
+                     bool remove) {
+  const auto ok = settings::Status::ok;
+  if (remove) {
+    bool own_removed = step == nullptr || step(true) == ok;
+    return register_classes(classes, library, true) == ok && own_removed ? 0 : 1;
+  }
+  if (register_classes(classes, library, false) != ok) return 1;
+  return step == nullptr || step(false) == ok ? 0 : 1;
+}
+
 IClassFactory *class_object(std::span<const ClassInfo *const> classes, const Guid &clsid) {
   for (const ClassInfo *info : classes) {
     if (info->registration.clsid == clsid) return factory_of(*info).detach();

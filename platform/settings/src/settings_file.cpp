@@ -279,4 +279,31 @@ Status read_snapshot(Scope scope, std::shared_ptr<const Snapshot> &snapshot) {
   return Status::ok;
 }
 
+Status import_file(Scope scope, const std::string &path) {
+  std::string contents;
+  ReadResult read = read_file(path, contents);
+  if (read == ReadResult::missing) return Status::missing;
+  if (read == ReadResult::failed) return Status::unreadable;
+  Changes changes;
+  std::string key;
+  const bool well_formed = walk_lines(
+      contents,
+      [&](std::string_view name) {
+        key = name;
+        changes.create_key(key);
+      },
+      [&](std::string_view name, std::string_view text, bool quoted) {
+        Value value = decode_value(text, quoted);
+        if (value.type == ValueType::dword) {
+          changes.set_dword(key, name, value.number);
+        } else if (value.type == ValueType::binary) {
+          changes.set_binary(key, name, value.bytes);
+        } else {
+          changes.set_value(key, name, value.text);
+        }
+      });
+  if (!well_formed) return Status::unreadable;
+  return apply(scope, changes);
+}
+
 }  // namespace settings

@@ -218,3 +218,29 @@ TEST_F(SettingsWriter, AFailedWriteKeepsTheOldFile) {
 }
 
 }  // namespace
+
+TEST_F(SettingsWriter, ImportsAFileWithItsTypesAndKeepsTheOtherKeys) {
+  settings::Changes changes;
+  changes.set_value("Software\\Kept", "a", "1");
+  changes.set_value("Software\\Shared", "old", "x");
+  ASSERT_EQ(Status::ok, settings::apply(Scope::machine, changes));
+  dir_.write("install.ini",
+             "# installation data\r\n[Software\\Shared]\r\nname=text\r\nn=dword:0000001e\r\nb=hex:01,ff\r\n"
+             "q=\"hex:00\"\r\n[Software\\Empty]\r\n");
+  ASSERT_EQ(Status::ok, settings::import_file(Scope::machine, dir_ / "install.ini"));
+  settings::Key shared;
+  ASSERT_EQ(Status::ok, settings::open_key(Scope::machine, "Software\\Shared", shared));
+  EXPECT_EQ(shared.value("old"), "x");
+  EXPECT_EQ(shared.typed_value("name")->text, "text");
+  EXPECT_EQ(shared.typed_value("n")->number, 0x1eu);
+  EXPECT_EQ(shared.typed_value("b")->bytes, (std::vector<uint8_t>{0x01, 0xff}));
+  EXPECT_EQ(shared.typed_value("q")->type, settings::ValueType::string);
+  EXPECT_EQ(value("Software\\Kept", "a"), "1");
+  EXPECT_EQ(subkeys("Software"), (std::vector<std::string>{"Kept", "Shared", "Empty"}));
+
+  dir_.write("bad.ini", "[Software\\Shared]\nno equals sign\n");
+  std::string before = machine_text();
+  EXPECT_EQ(Status::unreadable, settings::import_file(Scope::machine, dir_ / "bad.ini"));
+  EXPECT_EQ(Status::missing, settings::import_file(Scope::machine, dir_ / "none.ini"));
+  EXPECT_EQ(machine_text(), before);
+}

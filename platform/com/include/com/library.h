@@ -6,6 +6,12 @@
 //
 //   const com::ClassInfo holder_class{{...registration...}, &com::create_object<Holder>};
 //   QV_COM_LIBRARY(&holder_class, &notifier_class)
+//
+// A library whose installation keeps settings of its own beside its classes names a step that
+// writes them (remove false, after the classes) and removes them (remove true, before them):
+//
+//   settings::Status write_own_settings(bool remove);
+//   QV_COM_LIBRARY_WITH_STEP(&write_own_settings, &holder_class)
 #pragma once
 
 #include <span>
@@ -22,7 +28,14 @@ settings::Status register_classes(std::span<const ClassInfo *const> classes, con
 // The absolute path of the running program, which a local server registers.
 std::string program_path();
 
+// The library's own step of its registration and unregistration.
+using RegistrationStep = settings::Status (*)(bool remove);
+
 namespace detail {
+// Writes the classes' entries and then runs the library's own step (null for none); removes in
+// the opposite order. 0, or 1 when the settings failed.
+int register_library(std::span<const ClassInfo *const> classes, const std::string &library, RegistrationStep step,
+                     bool remove);
 IClassFactory *class_object(std::span<const ClassInfo *const> classes, const Guid &clsid);
 // The absolute path of the library that holds address.
 std::string library_path(const void *address);
@@ -30,7 +43,9 @@ std::string library_path(const void *address);
 
 }  // namespace com
 
-#define QV_COM_LIBRARY(...)                                                                                 \
+#define QV_COM_LIBRARY(...) QV_COM_LIBRARY_WITH_STEP(nullptr, __VA_ARGS__)
+
+#define QV_COM_LIBRARY_WITH_STEP(step, ...)                                                                 \
   namespace {                                                                                               \
   const ::com::ClassInfo *const qvcom_library_classes[] = {__VA_ARGS__};                                    \
   }                                                                                                         \
@@ -38,10 +53,10 @@ std::string library_path(const void *address);
     return ::com::detail::class_object(qvcom_library_classes, *clsid);                                      \
   }                                                                                                         \
   extern "C" [[gnu::visibility("default")]] int qvcom_register_server() {                                   \
-    return ::com::register_classes(qvcom_library_classes, ::com::detail::library_path(qvcom_library_classes), \
-                                   false) == ::settings::Status::ok ? 0 : 1;                                \
+    return ::com::detail::register_library(qvcom_library_classes,                                           \
+                                           ::com::detail::library_path(qvcom_library_classes), step, false); \
   }                                                                                                         \
   extern "C" [[gnu::visibility("default")]] int qvcom_unregister_server() {                                 \
-    return ::com::register_classes(qvcom_library_classes, ::com::detail::library_path(qvcom_library_classes), \
-                                   true) == ::settings::Status::ok ? 0 : 1;                                 \
+    return ::com::detail::register_library(qvcom_library_classes,                                           \
+                                           ::com::detail::library_path(qvcom_library_classes), step, true);  \
   }

@@ -135,6 +135,11 @@ class Changes {
 // that the changes do not touch stay as they were. unreadable leaves a malformed file alone.
 Status apply(Scope scope, const Changes &changes);
 
+// Merges every key and value of a file in the settings syntax (a product's installation data)
+// into the scope, each value with its type; the scope's other keys stay. missing when the file
+// is not there, unreadable when it cannot be read or a line of it is malformed.
+Status import_file(Scope scope, const std::string &path);
+
 // The names of the direct subkeys of key_path (an empty path for the top keys), in the order of
 // the file, each once; a key that only deeper keys imply counts too.
 Status subkeys(Scope scope, std::string_view key_path, std::vector<std::string> &names);
