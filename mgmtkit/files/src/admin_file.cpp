@@ -12,6 +12,14 @@ LineFile read_file(const std::string &path) {
   return file;
 }
 
+// Opens a change that keeps lines of the old file, which must be there with at least
+// `needed` lines.
+Result open_kept_lines(FileUpdate &update, size_t needed, Result too_short) {
+  if (!update.Open()) return admin_temp_file_failed;
+  if (!update.old_file().exists) return admin_file_missing;
+  return update.old_file().lines.size() < needed ? too_short : changed;
+}
+
 }  // namespace
 
 std::optional<std::string> SecurityFiles::AdminLine(const LineFile &file, size_t index, std::string_view key) const {
@@ -63,10 +71,8 @@ Result SecurityFiles::SetVerificationType(int16_t type) const {
     if (!third) return verification_encryption_failed;
   }
   FileUpdate update(admin_path_);
-  if (!update.Open()) return admin_temp_file_failed;
-  if (!update.old_file().exists) return admin_file_missing;
+  if (Result opened = open_kept_lines(update, 2, verification_read_failed); opened != changed) return opened;
   const std::vector<Line> &old = update.old_file().lines;
-  if (old.size() < 2) return verification_read_failed;
   update.Copy(old[0]);
   update.Copy(old[1]);
   if (third) update.Add(*third);
@@ -77,10 +83,8 @@ Result SecurityFiles::SetSecurity(bool enable) const {
   std::optional<std::string> second = cipher_.EncipherLine(enable ? security_enabled : security_disabled, keys_.security);
   if (!second) return security_encryption_failed;
   FileUpdate update(admin_path_);
-  if (!update.Open()) return admin_temp_file_failed;
-  if (!update.old_file().exists) return admin_file_missing;
+  if (Result opened = open_kept_lines(update, 3, security_read_failed); opened != changed) return opened;
   const std::vector<Line> &old = update.old_file().lines;
-  if (old.size() < 3) return security_read_failed;
   update.Copy(old[0]);
   update.Add(*second);
   update.Copy(old[2]);
