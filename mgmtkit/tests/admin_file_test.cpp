@@ -147,5 +147,21 @@ TEST_F(AdminFile, TheFilesAreFoundInAnyCaseOfTheirNames) {
   EXPECT_STREQ(std::getenv("QORV"), "/opt/qorv");
 }
 
+TEST_F(AdminFile, LinesEndedWithLineFeedsAloneAreReadAndKeptAsTheyAre) {
+  std::string text = admin_text(password, security_disabled, system_users);
+  std::erase(text, '\r');
+  write_admin(text);
+  EXPECT_EQ(lib_->VerifyAdminPassword(password), 1);
+  EXPECT_EQ(security(), 0);
+  EXPECT_EQ(verification_type(), 1);
+  EXPECT_EQ(set_security(1), success);
+  std::vector<Line> old = SplitLines(text), lines = SplitLines(admin_file());
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].text + lines[0].end, old[0].text + "\n");
+  EXPECT_EQ(lines[1].end, "\r\n");
+  EXPECT_EQ(lines[2].text + lines[2].end, old[2].text + "\n");
+  EXPECT_EQ(security(), 1);
+}
+
 }  // namespace
 }  // namespace mgmtkit::testing

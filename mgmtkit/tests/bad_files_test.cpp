@@ -3,7 +3,7 @@
 namespace mgmtkit::testing {
 namespace {
 
-class BadFiles : public AdminFixture {
+class SecurityBadFiles : public AdminFixture {
  protected:
   // Malformed files, each beside a sound copy of the other file.
   std::vector<std::pair<std::string, std::string>> bad_files() const {
@@ -22,7 +22,7 @@ class BadFiles : public AdminFixture {
   }
 };
 
-TEST_F(BadFiles, ABadAdminFileVerifiesNothingAndAnswersTheDefaults) {
+TEST_F(SecurityBadFiles, ABadAdminFileVerifiesNothingAndAnswersTheDefaults) {
   for (const auto &[what, bytes] : bad_files()) {
     write_admin(bytes);
     EXPECT_EQ(lib_->VerifyAdminPassword(password), 0) << what;
@@ -34,7 +34,7 @@ TEST_F(BadFiles, ABadAdminFileVerifiesNothingAndAnswersTheDefaults) {
   }
 }
 
-TEST_F(BadFiles, AChangeOfABadUserFileRefusesOrKeepsEveryEarlierLine) {
+TEST_F(SecurityBadFiles, AChangeOfABadUserFileRefusesOrKeepsEveryEarlierLine) {
   write_admin(admin_text());
   for (const auto &[what, bytes] : bad_files()) {
     const std::vector<Line> old = SplitLines(bytes);

@@ -15,15 +15,15 @@ class NoTemporaryFiles : public UpdateEnv {
   int asked = 0;
 };
 
-class Failures : public AdminFixture {
+class SecurityFailures : public AdminFixture {
  protected:
-  Failures() {
+  SecurityFailures() {
     write_admin(admin_text());
     write_users({{"Operator1", "pw"}, {"Operator2", "pw2"}});
     admin_before_ = admin_file();
     operators_before_ = operator_file();
   }
-  ~Failures() override { SetUpdateEnv(nullptr); }
+  ~SecurityFailures() override { SetUpdateEnv(nullptr); }
 
   void expect_files_unchanged(const std::string &what) const {
     EXPECT_EQ(admin_file(), admin_before_) << what;
@@ -36,7 +36,7 @@ class Failures : public AdminFixture {
   std::string admin_before_, operators_before_;
 };
 
-TEST_F(Failures, ATemporaryFileThatCannotBeMadeChangesNothing) {
+TEST_F(SecurityFailures, ATemporaryFileThatCannotBeMadeChangesNothing) {
   NoTemporaryFiles refusing;
   SetUpdateEnv(&refusing);
   const struct {
@@ -60,7 +60,7 @@ TEST_F(Failures, ATemporaryFileThatCannotBeMadeChangesNothing) {
   EXPECT_EQ(refusing.asked, 6);
 }
 
-TEST_F(Failures, TextsLongerThanALineAreRefusedWithNothingWritten) {
+TEST_F(SecurityFailures, TextsLongerThanALineAreRefusedWithNothingWritten) {
   const std::string longest(text_limit, 'n'), too_long(text_limit + 1, 'n');
   EXPECT_EQ(outcome_of(lib_->SetAdminPassword(password, too_long)),
             failure(-2, "Administrator password encryption failed"));
@@ -79,7 +79,7 @@ TEST_F(Failures, TextsLongerThanALineAreRefusedWithNothingWritten) {
   EXPECT_EQ(lib_->VerifyAdminPassword(longest), 1);
 }
 
-TEST_F(Failures, APathLongerThanTheFilesTakeFailsEveryMember) {
+TEST_F(SecurityFailures, APathLongerThanTheFilesTakeFailsEveryMember) {
   std::string deep = "d";
   while (app_.path().size() + deep.size() + std::string("/\\admin\\admin.dat").size() <= path_limit) deep += "/d";
   app_.write(deep + "/admin/admin.dat", admin_text());
@@ -90,7 +90,7 @@ TEST_F(Failures, APathLongerThanTheFilesTakeFailsEveryMember) {
   expect_files_unchanged("long path");
 }
 
-TEST_F(Failures, WithoutAdminRetValTheChangesFailWith429) {
+TEST_F(SecurityFailures, WithoutAdminRetValTheChangesFailWith429) {
   settings::Changes changes;
   changes.remove_key("Software\\Classes\\CLSID\\{9AFDD575-E389-11D1-AFAE-00C04FD8E2D5}");
   ASSERT_EQ(settings::Status::ok, settings::apply(settings::Scope::machine, changes));
@@ -104,7 +104,7 @@ TEST_F(Failures, WithoutAdminRetValTheChangesFailWith429) {
   EXPECT_EQ(lib_->VerifyAdminPassword(password), 1);
 }
 
-TEST_F(Failures, WithoutTheCipherValuesEveryMemberFails) {
+TEST_F(SecurityFailures, WithoutTheCipherValuesEveryMemberFails) {
   settings::Changes changes;
   changes.delete_value(cipher_settings_key, "Material");
   ASSERT_EQ(settings::Status::ok, settings::apply(settings::Scope::machine, changes));

@@ -9,7 +9,7 @@
 namespace mgmtkit::testing {
 namespace {
 
-class Registration : public AdminFixture {
+class SecurityRegistration : public AdminFixture {
  protected:
   static bool has_key(const std::string &path) {
     settings::Key key;
@@ -32,7 +32,7 @@ class Registration : public AdminFixture {
   }
 };
 
-TEST_F(Registration, RegistrationWritesTheClassesAndAdminAppAndUnregistrationRemovesThem) {
+TEST_F(SecurityRegistration, RegistrationWritesTheClassesAndAdminAppAndUnregistrationRemovesThem) {
   const std::string data_lib = "Software\\Classes\\CLSID\\{BA2CB938-C99F-11D1-AF87-00C04FD8E2D5}";
   const std::string ret_val = "Software\\Classes\\CLSID\\{9AFDD575-E389-11D1-AFAE-00C04FD8E2D5}";
   EXPECT_EQ(value(data_lib, "@"), "Haldrex Quorvane AdminDataLib Class");
@@ -54,7 +54,7 @@ TEST_F(Registration, RegistrationWritesTheClassesAndAdminAppAndUnregistrationRem
   EXPECT_EQ(value(admin_app_key, "Stale"), std::nullopt);
 }
 
-TEST_F(Registration, UnregistrationRemovesEverythingItWrote) {
+TEST_F(SecurityRegistration, UnregistrationRemovesEverythingItWrote) {
   std::optional<std::string> library =
       value("Software\\Classes\\CLSID\\{BA2CB938-C99F-11D1-AF87-00C04FD8E2D5}\\InprocServer32", "@");
   ASSERT_TRUE(library);
@@ -73,7 +73,7 @@ TEST_F(Registration, UnregistrationRemovesEverythingItWrote) {
   EXPECT_EQ(error_of([] { com::CreateObject("Pellory.AdminDataLib"); }), com::err::cannot_create);
 }
 
-TEST_F(Registration, ClientsReachTheClassesByProgIdAndLateBinding) {
+TEST_F(SecurityRegistration, ClientsReachTheClassesByProgIdAndLateBinding) {
   write_admin(admin_text());
   com::Variant lib = com::CreateObject("Pellory.AdminDataLib");
   com::let(lib, "QvappDir", app_.path());
@@ -100,7 +100,7 @@ TEST_F(Registration, ClientsReachTheClassesByProgIdAndLateBinding) {
             com::error_number(com::CONNECT_E_NOCONNECTION));
 }
 
-TEST_F(Registration, VerboseIsReadAtCreationAndWrittenOnlyToAnExistingKey) {
+TEST_F(SecurityRegistration, VerboseIsReadAtCreationAndWrittenOnlyToAnExistingKey) {
   EXPECT_EQ(lib_->get_Verbose(), 0);
   EXPECT_EQ(error_of([&] { lib_->put_Verbose(1); }), com::E_FAIL);
   EXPECT_EQ(lib_->get_Verbose(), 1);

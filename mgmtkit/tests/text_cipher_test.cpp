@@ -12,7 +12,7 @@ namespace {
 using mgmtkit::Bytes;
 using mgmtkit::TextCipher;
 
-class TextCipherTest : public com::testing::ComTest {
+class SecurityCipher : public com::testing::ComTest {
  protected:
   mgmtkit::CipherValues values_ = load();
   TextCipher cipher_{values_.tables};
@@ -29,7 +29,7 @@ class TextCipherTest : public com::testing::ComTest {
   }
 };
 
-TEST_F(TextCipherTest, TextsUpToFortyCharactersRoundTripUnderEveryKey) {
+TEST_F(SecurityCipher, TextsUpToFortyCharactersRoundTripUnderEveryKey) {
   const std::string alphabet = "The quick brown fox: 0123456789 !\"#$%&'()*+,-./ \xe4\xf6\xfc";
   for (const std::string &key : all_keys()) {
     for (size_t length = 0; length <= mgmtkit::text_limit; ++length) {
@@ -43,7 +43,7 @@ TEST_F(TextCipherTest, TextsUpToFortyCharactersRoundTripUnderEveryKey) {
   }
 }
 
-TEST_F(TextCipherTest, BlocksHoldUpperCaseTextsCutToThirtyTwo) {
+TEST_F(SecurityCipher, BlocksHoldUpperCaseTextsCutToThirtyTwo) {
   const struct {
     std::string text, plain;
     bool has_zero;
@@ -65,7 +65,7 @@ TEST_F(TextCipherTest, BlocksHoldUpperCaseTextsCutToThirtyTwo) {
   EXPECT_EQ(cipher_.MakeBlock("pw"), cipher_.MakeBlock("PW"));
 }
 
-TEST_F(TextCipherTest, DecodingSkipsSeparatorsAndLowerCaseAndCountsItsBytes) {
+TEST_F(SecurityCipher, DecodingSkipsSeparatorsAndLowerCaseAndCountsItsBytes) {
   const std::string line = cipher_.EncipherLine("ENABLE QV SECURITY", values_.keys.security).value();
   std::string spaced, lower;
   for (size_t i = 0; i < line.size(); ++i) {
@@ -94,7 +94,7 @@ TEST_F(TextCipherTest, DecodingSkipsSeparatorsAndLowerCaseAndCountsItsBytes) {
 
 // The installation's values and the alphabet are part of the files: these lines must read the
 // same in every build, or existing files become unreadable.
-TEST_F(TextCipherTest, GoldenLinesNeverChange) {
+TEST_F(SecurityCipher, GoldenLinesNeverChange) {
   const mgmtkit::CipherKeys &keys = values_.keys;
   EXPECT_EQ(cipher_.EncipherLine("SECRET", keys.admin).value(), "F0UTIFNT28");
   EXPECT_EQ(cipher_.EncipherLine("ENABLE QV SECURITY", keys.security).value(), "M0VWK5TSZ3JMDGIHVB0RMDWQG0BLF");
@@ -102,7 +102,7 @@ TEST_F(TextCipherTest, GoldenLinesNeverChange) {
   EXPECT_EQ(cipher_.EncipherBlock("pw", "Operator1"), "GT0EUEUJMHGL3QKB5M2SXH0JQQFS48SG8W02D1SVWXXHQJIR7FUI");
 }
 
-TEST_F(TextCipherTest, LengthTablesThatLeaveThePoolAreRefused) {
+TEST_F(SecurityCipher, LengthTablesThatLeaveThePoolAreRefused) {
   std::array<uint8_t, 16> lengths{};
   lengths.fill(43);
   EXPECT_TRUE(mgmtkit::ValidLengthTable(lengths));  // 255 + 43 + 7 * 43 = 599
@@ -117,7 +117,7 @@ TEST_F(TextCipherTest, LengthTablesThatLeaveThePoolAreRefused) {
   EXPECT_FALSE(mgmtkit::ValidLengthTable(lengths));
 }
 
-TEST_F(TextCipherTest, MissingOrWrongValuesAreNamed) {
+TEST_F(SecurityCipher, MissingOrWrongValuesAreNamed) {
   const struct {
     const char *name;
     std::vector<uint8_t> binary;
