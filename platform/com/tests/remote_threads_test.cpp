@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include <atomic>
 #include <thread>
@@ -97,6 +98,40 @@ TEST_F(RemoteThreads, AMalformedFrameClosesOnlyItsOwnConnection) {
     EXPECT_EQ(11u, received.size());
     EXPECT_NE(0, com::CLng(com::call(hub, "ProcessId")));
   }
+}
+
+// A frame that claims the largest length there is ends its connection; the hub neither answers
+// nor sets memory aside for it, and goes on serving others.
+TEST_F(RemoteThreads, AFrameThatClaimsFourGibibytesClosesItsConnection) {
+  Variant hub = com::CreateObject(hub_test);
+  const auto hub_process = static_cast<pid_t>(com::CLng(com::call(hub, "ProcessId")));
+  std::string path = environment_.runtime_dir() + "/" + hub_clsid.text() + ".sock";
+  com::remote::FrameWriter hello;
+  hello.u8(1);
+  hello.u16(com::remote::protocol_version);
+  hello.u32(static_cast<uint32_t>(::getpid()));
+  std::vector<uint8_t> claim = {0xff, 0xff, 0xff, 0xff};
+  claim.resize(1 << 16, 'x');
+  com::remote::Fd raw = com::remote::connect_to(path);
+  ASSERT_TRUE(raw);
+  ASSERT_TRUE(com::remote::write_all(raw.get(), hello.finish(), nullptr));
+  ASSERT_TRUE(com::remote::write_all(raw.get(), claim, nullptr));
+  char byte;
+  ssize_t got;
+  std::string received;
+  while ((got = ::recv(raw.get(), &byte, 1, 0)) > 0) received += byte;
+  EXPECT_EQ(0, got);
+  EXPECT_EQ(11u, received.size());  // the hub's greeting alone
+  EXPECT_EQ(hub_process, static_cast<pid_t>(com::CLng(com::call(hub, "ProcessId"))));
+  // The most the hub's memory ever held, in kB.
+  std::ifstream status("/proc/" + std::to_string(hub_process) + "/status");
+  std::string line;
+  long peak_kb = -1;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) peak_kb = std::stol(line.substr(6));
+  }
+  ASSERT_GE(peak_kb, 0);
+  EXPECT_LT(peak_kb, 512 * 1024);
 }
 
 TEST_F(RemoteThreads, TheMultithreadedClassTakesConcurrentCallsAndItsWorkerFiresToAnotherProcess) {

@@ -164,4 +164,112 @@ TEST(WireFrames, ALengthAboveTheLimitIsRefused) {
   EXPECT_THROW(buffer.next(), WireError);
 }
 
+TEST(WireValues, ArraysOfEveryElementTypeComeBackElementForElement) {
+  struct Case {
+    VarType element;
+    std::vector<Variant> values;
+  } cases[] = {
+      {VarType::Long, {int32_t{-2147483647 - 1}, int32_t{7}}},
+      {VarType::Integer, {int16_t{-32768}, int16_t{5}}},
+      {VarType::Byte, {uint8_t{0}, uint8_t{255}}},
+      {VarType::Single, {1.5f, -0.25f}},
+      {VarType::Double, {0.1, -1e300}},
+      {VarType::Date, {Variant::date(45000.5), Variant::date(-1.25)}},
+      {VarType::Boolean, {true, false}},
+      {VarType::String, {"", std::string("a\0b", 3)}},
+      {VarType::Variant, {int32_t{3}, "x"}},
+  };
+  for (const Case &c : cases) {
+    // Two dimensions with the second value in the far corner, and an array without elements.
+    com::Array array(c.element, {{-1, 1}, {3, 4}});
+    array.set({-1, 3}, c.values[0]);
+    array.set({1, 4}, c.values[1]);
+    Variant back = round_trip(Variant(array));
+    ASSERT_EQ(Variant(array).vartype(), back.vartype());
+    for (int64_t i = 0; i < array.size(); ++i) {
+      EXPECT_EQ(array.at(i).vartype(), back.array().at(i).vartype());
+      EXPECT_EQ(com::CStr(array.at(i)), com::CStr(back.array().at(i))) << static_cast<int>(c.element) << " " << i;
+    }
+    Variant empty = round_trip(Variant(com::Array(c.element, {{0, -1}})));
+    EXPECT_EQ(0, empty.array().size());
+    EXPECT_EQ(-1, empty.array().ubound());
+  }
+}
+
+// A cut anywhere in a value ends inside it; a table of string lengths that claims more bytes than
+// follow, and a run of numbers shorter than its count, are refused before anything is made.
+TEST(WireValues, TruncatedAndInconsistentArraysAreRefused) {
+  NoObjects objects;
+  com::Array mixed(VarType::Variant, {{0, 3}});
+  mixed.set({0}, Variant(com::Array::of_strings({"one", "", "three"})));
+  mixed.set({1}, Variant(com::Array::of(VarType::Double, {1.0, 2.0})));
+  mixed.set({2}, "text");
+  mixed.set({3}, Variant(com::Array::of(VarType::Boolean, {true})));
+  FrameWriter out;
+  write_variant(out, Variant(mixed), objects);
+  const std::string whole = payload_of(out);
+  for (size_t cut = 0; cut < whole.size(); ++cut) {
+    FrameReader in(std::string_view(whole).substr(0, cut));
+    EXPECT_THROW(read_variant(in, objects), WireError) << cut;
+  }
+
+  auto frame = [](auto fill) {
+    FrameWriter writer;
+    fill(writer);
+    return payload_of(writer);
+  };
+  std::vector<std::string> bad = {
+      // Two strings whose lengths add up past the three bytes that follow.
+      frame([](FrameWriter &w) { w.u16(0x2008); w.u8(1); w.i32(0); w.i32(1); w.u32(3); w.u32(0xFFFFFFFF); w.run("abc", 3); }),
+      frame([](FrameWriter &w) { w.u16(0x2008); w.u8(1); w.i32(0); w.i32(1); w.u32(2); w.u32(2); w.run("abc", 3); }),
+      // A thousand Longs in four bytes; a million Doubles in two dimensions of a thousand.
+      frame([](FrameWriter &w) { w.u16(0x2003); w.u8(1); w.i32(1); w.i32(1000); w.i32(7); }),
+      frame([](FrameWriter &w) { w.u16(0x2005); w.u8(2); w.i32(1); w.i32(1000); w.i32(1); w.i32(1000); w.f64(1); }),
+  };
+  for (const std::string &payload : bad) {
+    FrameReader in(payload);
+    EXPECT_THROW(read_variant(in, objects), WireError);
+  }
+  // A Boolean element is True or False whatever number the peer sent.
+  std::string raw = frame([](FrameWriter &w) { w.u16(0x200B); w.u8(1); w.i32(0); w.i32(0); w.i16(5); });
+  FrameReader in(raw);
+  EXPECT_EQ(com::vb_true, read_variant(in, objects).array().get({0}).raw_boolean());
+}
+
+TEST(WireFrames, AFrameThatClaimsFourGibibytesIsRefused) {
+  auto [a, b] = socket_pair();
+  std::vector<uint8_t> claim = {0xff, 0xff, 0xff, 0xff};
+  claim.resize(4096, 'x');
+  ASSERT_TRUE(write_all(a.get(), claim, nullptr));
+  FrameBuffer buffer;
+  ASSERT_TRUE(buffer.fill(b.get()));
+  EXPECT_THROW(buffer.next(), WireError);
+}
+
+// Frames come whole however the bytes arrive, and a frame handed out stays as it was while the
+// buffer goes on reading the next ones into its place.
+TEST(WireFrames, FramesSplitAnyhowComeWholeAndStayWhileLaterOnesArrive) {
+  auto [a, b] = socket_pair();
+  std::vector<std::string> sent = {"", "x", std::string(200000, 'y'), "last"};
+  std::vector<uint8_t> stream;
+  for (const std::string &payload : sent) {
+    FrameWriter out;
+    out.run(payload.data(), payload.size());
+    const std::vector<uint8_t> &frame = out.finish();
+    stream.insert(stream.end(), frame.begin(), frame.end());
+  }
+  FrameBuffer buffer;
+  std::vector<Frame> received;
+  for (size_t at = 0; at < stream.size();) {
+    size_t piece = std::min<size_t>(at < 1000 ? 3 : 50000, stream.size() - at);
+    ASSERT_TRUE(write_all(a.get(), std::vector<uint8_t>(stream.begin() + at, stream.begin() + at + piece), nullptr));
+    at += piece;
+    ASSERT_TRUE(buffer.fill(b.get()));
+    while (std::optional<Frame> frame = buffer.next()) received.push_back(*frame);
+  }
+  ASSERT_EQ(sent.size(), received.size());
+  for (size_t i = 0; i < sent.size(); ++i) EXPECT_EQ(sent[i], received[i].bytes()) << i;
+  EXPECT_TRUE(buffer.empty());
+}
+
 }  // namespace

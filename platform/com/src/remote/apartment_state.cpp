@@ -3,7 +3,6 @@
 // timer for waits with a deadline.
 #include "remote/apartment_state.h"
 
-#include <poll.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/timerfd.h>
@@ -223,20 +222,13 @@ bool Apartment::serve_events(int timeout_ms) {
   return count > 0;
 }
 
-void Apartment::block(bool in_call, std::optional<Clock::time_point> deadline) {
+void Apartment::arm_timer(std::optional<Clock::time_point> deadline) {
   if (deadline) {
     auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(*deadline - Clock::now());
     itimerspec when{};
     when.it_value.tv_sec = left.count() > 0 ? left.count() / 1000000000 : 0;
     when.it_value.tv_nsec = left.count() > 0 ? left.count() % 1000000000 : 1;
     ::timerfd_settime(timer_.get(), 0, &when, nullptr);
-  }
-  if (hook_) {
-    hook_(epoll_.get(), in_call);
-  } else {
-    pollfd wait{epoll_.get(), POLLIN, 0};
-    while (::poll(&wait, 1, -1) < 0 && errno == EINTR) {
-    }
   }
 }
 
@@ -250,10 +242,18 @@ bool Apartment::wait_until(const std::function<bool()> &done, bool in_call, std:
     run_posted();
     if (done()) return true;
     if (deadline && Clock::now() >= *deadline) return false;
+    arm_timer(deadline);
+    if (!hook_) {
+      // Sleeps in the epoll set itself and serves what woke it; the queues are looked at again
+      // before the next sleep.
+      serve_events(-1);
+      continue;
+    }
     // A wake-up read here may announce work queued since the queues were looked at: look again
-    // before sleeping, or the wait would sleep on work it already took the signal of.
+    // before handing the sleep to the hook, or it would sleep on work it already took the
+    // signal of.
     if (serve_events(0)) continue;
-    block(in_call, deadline);
+    hook_(epoll_.get(), in_call);
     serve_events(0);
   }
 }
@@ -274,8 +274,10 @@ Completion::Completion() {
 void Completion::complete() {
   if (home_ != nullptr) {
     Apartment *home = home_;
+    // On the home thread itself the wait looks at done before it sleeps again.
+    bool at_home = home->is_home();
     done_.store(true, std::memory_order_release);
-    home->wake();
+    if (!at_home) home->wake();
     return;
   }
   std::lock_guard lock(mutex_);

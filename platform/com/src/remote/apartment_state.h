@@ -98,7 +98,8 @@ class Apartment {
   bool take(std::deque<std::function<void()>> &queue, std::function<void()> &work);
   void run_delivered();
   void run_posted();
-  void block(bool in_call, std::optional<Clock::time_point> deadline);
+  // Sets the timer of the epoll set to the deadline, when there is one.
+  void arm_timer(std::optional<Clock::time_point> deadline);
   void close_all();
 
   ApartmentKind kind_;

@@ -62,9 +62,9 @@ struct RefCell {
   std::string text;
   Ptr<IDispatch> object;
 
-  Variant refer(RefMode mode, const Variant &value) {
+  Variant refer(RefMode mode, Variant &&value) {
     if (mode == ref_variant) {
-      any = value;
+      any = std::move(value);
       return Variant::ref(any);
     }
     switch (value.type()) {
@@ -76,7 +76,7 @@ struct RefCell {
       case VarType::Double: dbl = value.number(); return Variant::ref(dbl);
       case VarType::String: text = value.str(); return Variant::ref(text);
       case VarType::Object: object = value.object(); return Variant::ref(object);
-      default: any = value; return Variant::ref(any);
+      default: any = std::move(value); return Variant::ref(any);
     }
   }
 };
@@ -116,11 +116,16 @@ Ptr<IDispatch> copy_by_value(const Guid &clsid, const Variant &state) {
   }
 }
 
+// A frame's storage kept for the next frames is at most this large, so that one large call does
+// not hold its memory for the life of the connection.
+constexpr size_t max_spare_bytes = size_t{4} << 20;
+constexpr size_t max_spares = 4;
+
 }  // namespace
 
 struct Connection::Pending {
   Completion done;
-  std::string payload;
+  Frame payload;
   bool replied = false;
   bool dead = false;
 };
@@ -143,7 +148,7 @@ std::shared_ptr<Connection> Connection::open(Fd fd, Side side) {
   hello.u32(static_cast<uint32_t>(::getpid()));
   // The greeting goes before anything is read: in a multithreaded apartment the reader may
   // otherwise serve the peer's first call and answer it ahead of the greeting.
-  if (!connection->send(hello.finish())) {
+  if (!connection->send(hello)) {
     connection->close();
     return connection;
   }
@@ -165,11 +170,28 @@ void Connection::set_on_change(std::function<void()> on_change) {
   lifetime().on_change = std::move(on_change);
 }
 
-bool Connection::send(const std::vector<uint8_t> &frame) {
-  if (closed()) return false;
-  std::lock_guard lock(write_mutex_);
-  bool reads_here = apartment_.single() && apartment_.is_home();
-  return write_all(fd_.get(), frame, reads_here ? &in_ : nullptr);
+FrameWriter Connection::writer() {
+  std::lock_guard lock(spare_mutex_);
+  if (spare_.empty()) return FrameWriter();
+  FrameWriter out(std::move(spare_.back()));
+  spare_.pop_back();
+  return out;
+}
+
+bool Connection::send(FrameWriter &frame) {
+  const std::vector<uint8_t> &bytes = frame.finish();
+  bool sent = false;
+  if (!closed()) {
+    std::lock_guard lock(write_mutex_);
+    bool reads_here = apartment_.single() && apartment_.is_home();
+    sent = write_all(fd_.get(), bytes, reads_here ? &in_ : nullptr);
+  }
+  std::vector<uint8_t> storage = frame.release();
+  if (storage.capacity() <= max_spare_bytes) {
+    std::lock_guard lock(spare_mutex_);
+    if (spare_.size() < max_spares) spare_.push_back(std::move(storage));
+  }
+  return sent;
 }
 
 FrameWriter Connection::request(uint8_t op, uint32_t &id) {
@@ -177,21 +199,21 @@ FrameWriter Connection::request(uint8_t op, uint32_t &id) {
     std::lock_guard lock(calls_mutex_);
     id = next_call_++;
   }
-  FrameWriter out;
+  FrameWriter out = writer();
   out.u8(msg_call);
   out.u32(id);
   out.u8(op);
   return out;
 }
 
-std::optional<std::string> Connection::call(FrameWriter &request, uint32_t id, std::optional<Clock::time_point> deadline) {
+std::optional<Frame> Connection::call(FrameWriter &request, uint32_t id, std::optional<Clock::time_point> deadline) {
   Pending pending;
   {
     std::lock_guard lock(calls_mutex_);
     if (closed()) raise(err::server_unavailable);
     pending_[id] = &pending;
   }
-  if (!send(request.finish())) close();
+  if (!send(request)) close();
   bool answered = pending.done.wait(true, deadline);
   {
     std::lock_guard lock(calls_mutex_);
@@ -205,7 +227,7 @@ std::optional<std::string> Connection::call(FrameWriter &request, uint32_t id, s
   return std::move(pending.payload);
 }
 
-Variant Connection::read_reply(const std::string &payload, std::span<Variant> args) {
+Variant Connection::read_reply(const Frame &payload, std::span<Variant> args) {
   struct ReadAtExit {
     Connection &connection;
     ~ReadAtExit() { connection.reply_read(); }
@@ -213,7 +235,7 @@ Variant Connection::read_reply(const std::string &payload, std::span<Variant> ar
   std::optional<Error> failure;
   Variant result;
   try {
-    FrameReader in(payload);
+    FrameReader in(payload.bytes());
     if (in.u8() != 0) {
       int32_t number = in.i32();
       std::string source = in.text();
@@ -227,7 +249,12 @@ Variant Connection::read_reply(const std::string &payload, std::span<Variant> ar
       uint32_t index = in.u32();
       Variant value = read_variant(in, *this);
       if (index >= args.size() || !args[index].is_ref()) throw WireError("a by-reference value for no such argument");
-      args[index].assign(value);
+      // Into the caller's Variant variable the value goes as it is, without a copy.
+      if (Variant *variable = args[index].ref_variable()) {
+        *variable = std::move(value);
+      } else {
+        args[index].assign(value);
+      }
     }
     count = in.u32();
     in.expect(count, 6);
@@ -252,7 +279,7 @@ std::optional<Ptr<IDispatch>> Connection::create(const Guid &clsid, Clock::time_
   uint32_t id;
   FrameWriter out = request(op_create, id);
   out.guid(clsid);
-  std::optional<std::string> payload = call(out, id, deadline);
+  std::optional<Frame> payload = call(out, id, deadline);
   if (!payload) return std::nullopt;
   Variant result;
   try {
@@ -310,11 +337,11 @@ void Connection::drop(RemoteObject *proxy) {
   }
   if (closed()) return;
   auto give_back = [self = shared_from_this(), object, refs] {
-    FrameWriter out;
+    FrameWriter out = self->writer();
     out.u8(msg_release);
     out.u64(object);
     out.u32(refs);
-    if (!self->send(out.finish())) self->close();
+    if (!self->send(out)) self->close();
     self->close_if_idle();
   };
   if (apartment_.is_home()) {
@@ -370,7 +397,7 @@ void Connection::serve_buffered() {
   std::shared_ptr<Connection> keep = shared_from_this();
   try {
     while (!closed()) {
-      std::optional<std::string> payload = in_.next();
+      std::optional<Frame> payload = in_.next();
       if (!payload) return;
       handle(*payload);
     }
@@ -396,8 +423,8 @@ void Connection::read_loop() {
   close();
 }
 
-void Connection::handle(const std::string &payload) {
-  FrameReader in(payload);
+void Connection::handle(const Frame &payload) {
+  FrameReader in(payload.bytes());
   uint8_t kind = in.u8();
   if (!greeted_) {
     if (kind != msg_hello || in.u16() != protocol_version) throw WireError("no greeting first");
@@ -413,7 +440,7 @@ void Connection::handle(const std::string &payload) {
         serve_call(in, id);
       } else {
         apartment_.run_on_pool([self = shared_from_this(), payload, id] {
-          FrameReader again(payload);
+          FrameReader again(payload.bytes());
           again.u8();
           again.u32();
           try {
@@ -432,7 +459,7 @@ void Connection::handle(const std::string &payload) {
       if (found == pending_.end()) throw WireError("a reply to no call");
       Pending *pending = found->second;
       pending_.erase(found);
-      pending->payload = payload.substr(5);
+      pending->payload = payload.after(5);
       pending->replied = true;
       {
         std::lock_guard objects(objects_mutex_);
@@ -535,7 +562,7 @@ void Connection::serve_call(FrameReader &in, uint32_t id) {
           if (value.is_object() && travelling_by_value(value.object())) copied.push_back(i);
           args.push_back(std::move(value));
         } else {
-          args.push_back(cells[i].refer(mode, value));
+          args.push_back(cells[i].refer(mode, std::move(value)));
           by_ref.push_back(i);
         }
       }
@@ -584,7 +611,7 @@ void Connection::serve_call(FrameReader &in, uint32_t id) {
     failure.emplace(E_FAIL, default_source(), error.what());
   }
 
-  FrameWriter out;
+  FrameWriter out = writer();
   out.u8(msg_reply);
   out.u32(id);
   out.u8(failure ? 1 : 0);
@@ -605,7 +632,7 @@ void Connection::serve_call(FrameReader &in, uint32_t id) {
     out.u32(index);
     write_variant(out, travelling_by_value(args[index].object())->save_state(), *this);
   }
-  if (!send(out.finish())) close();
+  if (!send(out)) close();
 }
 
 void Connection::write_object(FrameWriter &out, const Ptr<IDispatch> &object) {

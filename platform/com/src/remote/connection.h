@@ -78,12 +78,15 @@ class Connection : public std::enable_shared_from_this<Connection>, private Obje
   Connection(Fd fd, Side side, pid_t peer);
   // Sends request (whose call id is id) and waits for its reply's payload; nothing at the
   // deadline, 462 when the connection closes first.
-  std::optional<std::string> call(FrameWriter &request, uint32_t id, std::optional<Clock::time_point> deadline);
+  std::optional<Frame> call(FrameWriter &request, uint32_t id, std::optional<Clock::time_point> deadline);
   FrameWriter request(uint8_t op, uint32_t &id);
   // The result of a reply; by-reference values go back into args; the peer's error is thrown.
-  Variant read_reply(const std::string &payload, std::span<Variant> args);
-  bool send(const std::vector<uint8_t> &frame);
-  void handle(const std::string &payload);
+  Variant read_reply(const Frame &payload, std::span<Variant> args);
+  // A writer whose storage the connection kept from an earlier frame.
+  FrameWriter writer();
+  // Sends the frame and keeps its storage for a later one.
+  bool send(FrameWriter &frame);
+  void handle(const Frame &payload);
   void serve_call(FrameReader &in, uint32_t id);
   void reply_to(FrameReader &in, uint32_t id, FrameWriter &out);
   void take_release(FrameReader &in);
@@ -106,6 +109,10 @@ class Connection : public std::enable_shared_from_this<Connection>, private Obje
   bool greeted_ = false;
   FrameBuffer in_;
   std::mutex write_mutex_;
+  // Storage of frames sent, for the next ones: a call and the calls nested in its wait each
+  // take one.
+  std::mutex spare_mutex_;
+  std::vector<std::vector<uint8_t>> spare_;
 
   std::mutex calls_mutex_;
   uint32_t next_call_ = 1;

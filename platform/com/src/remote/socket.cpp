@@ -7,6 +7,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -82,17 +84,64 @@ std::optional<pid_t> same_user_peer(int fd) {
   return credentials.pid;
 }
 
-bool FrameBuffer::fill(int fd) {
-  if (start_ > 0 && start_ == data_.size()) {
-    data_.clear();
-    start_ = 0;
+Frame Frame::after(size_t count) const {
+  Frame rest = *this;
+  rest.view_.remove_prefix(std::min(count, view_.size()));
+  return rest;
+}
+
+std::optional<uint32_t> FrameBuffer::next_length() const {
+  if (end_ - start_ < 4) return std::nullopt;
+  uint32_t length;
+  std::memcpy(&length, chunk_->data() + start_, sizeof(length));
+  if (length > max_frame_bytes) throw WireError("frame length above the limit");
+  return length;
+}
+
+bool FrameBuffer::chunk_is_own() const {
+  if (!chunk_ || chunk_.use_count() != 1) return false;
+  // A frame let go of on another thread read the chunk before it did so.
+  std::atomic_thread_fence(std::memory_order_acquire);
+  return true;
+}
+
+void FrameBuffer::make_room(size_t count) {
+  size_t held = end_ - start_;
+  if (chunk_is_own()) {
+    if (chunk_->size() - end_ >= count) return;
+    if (chunk_->size() - held >= count && held <= start_) {
+      std::memcpy(chunk_->data(), chunk_->data() + start_, held);
+      start_ = 0;
+      end_ = held;
+      return;
+    }
   }
-  char chunk[65536];
+  auto fresh = std::make_shared<std::vector<char>>();
+  fresh->resize(std::max(held + count, size_t{1} << 16));
+  if (held > 0) std::memcpy(fresh->data(), chunk_->data() + start_, held);
+  chunk_ = std::move(fresh);
+  start_ = 0;
+  end_ = held;
+}
+
+bool FrameBuffer::fill(int fd) {
+  if (start_ == end_ && chunk_is_own()) start_ = end_ = 0;
   for (;;) {
-    ssize_t got = ::recv(fd, chunk, sizeof(chunk), MSG_DONTWAIT);
+    // A frame whose length has come is read into room for all of it at once.
+    size_t want = size_t{1} << 16;
+    std::optional<uint32_t> length;
+    try {
+      length = next_length();
+    } catch (const WireError &) {
+      return true;  // next() refuses it
+    }
+    if (length && end_ - start_ < 4 + size_t{*length}) want = std::max(want, 4 + size_t{*length} - (end_ - start_));
+    make_room(want);
+    size_t room = chunk_->size() - end_;
+    ssize_t got = ::recv(fd, chunk_->data() + end_, room, MSG_DONTWAIT);
     if (got > 0) {
-      data_.append(chunk, static_cast<size_t>(got));
-      if (static_cast<size_t>(got) < sizeof(chunk)) return true;
+      end_ += static_cast<size_t>(got);
+      if (static_cast<size_t>(got) < room) return true;
       continue;
     }
     if (got == 0) return false;
@@ -101,20 +150,12 @@ bool FrameBuffer::fill(int fd) {
   }
 }
 
-std::optional<std::string> FrameBuffer::next() {
-  size_t available = data_.size() - start_;
-  if (available < 4) return std::nullopt;
-  const auto *p = reinterpret_cast<const uint8_t *>(data_.data() + start_);
-  uint32_t length = p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
-  if (length > max_frame_bytes) throw WireError("frame length above the limit");
-  if (available - 4 < length) return std::nullopt;
-  std::string payload = data_.substr(start_ + 4, length);
-  start_ += 4 + length;
-  if (start_ > (1u << 20) && start_ * 2 > data_.size()) {
-    data_.erase(0, start_);
-    start_ = 0;
-  }
-  return payload;
+std::optional<Frame> FrameBuffer::next() {
+  std::optional<uint32_t> length = next_length();
+  if (!length || end_ - start_ - 4 < *length) return std::nullopt;
+  Frame frame(chunk_, std::string_view(chunk_->data() + start_ + 4, *length));
+  start_ += 4 + size_t{*length};
+  return frame;
 }
 
 bool write_all(int fd, const std::vector<uint8_t> &bytes, FrameBuffer *pending) {

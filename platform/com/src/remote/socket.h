@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,18 +46,46 @@ Fd accept_from(int listener);
 // The process at the other end, when it runs as this process's user; nothing otherwise.
 std::optional<pid_t> same_user_peer(int fd);
 
-// The complete frames in the bytes received so far.
+// A payload received: a view of the bytes it was read into, which it keeps alive, so that a
+// frame being served stays whole while the loop reads the next ones.
+class Frame {
+ public:
+  Frame() = default;
+  std::string_view bytes() const { return view_; }
+  // The payload without its first count bytes (at most all of them).
+  Frame after(size_t count) const;
+
+ private:
+  friend class FrameBuffer;
+  Frame(std::shared_ptr<const std::vector<char>> chunk, std::string_view view)
+      : chunk_(std::move(chunk)), view_(view) {}
+
+  std::shared_ptr<const std::vector<char>> chunk_;
+  std::string_view view_;
+};
+
+// The complete frames in the bytes received so far. Bytes go from the socket straight into the
+// buffer and frames are handed out as views of it: a chunk a frame still holds is never written
+// again, later bytes go to a new one.
 class FrameBuffer {
  public:
   // Reads what the socket has without blocking; false at its end or on an error.
   bool fill(int fd);
   // The next payload, if a whole frame is there; WireError for a length above the limit.
-  std::optional<std::string> next();
-  bool empty() const { return data_.size() == start_; }
+  std::optional<Frame> next();
+  bool empty() const { return end_ == start_; }
 
  private:
-  std::string data_;
-  size_t start_ = 0;
+  // The length of the frame at start_, once its length has come; WireError above the limit.
+  std::optional<uint32_t> next_length() const;
+  // Whether no frame handed out holds the chunk any more.
+  bool chunk_is_own() const;
+  // Room for count more bytes after the ones held, in a chunk no frame shares.
+  void make_room(size_t count);
+
+  std::shared_ptr<std::vector<char>> chunk_;
+  size_t start_ = 0;  // the first byte not yet handed out
+  size_t end_ = 0;    // the end of the bytes received
 };
 
 // Writes the bytes whole. When the peer reads slowly, incoming bytes go to pending meanwhile

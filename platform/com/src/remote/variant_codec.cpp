@@ -1,7 +1,12 @@
-// Every Variant kind of the layer, field by field: Empty, Null, numbers, Boolean's raw value,
-// Date, String with any bytes (NULs too), Error (Missing included), objects, and arrays with
-// their bounds, nested in Variant elements.
+// Every Variant kind of the layer: Empty, Null, numbers, Boolean's raw value, Date, String with
+// any bytes (NULs too), Error (Missing included), objects, and arrays with their bounds, nested in
+// Variant elements. A String array moves as one table of lengths and one run of their bytes, and
+// the elements of a Variant array are written and read in place, none copied on the way.
 #include "remote/variant_codec.h"
+
+#include <cstring>
+#include <utility>
+#include <vector>
 
 #include "com/array.h"
 #include "com/error.h"
@@ -84,6 +89,58 @@ Variant read_scalar(FrameReader &in, VarType type, ObjectCodec &objects, int dep
   }
 }
 
+// The lengths of all the strings, then all their bytes.
+void write_strings(FrameWriter &out, const std::vector<std::string> &strings) {
+  uint64_t total = 0;
+  for (const std::string &text : strings) total += text.size();
+  if (total > max_frame_bytes) throw WireError("texts too long for a frame");
+  uint8_t *table = out.extend(strings.size() * 4 + static_cast<size_t>(total));
+  uint8_t *bytes = table + strings.size() * 4;
+  for (const std::string &text : strings) {
+    auto size = static_cast<uint32_t>(text.size());
+    std::memcpy(table, &size, sizeof(size));
+    table += sizeof(size);
+    std::memcpy(bytes, text.data(), text.size());
+    bytes += text.size();
+  }
+}
+
+// The strings of an array the reader has just made, filled in place: the array itself is no
+// constant, only the view of its elements is.
+void read_strings(FrameReader &in, Array &array) {
+  auto &strings = const_cast<std::vector<std::string> &>(std::as_const(array).strings());
+  const char *table = in.run(strings.size() * 4);
+  uint64_t total = 0;
+  for (size_t i = 0; i < strings.size(); ++i) {
+    uint32_t size;
+    std::memcpy(&size, table + i * 4, 4);
+    total += size;
+  }
+  if (total > in.remaining()) throw WireError("texts longer than their frame");
+  const char *bytes = in.run(static_cast<size_t>(total));
+  for (size_t i = 0; i < strings.size(); ++i) {
+    uint32_t size;
+    std::memcpy(&size, table + i * 4, 4);
+    strings[i].assign(bytes, size);
+    bytes += size;
+  }
+}
+
+// Each element of a Variant array in place, in storage order (the first index varies fastest),
+// so that none is copied on the way. Reading a reference to an element changes nothing, so a
+// constant array is walked the same way.
+template <class Visit>
+void for_each_variant(const Array &array, Visit &&visit) {
+  Array &elements = const_cast<Array &>(array);
+  const std::vector<Bounds> &bounds = array.bounds();
+  std::vector<int32_t> index;
+  for (const Bounds &dimension : bounds) index.push_back(dimension.lower);
+  for (int64_t i = 0; i < array.size(); ++i) {
+    visit(*elements.ref(index).ref_variable());
+    for (size_t d = 0; d < index.size() && ++index[d] > bounds[d].upper; ++d) index[d] = bounds[d].lower;
+  }
+}
+
 void write_array(FrameWriter &out, const Array &array, ObjectCodec &objects) {
   out.u8(static_cast<uint8_t>(array.dimensions()));
   for (const Bounds &bounds : array.bounds()) {
@@ -92,16 +149,11 @@ void write_array(FrameWriter &out, const Array &array, ObjectCodec &objects) {
   }
   VarType element = array.element_type();
   if (element == VarType::String) {
-    for (const std::string &text : array.strings()) out.text(text);
-    return;
-  }
-  for (int64_t i = 0; i < array.size(); ++i) {
-    Variant item = array.at(i);
-    if (element == VarType::Variant) {
-      write_variant(out, item, objects);
-    } else {
-      write_scalar(out, element, item, objects);
-    }
+    write_strings(out, array.strings());
+  } else if (element == VarType::Variant) {
+    for_each_variant(array, [&](const Variant &item) { write_variant(out, item, objects); });
+  } else {
+    for (int64_t i = 0; i < array.size(); ++i) write_scalar(out, element, array.at(i), objects);
   }
 }
 
@@ -126,9 +178,12 @@ Variant read_array(FrameReader &in, VarType element, ObjectCodec &objects, int d
       throw WireError("array the layer cannot hold");
     }
   }();
-  for (uint64_t i = 0; i < count; ++i) {
-    Variant item = read_scalar(in, element, objects, depth);
-    array.set_at(static_cast<int64_t>(i), item);
+  if (element == VarType::String) {
+    read_strings(in, array);
+  } else if (element == VarType::Variant) {
+    for_each_variant(array, [&](Variant &item) { item = read_variant_at(in, objects, depth + 1); });
+  } else {
+    for (uint64_t i = 0; i < count; ++i) array.set_at(static_cast<int64_t>(i), read_scalar(in, element, objects, depth));
   }
   return Variant(std::move(array));
 }
