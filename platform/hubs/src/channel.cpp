@@ -70,6 +70,7 @@ void Channel::close() {
     if (closed_) return;
     closed_ = true;
     dropped.swap(queue_);
+    taken_ = 0;
   }
   ready_.notify_one();
   sinks_->disconnect_all();
@@ -77,22 +78,32 @@ void Channel::close() {
 
 size_t Channel::pending() const {
   std::lock_guard lock(mutex_);
-  return queue_.size();
+  return queue_.size() + taken_;
 }
 
 void Channel::run() {
   com::ApartmentScope apartment(com::ApartmentKind::multi);
+  std::deque<Event> taken;
   for (;;) {
-    Event event;
     {
       std::unique_lock lock(mutex_);
       ready_.wait(lock, [&] { return closed_ || !queue_.empty(); });
       if (closed_) return;
-      event = std::move(queue_.front());
-      queue_.pop_front();
+      taken.swap(queue_);
+      taken_ = taken.size();
     }
-    // A sink's failure is its own: the others and the later events go on.
-    sinks_->fire(event.id, event.args);
+    // Everything queued so far is taken at once and handed over in order; a close meanwhile
+    // drops the rest, as it drops what still waits in the queue.
+    for (Event &event : taken) {
+      {
+        std::lock_guard lock(mutex_);
+        if (closed_) return;
+        --taken_;
+      }
+      // A sink's failure is its own: the others and the later events go on.
+      sinks_->fire(event.id, event.args);
+    }
+    taken.clear();
   }
 }
 

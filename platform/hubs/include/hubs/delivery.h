@@ -74,6 +74,7 @@ class Channel : public std::enable_shared_from_this<Channel> {
   mutable std::mutex mutex_;
   std::condition_variable ready_;
   std::deque<Event> queue_;
+  size_t taken_ = 0;  // taken off the queue by the thread, not yet handed to the sinks
   bool closed_ = false;
 };
 
