@@ -3,34 +3,17 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 
+#include "qvfs/fs.h"
 
 namespace com::remote {
-namespace {
-
-std::string chosen_dir() {
-  if (const char *dir = std::getenv("QV_RUNTIME_DIR"); dir != nullptr && *dir != '\0') return dir;
-  if (const char *runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime != '\0') {
-    return std::string(runtime) + "/quorvane";
-  }
-  return "/tmp/quorvane-" + std::to_string(::geteuid());
-}
-
-}  // namespace
 
 std::string rendezvous_dir() {
-  std::string dir = chosen_dir();
-  ::mkdir(dir.c_str(), 0700);
-  struct stat info {};
-  if (::lstat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() ||
-      (info.st_mode & 077) != 0) {
-    throw StartFailure{};
-  }
+  std::string dir = qvfs::runtime_dir();
+  if (dir.empty()) throw StartFailure{};
   return dir;
 }
 

@@ -10,8 +10,7 @@
 
 namespace com::remote {
 
-// QV_RUNTIME_DIR, else $XDG_RUNTIME_DIR/quorvane, else /tmp/quorvane-<uid>, made when missing;
-// StartFailure when it is not a directory of this user that no one else may enter.
+// The user's run-time directory (qvfs::runtime_dir); StartFailure when it is refused.
 std::string rendezvous_dir();
 std::string socket_path(const std::string &dir, const Guid &clsid);
 

@@ -53,6 +53,18 @@ bool read_line(std::FILE* stream, char* buf, size_t size, bool* ended = nullptr)
 // so a failure leaves the old file as it was. Returns false on any failure.
 bool replace_file(const std::string& native, std::string_view contents);
 
+// ---- Run-time directory ----
+
+// The directory that one user's servers, clients, run-time kernel and named system objects
+// share: QV_RUNTIME_DIR, else $XDG_RUNTIME_DIR/quorvane, else /tmp/quorvane-<uid>, made with
+// mode 0700 when missing. Empty when it is not a directory of this user that no one else may
+// enter (a symbolic link included).
+std::string runtime_dir();
+
+// The directory name inside the run-time directory, made when missing; empty when the
+// run-time directory is refused or name is not a directory of this user.
+std::string runtime_subdir(const std::string& name);
+
 // ---- Directory listing ----
 
 // Matches a name against a pattern with * and ? by the Windows rules, without regard to

@@ -1,5 +1,6 @@
 // Turning one Windows command-line string into the argument vector of a program started
-// without a shell.
+// without a shell: the one splitter of the system, for the command runner, the process
+// starters and the batch runner alike.
 #pragma once
 
 #include <string>
