@@ -79,11 +79,16 @@ public:
         }
     }
 
-    // Ends it by SIGKILL; reaped when reap is true, else left a zombie until the object ends.
+    // Ends it by SIGKILL and waits until it has died; reaped when reap is true, else left a
+    // zombie until the object ends.
     void kill(bool reap = true) {
         if (pid_ <= 0) return;
         ::kill(pid_, SIGKILL);
-        if (!reap) return;
+        if (!reap) {
+            siginfo_t info{};
+            ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOWAIT);
+            return;
+        }
         ::waitpid(pid_, nullptr, 0);
         pid_ = -1;
     }
