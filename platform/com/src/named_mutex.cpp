@@ -22,8 +22,8 @@ constexpr off_t kHolders = 0, kOwner = 1, kGuard = 2;
 constexpr const char *kSource = "NamedMutex";
 
 bool one_component(const std::string &name) {
-  return !name.empty() && name.size() <= 255 && name != "." && name != ".." &&
-         name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
+  return !name.empty() && name.size() <= 255 && name != "." && name != ".." && name.find('/') == std::string::npos &&
+         name.find('\0') == std::string::npos;
 }
 
 struct flock range(short type, off_t start) {

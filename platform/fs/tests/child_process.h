@@ -51,9 +51,9 @@ public:
                 buffer_.erase(0, end + 1);
                 return line;
             }
-            int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                            deadline - std::chrono::steady_clock::now())
-                                            .count());
+            int left = static_cast<int>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+                    .count());
             pollfd p{out_, POLLIN, 0};
             if (left <= 0 || ::poll(&p, 1, left) <= 0) return {};
             char chunk[512];

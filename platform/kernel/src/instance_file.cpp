@@ -125,9 +125,8 @@ std::string print_instance(const InstanceState& state) {
     out += "dir " + state.dir + "\nname " + state.name + "\nuser " + state.user + "\n";
     for (const Task& task : state.tasks) {
         out += "task " + std::to_string(task.id) + " " + std::to_string(task.process.pid) + " " +
-               std::to_string(task.process.start) + " " + (task.stop ? "1" : "0") + " " +
-               std::to_string(task.signals) + " " + task.name + "\t" + task.descr + "\t" + task.domain + "\t" +
-               task.user + "\n";
+               std::to_string(task.process.start) + " " + (task.stop ? "1" : "0") + " " + std::to_string(task.signals) +
+               " " + task.name + "\t" + task.descr + "\t" + task.domain + "\t" + task.user + "\n";
     }
     return out + "end\n";
 }

@@ -10,15 +10,24 @@ constexpr std::string_view kTags[] = {"first", "status", "message"};
 }  // namespace
 
 std::string post_line(const Post& post) {
-    std::string line = std::to_string(post.task_id) + "\t" + post.task + "\t" +
-                       std::string(kTags[static_cast<int>(post.tag)]) + "\t";
+    std::string line =
+        std::to_string(post.task_id) + "\t" + post.task + "\t" + std::string(kTags[static_cast<int>(post.tag)]) + "\t";
     for (char c : post.value) {
         switch (c) {
-        case '\\': line += "\\\\"; break;
-        case '\t': line += "\\t"; break;
-        case '\r': line += "\\r"; break;
-        case '\n': line += "\\n"; break;
-        default: line += c;
+            case '\\':
+                line += "\\\\";
+                break;
+            case '\t':
+                line += "\\t";
+                break;
+            case '\r':
+                line += "\\r";
+                break;
+            case '\n':
+                line += "\\n";
+                break;
+            default:
+                line += c;
         }
     }
     return line;

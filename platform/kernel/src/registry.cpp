@@ -10,8 +10,8 @@
 #include <iterator>
 
 #include "process_identity.h"
-#include "text_case.h"
 #include "qvfs/fs.h"
+#include "text_case.h"
 
 namespace kernel::detail {
 namespace {
@@ -130,7 +130,9 @@ uint32_t Registry::free_number() const {
     return number;
 }
 
-bool Registry::save(const InstanceState& state) { return qvfs::replace_file(instance_path(state.number), print_instance(state)); }
+bool Registry::save(const InstanceState& state) {
+    return qvfs::replace_file(instance_path(state.number), print_instance(state));
+}
 
 void Registry::remove(uint32_t number) {
     ::unlink(instance_path(number).c_str());

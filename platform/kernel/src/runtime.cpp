@@ -78,11 +78,13 @@ std::vector<TaskEntry> Instance::tasks() const {
     return out;
 }
 
-std::vector<Post> Instance::posts() const {
+std::vector<Post> Instance::posts() const { return instance_posts(number_); }
+
+std::vector<Post> instance_posts(uint32_t number) {
     std::vector<Post> out;
     std::unique_ptr<Registry> registry = Registry::open(false);
-    if (!registry) return out;
-    std::ifstream in(registry->posts_path(number_), std::ios::binary);
+    if (!registry || registry->by_number(number) == nullptr) return out;
+    std::ifstream in(registry->posts_path(number), std::ios::binary);
     for (std::string line; std::getline(in, line);) {
         if (std::optional<Post> post = detail::parse_post(line)) out.push_back(std::move(*post));
     }

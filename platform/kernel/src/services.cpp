@@ -32,7 +32,9 @@ bool steered(const std::string& base, const std::string& line) {
     return at != std::string::npos && (at == 0 || steer[at - 1] == '\n');
 }
 
-void log_call(const std::string& base, const char* call) { std::ofstream(base + ".calls", std::ios::app) << call << "\n"; }
+void log_call(const std::string& base, const char* call) {
+    std::ofstream(base + ".calls", std::ios::app) << call << "\n";
+}
 
 bool running(const std::string& base) {
     std::string state = read_all(base + ".state");

@@ -39,9 +39,9 @@ TEST(InstanceFile, AFileNotWholeOrWellFormedIsNoInstance) {
     for (const std::string& bad :
          {good.substr(0, good.size() - 4), good.substr(0, good.size() - 1), std::string(), good + "task x\n",
           replaced("instance 3", "instance 0"), replaced("instance 3", "instance 3x"),
-          replaced("owner 1234", "owner -1"), replaced("QVKERNEL 1", "QVKERNEL 2"),
-          replaced("task 8", "task 7"), replaced("task 8", "task 0"), replaced("rxl\t", "rxl "),
-          replaced(" 1 2 rxl", " 2 2 rxl"), replaced("name qvapp1\n", ""), replaced("refuse -5", "refuse -5\nrefuse 0"),
+          replaced("owner 1234", "owner -1"), replaced("QVKERNEL 1", "QVKERNEL 2"), replaced("task 8", "task 7"),
+          replaced("task 8", "task 0"), replaced("rxl\t", "rxl "), replaced(" 1 2 rxl", " 2 2 rxl"),
+          replaced("name qvapp1\n", ""), replaced("refuse -5", "refuse -5\nrefuse 0"),
           replaced("user op", "colour red")}) {
         EXPECT_FALSE(parse_instance(bad)) << bad;
     }

@@ -16,8 +16,10 @@ protected:
         setenv("QV_RUNTIME_DIR", runtime_.path().c_str(), 1);
     }
     ~KernelTest() override {
-        if (saved_) setenv("QV_RUNTIME_DIR", saved_->c_str(), 1);
-        else unsetenv("QV_RUNTIME_DIR");
+        if (saved_)
+            setenv("QV_RUNTIME_DIR", saved_->c_str(), 1);
+        else
+            unsetenv("QV_RUNTIME_DIR");
     }
     std::string kernel_file(const std::string& name) const { return runtime_ / ("kernel/" + name); }
 

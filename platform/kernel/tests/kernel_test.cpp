@@ -53,11 +53,12 @@ TEST_F(KernelTest, RegistrationAnswersAnIdOrItsFailure) {
     struct Case {
         const char *task, *descr, *app, *domain, *user;
     };
-    for (const Case& c : {Case{long_task.c_str(), "d", "qvapp1", "SHARED", "op"},
-                          Case{"rxl", long_descr.c_str(), "qvapp1", "SHARED", "op"},
-                          Case{"rxl", "d", "qvapp1", long_domain.c_str(), "op"},
-                          Case{"rxl", "d", "qvapp1", "SHARED", long_user.c_str()},
-                          Case{"rxl", "d", "qvapp1", "SHARED", "tab\there"}, Case{nullptr, "d", "qvapp1", "SHARED", "op"}}) {
+    for (const Case& c :
+         {Case{long_task.c_str(), "d", "qvapp1", "SHARED", "op"},
+          Case{"rxl", long_descr.c_str(), "qvapp1", "SHARED", "op"},
+          Case{"rxl", "d", "qvapp1", long_domain.c_str(), "op"},
+          Case{"rxl", "d", "qvapp1", "SHARED", long_user.c_str()}, Case{"rxl", "d", "qvapp1", "SHARED", "tab\there"},
+          Case{nullptr, "d", "qvapp1", "SHARED", "op"}}) {
         EXPECT_EQ(QVK_E_FAIL, qvk_register(c.task, c.descr, c.app, c.domain, c.user)) << (c.task ? c.task : "null");
     }
     ASSERT_TRUE(instance.refuse_registrations(-5));
@@ -114,15 +115,20 @@ TEST_F(KernelTest, SignallingOverseerEndsTheRunTime) {
     ChildProcess runtime({QV_RUNTIME, "/apps/plant", "qvapp1", "op"});
     ASSERT_EQ("ready", runtime.read_line());
     ChildProcess task({QV_TASK_HELPER, "post", "QVAPP1"});
+    int16_t id = static_cast<int16_t>(std::atoi(task.read_line().c_str()));
     EXPECT_EQ(0, task.wait());
     EXPECT_EQ(std::vector<std::string>{"qvapp1"}, scan_all());
+    uint32_t number = 0;
+    ASSERT_EQ(0, qvk_first_instance(&number));
+    std::vector<Post> expected = {{id, "rxl", TagKind::status, "3"}, {id, "rxl", TagKind::message, "Started"}};
+    EXPECT_EQ(expected, kernel::instance_posts(number));
     ChildProcess second({QV_RUNTIME, "/apps/other", "QVAPP1", "op"});
     EXPECT_EQ(2, second.wait());
     ChildProcess signaller({QV_TASK_HELPER, "signal", "qvapp1", "overseer"});
     EXPECT_EQ(0, signaller.wait());
     EXPECT_EQ(0, runtime.wait(1000));
-    uint32_t cursor = 0;
-    EXPECT_EQ(-1, qvk_first_instance(&cursor));
+    EXPECT_EQ(-1, qvk_first_instance(&number));
+    EXPECT_TRUE(kernel::instance_posts(number).empty());
 }
 
 TEST_F(KernelTest, SigtermEndsTheRunTime) {
@@ -247,8 +253,10 @@ TEST_F(KernelTest, TagWritesTakeOnlyTheTasksOwnTagsInTheirForm) {
     EXPECT_EQ(-1, qvk_write_tag(id, &info.status_tag, 1, nullptr));
     EXPECT_EQ(0, qvk_write_tag(id, &info.first_tag, 1, &zero));
     EXPECT_EQ(0, qvk_write_tag(id, &info.status_tag, 1, &status));
-    std::vector<Post> expected = {{id, "rxl", TagKind::message, "Ready"}, {id, "rxl", TagKind::message, "Ready"},
-                                  {id, "rxl", TagKind::first, "0"}, {id, "rxl", TagKind::status, "7"}};
+    std::vector<Post> expected = {{id, "rxl", TagKind::message, "Ready"},
+                                  {id, "rxl", TagKind::message, "Ready"},
+                                  {id, "rxl", TagKind::first, "0"},
+                                  {id, "rxl", TagKind::status, "7"}};
     EXPECT_EQ(expected, instance.posts());
 }
 

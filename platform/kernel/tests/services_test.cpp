@@ -15,8 +15,7 @@ TEST_F(ServicesTest, AServiceIsStoppedAndStartedAsItsFilesSay) {
     EXPECT_EQ(kernel::kServiceOk, kernel::service_verify(kService));
     EXPECT_EQ(kernel::kServiceOk, kernel::service_stop(kService));
     EXPECT_EQ(kernel::kServiceNotActive, kernel::service_verify(kService));
-    EXPECT_EQ("verify\nstart\nverify\nstop\nverify\n",
-              runtime_.read(std::string("services/") + kService + ".calls"));
+    EXPECT_EQ("verify\nstart\nverify\nstop\nverify\n", runtime_.read(std::string("services/") + kService + ".calls"));
 }
 
 TEST_F(ServicesTest, SteeringMakesAStopOrAStartFail) {

@@ -34,8 +34,10 @@ int main(int argc, char** argv) {
     } else if (command == "wait-stop") {
         rc = 1;
         for (int i = 0; i < 500 && rc != 0; ++i) {
-            if (qvk_stop_requested(id) != 0) rc = 0;
-            else std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (qvk_stop_requested(id) != 0)
+                rc = 0;
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         if (rc == 0) std::printf("stop\n");
     } else if (command == "signal" && argc == 4) {

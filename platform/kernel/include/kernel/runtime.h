@@ -29,6 +29,9 @@ struct Post {
     bool operator==(const Post&) const = default;
 };
 
+// The posts of the running instance of that number, as any process may read them.
+std::vector<Post> instance_posts(uint32_t number);
+
 class StartRefused : public std::runtime_error {
 public:
     enum class Reason { name_live, bad_text, registry };
