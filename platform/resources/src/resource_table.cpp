@@ -34,9 +34,17 @@ std::string tables_directory() {
 }
 
 std::map<int32_t, std::string> read_table(const std::string &module) {
+  if (!plain_name(module)) return {};
+  return read_table_file(qvfs::resolve_case(tables_directory() + "/" + module + ".txt"))
+      .value_or(std::map<int32_t, std::string>{});
+}
+
+}  // namespace
+
+std::optional<std::map<int32_t, std::string>> read_table_file(const std::string &native_path) {
+  std::ifstream in(native_path, std::ios::binary);
+  if (!in) return std::nullopt;
   std::map<int32_t, std::string> table;
-  if (!plain_name(module)) return table;
-  std::ifstream in(qvfs::resolve_case(tables_directory() + "/" + module + ".txt"), std::ios::binary);
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -51,9 +59,8 @@ std::map<int32_t, std::string> read_table(const std::string &module) {
   return table;
 }
 
-}  // namespace
-
 std::optional<std::string> ResourceTables::text(const std::string &module, int32_t id) {
+  std::lock_guard<std::mutex> hold(mutex_);
   std::string key = upper(module);
   auto found = loaded_.find(key);
   if (found == loaded_.end()) found = loaded_.emplace(key, read_table(module)).first;

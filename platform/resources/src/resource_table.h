@@ -4,17 +4,23 @@
 
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 
 namespace resources {
 
+// The texts of a file in the tables' format; nothing when it cannot be read.
+std::optional<std::map<int32_t, std::string>> read_table_file(const std::string &native_path);
+
+// The tables of the tables directory, each read once; callable from any thread.
 class ResourceTables {
  public:
   // The text of id in module, or nothing when the module's table or the id is missing.
   std::optional<std::string> text(const std::string &module, int32_t id);
 
  private:
+  std::mutex mutex_;
   std::map<std::string, std::map<int32_t, std::string>> loaded_;  // by module name in upper case
 };
 

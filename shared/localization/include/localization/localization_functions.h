@@ -53,9 +53,8 @@ std::string SubstituteNumberedArgs(std::string_view text, std::span<const std::s
 // never pass an empty find or a replacement that holds it.
 std::string ReplaceAll(std::string_view text, std::string_view find, std::string_view replacement);
 
-// The user's locale identifier in upper-case hex without leading zeros ("409"): from LC_ALL,
-// else LANG; "C", "POSIX", unset or unknown give 1033.
+// The user's locale identifier (qvfs::user_locale_id) in upper-case hex without leading zeros
+// ("409").
 std::string UserLocaleHex();
-int32_t UserLocaleId();
 
 }  // namespace localization
