@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ct_file.h"
-#include "ct_fixture.h"
+#include "ctbytes/ct_bytes.h"
 #include "temp_dir.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ct_fixture.h"
+#include "ctbytes/ct_bytes.h"
 #include "path.h"
 #include "temp_dir.h"
 

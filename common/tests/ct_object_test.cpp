@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ct_file.h"
-#include "ct_fixture.h"
+#include "ctbytes/ct_bytes.h"
 #include "tag_reference.h"
 #include "temp_dir.h"
 

@@ -1,4 +1,5 @@
-// Builds .ct files byte by byte for the tests, in either directory layout.
+// Builds .ct files byte by byte, in either directory layout: the run-time tables that the
+// table generator stand-in writes and the files of the tests.
 #pragma once
 
 #include <algorithm>
