@@ -3,29 +3,52 @@
 
 #include <unistd.h>
 
-#include <atomic>
+#include <bitset>
+#include <mutex>
 
 #include "forms/form.h"
 
 namespace forms {
 
+namespace {
+
+// Process ids take 22 bits at most on Linux; the low 9 bits number the handles of the process
+// (1 to 511), the top bit stays clear so that handles read as positive Longs. A number comes
+// back only once its control is gone: a grid's block identifiers and a frame's caption are
+// found by the handle, so two live controls must never share one.
+constexpr uint32_t handle_numbers = 0x1FF;
+std::mutex handles_lock;
+std::bitset<handle_numbers + 1> handles_held;
+uint32_t next_number = 1;
+
+uint32_t process_bits() { return (static_cast<uint32_t>(::getpid()) & 0x3FFFFF) << 9; }
+
+}  // namespace
+
 int32_t new_window_handle() {
-  // Process ids take 22 bits at most on Linux; the low 9 bits count the handles of the process,
-  // the top bit stays clear so that handles read as positive Longs.
-  static std::atomic<uint32_t> counter{0};
-  uint32_t pid = static_cast<uint32_t>(::getpid()) & 0x3FFFFF;
-  uint32_t number = (counter.fetch_add(1) % 0x1FF) + 1;
-  return static_cast<int32_t>((pid << 9) | number);
+  std::lock_guard hold(handles_lock);
+  uint32_t number = next_number;
+  // With every number held (a process of more than 511 live controls), the next repeats.
+  for (uint32_t tried = 0; tried < handle_numbers && handles_held[number]; ++tried) number = number % handle_numbers + 1;
+  handles_held[number] = true;
+  next_number = number % handle_numbers + 1;
+  return static_cast<int32_t>(process_bits() | number);
+}
+
+void release_window_handle(int32_t handle) {
+  std::lock_guard hold(handles_lock);
+  if ((static_cast<uint32_t>(handle) & ~handle_numbers) == process_bits()) handles_held[static_cast<uint32_t>(handle) & handle_numbers] = false;
 }
 
 Control::Control(Container &parent, std::string name, int16_t index)
-    : parent_(parent), name_(std::move(name)), index_(index), hwnd_(new_window_handle()) {
+    : parent_(parent), name_(std::move(name)), index_(index), hwnd_(new_window_handle()), own_handle_(hwnd_) {
   common_.tab_index = static_cast<int16_t>(form().all_controls().size());
   parent_.controls_.push_back(this);
 }
 
 Control::~Control() {
   if (view_ != nullptr) view_->forget();
+  release_window_handle(own_handle_);
   auto &list = parent_.controls_;
   std::erase(list, this);
 }
@@ -45,8 +68,11 @@ void Control::changed() const {
 void Control::Move(int32_t left, int32_t top, int32_t width, int32_t height) {
   common_.left = left, common_.top = top;
   if (width >= 0) common_.width = width;
+  bool sized = (width >= 0 && width != common_.width) || (height >= 0 && height != common_.height);
+  if (width >= 0) common_.width = width;
   if (height >= 0) common_.height = height;
   changed();
+  if (sized) resized();
 }
 
 void Control::put_Visible(bool value) { common_.visible = value, changed(); }

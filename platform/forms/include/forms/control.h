@@ -40,9 +40,11 @@ struct Font {
   bool Bold = false;
 };
 
-// A window handle: unique among the user's processes, made of the process id and a counter
-// (the native window id replaces it where a view has one).
+// A window handle: unique among the user's processes, made of the process id and a number that
+// no live control of the process holds (the native window id replaces it where a view has one).
+// Handed back when its control goes.
 int32_t new_window_handle();
+void release_window_handle(int32_t handle);
 
 class Control {
  public:
@@ -110,6 +112,8 @@ class Control {
  protected:
   // Loads the form at the first use of a control, and tells the view.
   void changed() const;
+  // The control's size changed.
+  virtual void resized() {}
   static void fire(const std::function<void()> &event) {
     if (event) event();
   }
@@ -128,7 +132,7 @@ class Control {
   Container &parent_;
   std::string name_;
   int16_t index_;
-  int32_t hwnd_;
+  int32_t hwnd_, own_handle_;
   Common common_{}, design_{};
   View *view_ = nullptr;
 };

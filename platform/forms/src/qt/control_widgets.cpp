@@ -22,6 +22,7 @@
 #include <cmath>
 
 #include "forms/application.h"
+#include "forms/cell_grid.h"
 #include "forms/common_controls.h"
 #include "forms/flex_grid.h"
 #include "forms/form.h"
@@ -29,6 +30,7 @@
 #include "forms/intrinsic.h"
 #include "forms/tree_view.h"
 #include "forms/user_control.h"
+#include "cell_grid_widget.h"
 #include "cursors.h"
 #include "fonts.h"
 #include "hosted_widgets.h"
@@ -355,6 +357,7 @@ std::unique_ptr<ControlWidget> make_control_widget(Control &control, QWidget *pa
   if (auto *progress = dynamic_cast<ProgressBar *>(&control)) return std::make_unique<ProgressWidget>(*progress, parent);
   if (auto *spin = dynamic_cast<UpDown *>(&control)) return make_up_down_widget(*spin, parent);
   if (auto *grid = dynamic_cast<FlexGrid *>(&control)) return std::make_unique<GridWidget>(*grid, parent);
+  if (auto *cells = dynamic_cast<CellGrid *>(&control)) return make_cell_grid_widget(*cells, parent);
   return nullptr;
 }
 
