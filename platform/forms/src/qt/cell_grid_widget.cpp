@@ -64,10 +64,14 @@ class Lines final : public QAbstractTableModel {
     beginResetModel();
     endResetModel();
   }
+  // Only the shown lines are painted again: the others are painted when they come into view.
   void contents_changed() {
     if (rowCount({}) == 0 || columnCount({}) == 0) return;
-    emit dataChanged(index(0, 0), index(rowCount({}) - 1, columnCount({}) - 1));
-    emit headerDataChanged(Qt::Vertical, 0, rowCount({}) - 1);
+    int first = grid_.get_FirstShownLine();
+    int last = std::min(rowCount({}), first + grid_.ShownLineCount()) - 1;
+    if (last < first) return;
+    emit dataChanged(index(first, 0), index(last, columnCount({}) - 1));
+    emit headerDataChanged(Qt::Vertical, first, last);
     emit headerDataChanged(Qt::Horizontal, 0, columnCount({}) - 1);
   }
 
