@@ -26,7 +26,9 @@ QV_COM_TABLE(IStringProcessing,
              QV_COM_METHOD(IStringProcessing, ParseFieldList, 0x60030014, com::required(1)),
              QV_COM_METHOD(IStringProcessing, ParseAttributeList, 0x60030015),
              QV_COM_METHOD(IStringProcessing, FilterPathCharacters, 0x60030016),
-             QV_COM_METHOD(IStringProcessing, ParseErrorText, 0x60030017))
+             QV_COM_METHOD(IStringProcessing, ParseErrorText, 0x60030017),
+             QV_COM_METHOD(IStringProcessing, CountOf, 0x60030018),
+             QV_COM_METHOD(IStringProcessing, ArrayIndex, 0x60030019))
 
 QV_COM_TABLE(IFileRoutines,
              QV_COM_METHOD(IFileRoutines, FileExists, 0x60030000),

@@ -69,6 +69,11 @@ class IStringProcessing : public com::IDispatch {
   // items at ",", names up to their first "=", names and values trimmed of blanks, values
   // unescaped; a text without "||" gives (0 To 2, 0 To 0).
   virtual com::Variant ParseErrorText(const std::string &text) = 0;
+  // The number of occurrences of find in text, not overlapping, from the start; 0 for an empty find.
+  virtual int32_t CountOf(const std::string &text, const std::string &find) = 0;
+  // The index of the first of elements 1 to the upper bound of a one-dimensional array that
+  // equals text (exact), or 0.
+  virtual int32_t ArrayIndex(const com::Variant &list, const std::string &text) = 0;
 };
 
 class IFileRoutines : public com::IDispatch {

@@ -37,6 +37,12 @@ TEST_F(UtilityObjects, SplitCountsItemsFromOneAndJoinGivesThemBack) {
   com::Variant list = strings_->Split("TAG,DESC", com::Variant::missing());
   EXPECT_TRUE(strings_->ArrayContains(list, "DESC"));
   EXPECT_FALSE(strings_->ArrayContains(list, "desc"));
+  EXPECT_EQ(strings_->ArrayIndex(strings_->Split("A,B,A", com::Variant::missing()), "A"), 1);
+  EXPECT_EQ(strings_->ArrayIndex(list, "DESC"), 2);
+  EXPECT_EQ(strings_->ArrayIndex(list, "desc"), 0);
+  EXPECT_EQ(strings_->CountOf("a|b||c", "|"), 3);
+  EXPECT_EQ(strings_->CountOf("aaaa", "aa"), 2);
+  EXPECT_EQ(strings_->CountOf("abc", ""), 0);
   EXPECT_EQ(strings_->RemoveTrailingDelimiter("2,4,", com::Variant::missing()), "2,4");
 }
 

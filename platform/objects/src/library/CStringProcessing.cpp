@@ -73,11 +73,19 @@ class CStringProcessing final : public com::Object<CStringProcessing, qv::IStrin
   std::string Join(const com::Variant &list, const com::Variant &delimiter) override {
     return join(list_texts(list), delimiter_of(delimiter));
   }
-  bool ArrayContains(const com::Variant &list, const std::string &text) override {
-    for (const std::string &item : list_texts(list)) {
-      if (item == text) return true;
+  bool ArrayContains(const com::Variant &list, const std::string &text) override { return ArrayIndex(list, text) > 0; }
+  int32_t ArrayIndex(const com::Variant &list, const std::string &text) override {
+    const com::Array &array = array_of(list);
+    for (int32_t i = std::max(1, array.lbound()); i <= array.ubound(); ++i) {
+      if (com::CStr(array.get({i})) == text) return i;
     }
-    return false;
+    return 0;
+  }
+  int32_t CountOf(const std::string &text, const std::string &find) override {
+    if (find.empty()) return 0;
+    int32_t count = 0;
+    for (size_t at = text.find(find); at != std::string::npos; at = text.find(find, at + find.size())) ++count;
+    return count;
   }
   std::string RemoveTrailingDelimiter(const std::string &text, const com::Variant &delimiter) override {
     return remove_trailing(text, delimiter_of(delimiter));
