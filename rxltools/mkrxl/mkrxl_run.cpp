@@ -10,19 +10,11 @@
 #include "mkrxl_options.h"
 #include "msg_catalogue.h"
 #include "path.h"
+#include "plain_name.h"
 #include "tool_commands.h"
 
 namespace mkrxl {
 namespace {
-
-// Domain names become directories, arguments and mutex names: only plain names pass.
-bool plain_name(const std::string& name) {
-  if (name.empty()) return false;
-  for (unsigned char c : name) {
-    if (!std::isalnum(c) && c != '_' && c != '-') return false;
-  }
-  return true;
-}
 
 bool run_generator(const Options& options) {
   const ToolCommand command = generator_command(options);
@@ -56,7 +48,7 @@ bool rxi_table_exists(const std::string& ct_dir) {
 }
 
 bool rebuild_domain(const Options& options, const std::string& domain, std::string& error) {
-  if (!plain_name(domain)) {
+  if (!rxltools::plain_name(domain)) {
     error = message("DC_E_DOMCT");
     return false;
   }
