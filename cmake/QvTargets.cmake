@@ -79,3 +79,22 @@ function(qv_add_fuzzer name)
   set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz
     ENVIRONMENT "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
 endfunction()
+
+# qv_own_strings(<target> <table> <module>)
+# The object library <target> of a deliverable's own English texts: the table (lines of an id, a
+# tab and the text) embedded as the fallback of its localization functions, and installed into
+# the resource store's tables under the module's name. An object library, so that the table comes
+# before the localization library on every link line of the programs and libraries that link it.
+function(qv_own_strings target table module)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${table})
+  file(READ ${table} OWN_STRINGS_TEXTS)
+  get_filename_component(OWN_STRINGS_TABLE ${table} NAME)
+  configure_file(${PROJECT_SOURCE_DIR}/shared/localization/own_strings.cpp.in
+                 ${CMAKE_CURRENT_BINARY_DIR}/own_strings.cpp @ONLY)
+  add_library(${target} OBJECT ${CMAKE_CURRENT_BINARY_DIR}/own_strings.cpp)
+  qv_target_defaults(${target})
+  set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_link_libraries(${target} PUBLIC qvlocalization)
+  get_target_property(resource_store_dir QVResources BINARY_DIR)
+  configure_file(${table} ${resource_store_dir}/tables/${module}.txt COPYONLY)
+endfunction()

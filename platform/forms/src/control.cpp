@@ -67,7 +67,6 @@ void Control::changed() const {
 
 void Control::Move(int32_t left, int32_t top, int32_t width, int32_t height) {
   common_.left = left, common_.top = top;
-  if (width >= 0) common_.width = width;
   bool sized = (width >= 0 && width != common_.width) || (height >= 0 && height != common_.height);
   if (width >= 0) common_.width = width;
   if (height >= 0) common_.height = height;

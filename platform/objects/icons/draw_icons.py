@@ -78,11 +78,14 @@ def png(image):
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
 
 
-def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    for key, shapes in ICONS.items():
-        with open(os.path.join(here, key + ".png"), "wb") as out:
+def write_icons(icons, directory):
+    for key, shapes in icons.items():
+        with open(os.path.join(directory, key + ".png"), "wb") as out:
             out.write(png(pixels(shapes)))
+
+
+def main():
+    write_icons(ICONS, os.path.dirname(os.path.abspath(__file__)))
 
 
 if __name__ == "__main__":

@@ -1,0 +1,138 @@
+// QorvRecordGrid.Grid: one configuration table in a cell grid, edited through edit buffers and
+// written back through the grid's own server object. This file holds the control's state, its
+// persisted properties, its life in a container and its server connection; the Parts of the
+// control that load, page, edit and save build on them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "DirtyRows.h"
+#include "PastedRows.h"
+#include "com/object.h"
+#include "event_queue.h"
+#include "grid_surface.h"
+#include "host/control_site.h"
+#include "interfaces/record_grid.h"
+#include "interfaces/record_path.h"
+#include "interfaces/string_processing.h"
+#include "server_connection.h"
+#include "tag_auto_fill.h"
+
+namespace qorvgrid {
+
+inline constexpr int32_t default_dirty_back_colour = 0x80FFFF;
+inline constexpr int32_t default_dirty_fore_colour = static_cast<int32_t>(0x80000012u);
+inline constexpr int32_t default_error_back_colour = 0xFF;
+inline constexpr int32_t default_error_fore_colour = 0xFFFFFF;
+
+// What handles the hub's events: nothing yet, until the grid follows other clients' changes.
+class GridEventHandlers final : public com::Object<GridEventHandlers, qv::QorvEventSinkBase> {};
+
+class Grid final : public com::Object<Grid, qv::I_Grid, host::ISitedControl> {
+ public:
+  Grid() = default;
+  ~Grid() override;
+
+  // _Grid
+  void SetGrid(const com::Variant &Path, const com::Variant &RecordPath, const com::Variant &StartingRowID,
+               const com::Variant &ForceRefresh) override;
+  std::string get_Qorv() override { return mQorv; }
+  void put_Qorv(std::string &directory) override;
+  int32_t get_DirtyRowBackColor() override { return mDirtyRowBackColor; }
+  void put_DirtyRowBackColor(int32_t colour) override { mDirtyRowBackColor = colour; }
+  int32_t get_ErrorBackColor() override { return mErrorBackColor; }
+  void put_ErrorBackColor(int32_t colour) override { mErrorBackColor = colour; }
+  int32_t get_ErrorForeColor() override { return mErrorForeColor; }
+  void put_ErrorForeColor(int32_t colour) override { mErrorForeColor = colour; }
+  int32_t get_DirtyRowForeColor() override { return mDirtyRowForeColor; }
+  void put_DirtyRowForeColor(int32_t colour) override { mDirtyRowForeColor = colour; }
+  bool IsDirty() override;
+  int32_t Save() override;
+  bool get_ReadOnly() override { return mReadOnly; }
+  void put_ReadOnly(bool &read_only) override { mReadOnly = read_only; }
+  void SetFieldToReadOnly(const com::Variant &FieldName, const com::Variant &ColumnIndex) override;
+  void SetFieldToReadWrite(const com::Variant &FieldName, const com::Variant &ColumnIndex) override;
+  bool get_DisableToolbar() override { return mDisableToolbar; }
+  void put_DisableToolbar(bool &disable) override;
+  void ClearSelected() override;
+  void SetAutoFillField(const com::Variant &FieldName, const com::Variant &ColumnIndex,
+                        const com::Variant &AutoFillValue, const com::Variant &SetToReadOnly) override;
+
+  // The container's calls.
+  void SetSite(host::ControlSite *site) override;
+  void InitProperties() override;
+  void ReadProperties(const host::PropertyBag &bag) override;
+  void WriteProperties(host::PropertyBag &bag) override;
+  forms::UserControl *surface() override { return surface_.get(); }
+
+  // Connects the server once (the table's load and the host's Show do); errors reach the caller.
+  void ConnectServer();
+  // The toolbar's visibility follows DisableToolbar.
+  void UpdateToolbar();
+
+  // What the grid's other parts and the tests read.
+  GridSurface *grid_surface() const { return surface_.get(); }
+  int32_t window_handle() const { return mHWnd; }
+  float desired_height() const { return mDesiredHeight; }
+  float desired_width() const { return mDesiredWidth; }
+  bool collaborators_made() const { return static_cast<bool>(mUpdatedRows); }
+  ServerConnection &server() { return connection_; }
+  EventQueue &events() { return queue_; }
+  bool debug_mode() const { return mDebugMode; }
+
+ private:
+  void CreateCollaborators();
+  void Resize();
+  void Terminate();
+
+  host::ControlSite *site_ = nullptr;
+  std::unique_ptr<GridSurface> surface_;
+  // The surface's handle, taken once: the block identifiers and the frame caption name the
+  // grid by it for its whole life.
+  int32_t mHWnd = 0;
+
+  // Persisted.
+  std::string mQorv;
+  bool mDebugMode = false, mDisableToolbar = false;
+  int32_t mDirtyRowBackColor = 0, mDirtyRowForeColor = 0, mErrorBackColor = 0, mErrorForeColor = 0;
+
+  // Plug-in state.
+  std::string mPath, mRowID, mQorvProperty, mMode, mCaptionTemplate;
+  float mDesiredHeight = 0, mDesiredWidth = 0;
+  com::Ptr<com::IDispatch> mFrame;
+
+  // Server connection.
+  EventQueue queue_;
+  ServerConnection connection_{queue_, com::make<GridEventHandlers>()};
+  com::Variant mTagAttributes;
+  std::unique_ptr<TagAutoFill> tag_auto_fill_ = std::make_unique<NoTagAutoFill>();
+
+  // Collaborators, made once in user mode.
+  com::Ptr<qv::IRecordPath> mRecordPath, mScratchPath;
+  com::Ptr<qv::IStringProcessing> mStringProcessing;
+  com::Variant mClipBoard;
+  std::unique_ptr<DirtyRows> mUpdatedRows, mAddedRows, mInsertedRows;
+  std::unique_ptr<PastedRows> mPastedRows;
+
+  // The loaded table and block of rows.
+  com::Variant mFields, mChildTables, mBlockValues, mBlockRowIDs;
+  int32_t mFieldCount = 0, mRowCount = 0, mBlockStart = 0;
+  std::string mTableTitle, mPossibleDomains;
+  bool mLoading = false;
+
+  // Other state.
+  bool mReadOnly = false;
+  int32_t mAutoFillColumn = -1;
+  std::string mAutoFillValue;
+  int32_t mInsertionPoint = -1;
+  bool mSettingRowCount = false;
+  int32_t mErrorRow = -1, mErrorColumn = -1;
+  com::Variant mBlockCounter;
+  bool mChangeWarningShown = false, mSkipNextEdit = false, mNoCommit = false;
+  int16_t mLastMouseShift = 0;
+  std::string mFindField, mFindFieldTitle, mLastFindField, mLastFoundRowID, mLastFindText;
+};
+
+}  // namespace qorvgrid
