@@ -33,11 +33,10 @@ struct LogicFile {
     char text[kTextCapacity];
     if (path_to_string(path.get(), text, sizeof text) == nullptr) return false;
     windows = text;
-    if (!qvfs::to_native(windows, native)) return false;
-    path_status(path.get());
-    return true;
+    return qvfs::to_native(windows, native);
   }
-  bool plain_file() const { return path->status == 0; }
+  // Takes the file's status (and its time) as it is now.
+  bool plain_file() const { return path_status(path.get()) == 0; }
 };
 
 struct LogicFiles {
@@ -74,6 +73,7 @@ std::string copy_error(const std::string& path) {
   return text;
 }
 
+// Looked at under the mutex, so that a copy another start has just made counts.
 bool copy_is_current(const LogicFiles& files) {
   if (!files.copy.plain_file()) return false;
   char clock[9];

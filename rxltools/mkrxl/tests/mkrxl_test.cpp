@@ -103,9 +103,13 @@ class MkRxlTest : public ::testing::Test {
 
   // Runs MkRXL in the temporary directory with QVAPP and QORV set to its qvapp and qorv.
   Result run(const std::string& arguments, const std::string& environment = "") const {
+    return run_with("QVAPP=qvapp QORV=" + (dir / "qorv") + " " + environment, arguments);
+  }
+  // Runs MkRXL with no environment but PATH, private settings and the given variables.
+  Result run_with(const std::string& environment, const std::string& arguments) const {
     const std::string command = "cd " + dir.path() + " && env -i PATH=/usr/bin:/bin QV_SETTINGS_DIR=" +
-                                (dir / "settings") + " QVAPP=qvapp QORV=" + (dir / "qorv") + " " + environment +
-                                " " MKRXL_PROGRAM " " + arguments + " > out.txt 2> err.txt";
+                                (dir / "settings") + " " + environment + " " MKRXL_PROGRAM " " + arguments +
+                                " > out.txt 2> err.txt";
     const int status = std::system(command.c_str());
     return {WEXITSTATUS(status), dir.read("out.txt"), dir.read("err.txt")};
   }
@@ -145,6 +149,13 @@ TEST_F(MkRxlTest, OptionsReachTheToolsAsSeparateArguments) {
     EXPECT_EQ(calls("rxlscan"), c.rxlscan + "\n");
     EXPECT_EQ(calls("rxlbuild"), c.rxlscan + "\n");
   }
+}
+
+TEST_F(MkRxlTest, WithoutDirectoriesTheDefaultsAreMadeAbsolute) {
+  const Result result = run_with("QVPATH=" + (dir / "qorv"), "-V2");
+  EXPECT_EQ(result.code, 1);  // no generator in \qorv\bin
+  EXPECT_EQ(result.err, "Running: C:\\qorv\\bin\\tblforge.exe -drxi.ctg \"-AC:\\qvapp\" -v\n");
+  EXPECT_EQ(result.out, "The table generator failed\n");
 }
 
 TEST_F(MkRxlTest, DomainsRunOnceAtTheirLastPlaceAndBySelection) {

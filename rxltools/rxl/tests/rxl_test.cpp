@@ -186,16 +186,27 @@ TEST_F(RxlTest, WaitsWhileAnotherProcessHoldsTheDomain) {
     EXPECT_GE(waits(), 1 + 2);  // about once a second
     EXPECT_LE(waits(), 1 + 4);
     ASSERT_EQ(instance.tasks().size(), 1u);
-    instance.request_stop(instance.tasks()[0].id);
+    const kernel::TaskEntry task = instance.tasks()[0];
+    EXPECT_EQ(task.name + "|" + task.descr + "|" + task.domain + "|" + task.user,
+              "rxl|Compiled Math and Logic|shared|qvapp1");
+    instance.request_stop(task.id);
     EXPECT_EQ(waiter.wait(3000), 1);
     EXPECT_FALSE(fs::exists(rxl_file("cshared1")));
   }
 
   ChildProcess waiter({RXL_PROGRAM});
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // A copy made while it waits is as new as the program: the waiter finds it so once it holds
+  // the domain.
+  app.write("shared/rxl/cshared1", kLogicProgram);
+  ::chmod(rxl_file("cshared1").c_str(), 0755);
+  set_time(rxl_file("cshared"), 1000000000);
+  set_time(rxl_file("cshared1"), 1000000000);
+  const size_t before = posts().size();
   holder.kill();  // the mutex is abandoned to the waiter
   EXPECT_EQ(waiter.wait(3000), 0);
   EXPECT_TRUE(wait_for_file(rxl_file("cshared1.runs")));
+  for (size_t i = before; i < posts().size(); ++i) EXPECT_NE(posts()[i], "Copying the compiled logic program=1");
 }
 
 }  // namespace
