@@ -5,6 +5,7 @@
 #include "com/basic.h"
 #include "com/create.h"
 #include "com/error.h"
+#include "localization/localization_functions.h"
 
 namespace qorvgrid {
 namespace {
@@ -50,6 +51,7 @@ void Grid::SetSite(host::ControlSite *site) {
   surface_ = std::make_unique<GridSurface>(site->container());
   mHWnd = surface_->hWnd();
   surface_->Resize = [this] { Resize(); };
+  ConnectCellGridEvents();
   // Initialize.
   mAutoFillColumn = -1;
   mDesiredHeight = static_cast<float>(surface_->get_Height());
@@ -164,27 +166,13 @@ void Grid::UpdateToolbar() {
   if (surface_) surface_->tbrCommands.put_Visible(!mDisableToolbar);
 }
 
-bool Grid::IsDirty() {
-  auto holds = [](const auto &buffer) { return buffer && buffer->Count() > 0; };
-  return holds(mAddedRows) || holds(mInsertedRows) || holds(mPastedRows) || holds(mUpdatedRows);
-}
-
 void Grid::ClearSelected() {
-  if (!surface_) return;
-  forms::CellGrid &cells = surface_->grdCells;
-  int32_t line1 = 0, column1 = 0, line2 = 0, column2 = 0;
-  if (cells.GetSelection(line1, column1, line2, column2)) cells.SelectRange(line1, column1, line2, column2, false);
+  if (surface_) DeselectCells();
 }
 
-// Loading, saving and the column members come with the table's loading and the write-back.
-void Grid::SetGrid(const com::Variant &, const com::Variant &, const com::Variant &, const com::Variant &) {
-  com::raise(com::err::no_action);
-}
+// Saving comes with the write-back of the edit buffers.
 int32_t Grid::Save() { com::raise(com::err::no_action); }
-void Grid::SetFieldToReadOnly(const com::Variant &, const com::Variant &) { com::raise(com::err::no_action); }
-void Grid::SetFieldToReadWrite(const com::Variant &, const com::Variant &) { com::raise(com::err::no_action); }
-void Grid::SetAutoFillField(const com::Variant &, const com::Variant &, const com::Variant &, const com::Variant &) {
-  com::raise(com::err::no_action);
-}
+
+std::string Grid::OwnText(int32_t id) { return localization::LoadModuleString("QorvRecordGrid", id); }
 
 }  // namespace qorvgrid

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "DirtyRows.h"
 #include "PastedRows.h"
@@ -14,6 +16,7 @@
 #include "event_queue.h"
 #include "grid_surface.h"
 #include "host/control_site.h"
+#include "interfaces/fields.h"
 #include "interfaces/record_grid.h"
 #include "interfaces/record_path.h"
 #include "interfaces/string_processing.h"
@@ -29,6 +32,8 @@ inline constexpr int32_t default_error_fore_colour = 0xFFFFFF;
 
 // What handles the hub's events: nothing yet, until the grid follows other clients' changes.
 class GridEventHandlers final : public com::Object<GridEventHandlers, qv::QorvEventSinkBase> {};
+
+class GridProbe;
 
 class Grid final : public com::Object<Grid, qv::I_Grid, host::ISitedControl> {
  public:
@@ -83,9 +88,96 @@ class Grid final : public com::Object<Grid, qv::I_Grid, host::ISitedControl> {
   bool debug_mode() const { return mDebugMode; }
 
  private:
+  friend class GridProbe;
   void CreateCollaborators();
   void Resize();
   void Terminate();
+  forms::CellGrid &cells() { return surface_->grdCells; }
+  static std::string OwnText(int32_t id);
+
+  // The lines: table rows (inserted rows among them), added rows, the new-row line.
+  int32_t TableRowCount() const;
+  int32_t GridRowCount() const;
+  int32_t NewRowIndex() const;
+  bool IsInsertedRow(int32_t row) const;
+  bool IsTableRow(int32_t row) const;
+  int32_t TableRowOfGridRow(int32_t row) const;
+  com::Variant BlankRowValues() const;
+  void ResetEditBuffers();
+  void ResetChangeWarning();
+  void DeselectCells();
+  int32_t TopVisibleRow();
+  int32_t TopRowShowingRow(int32_t row);
+  int32_t TopRowShowingNewRow();
+  void SetRowCountAndTop(std::optional<int32_t> RowCount, std::optional<int32_t> TopRow,
+                         std::optional<int32_t> ShowRow, std::optional<int32_t> LeftColumn);
+  bool CancelWhileMessageShown(int16_t &cancel);
+
+  // Loading a table and its columns.
+  void LoadTableInfo();
+  int32_t PositionOfRow(const std::string &row_id);
+  void RestorePath(const std::string &text);
+  std::string LastTableName();
+  std::string FirstTableName();
+  void SetupColumns();
+  std::string ChoiceList(qv::IField &field, bool tag_keys);
+  int32_t DefaultColumnWidth(qv::IField &field);
+  int32_t FindColumn(const std::string &name);
+  int32_t ColumnNamed(const com::Variant &FieldName, const com::Variant &ColumnIndex);
+  bool IsFieldColumn(int32_t column) const;
+  com::Variant SavedColumnWidths(const std::string &table);
+  void SaveColumnWidth(int32_t column);
+  void ResetColumnWidths();
+  std::string ServerErrorText(const std::string &Description, const std::string &Source);
+
+  // Paging: the loaded block of rows.
+  int32_t BlockSize();
+  int32_t RowsInBlock();
+  int32_t BlockIndexOfRow(int32_t row) const;
+  // Fetches the block that holds the table line's row when it is not loaded.
+  void LoadBlockFor(int32_t row);
+  void FetchRowBlock(com::Variant &StartingRowPosition);
+
+  // Editing: what a line shows, when it changed, and its commit into the buffers.
+  enum class LineChange { unchanged, changed, unknown };
+  LineChange CompareRow(int32_t row);
+  std::string RowIDOfRow(int32_t row);
+  bool IsRowDirty(int32_t row);
+  void CommitRow(int32_t row);
+  void ForgetRow(int32_t row);
+  void FinishEditAndCommit();
+  void LeaveRow(int32_t row);
+  void ColourRow(int32_t row, int32_t back, int32_t fore);
+  void ColourRowDirty(int32_t row);
+  void ColourRowNormal(int32_t row);
+  void OnCurrentRowChanged(int32_t row);
+  void ShowNewRowLine();
+  void ShowTableRow(int32_t row);
+  void ShowAddedRow(int32_t row);
+  void ShowInsertedRow(int32_t row);
+  // Writes a row's values (element 1 on) into the columns they stand in.
+  void WriteRowValues(int32_t row, const com::Variant &values);
+  int32_t ValueCount() const { return static_cast<int32_t>(value_columns_.size()); }
+  void ShowPastedCells(int32_t row);
+  void RefreshRows();
+  void ForgetPastedCell(int32_t row, int32_t column);
+  void ClearErrorCell(int32_t row, int32_t column);
+
+  // The cell grid's events.
+  void ConnectCellGridEvents();
+  void MoveTo(int32_t line);
+  void CellTextChanged(int32_t row, int32_t column);
+  void BeforeCellEdit(int16_t &cancel);
+  void EditorKeyDown(int16_t &key);
+  void SelectionClicked(int32_t line, int32_t column);
+  void ShowTagAutoFill();
+  void SelectRowsFromHeader(int32_t line, int16_t shift);
+  void SelectColumnsFromHeader(int32_t column, int16_t shift);
+  void ExtendSelectionTo(int32_t line, int32_t column);
+  void CopySelection();
+  void CutSelection();
+  void PasteFromClipboard();
+  void PasteText(const std::string &text, int32_t line, int32_t column);
 
   host::ControlSite *site_ = nullptr;
   std::unique_ptr<GridSurface> surface_;
@@ -117,7 +209,15 @@ class Grid final : public com::Object<Grid, qv::I_Grid, host::ISitedControl> {
   std::unique_ptr<PastedRows> mPastedRows;
 
   // The loaded table and block of rows.
-  com::Variant mFields, mChildTables, mBlockValues, mBlockRowIDs;
+  com::Ptr<qv::IFields> mFields;
+  com::Variant mChildTables, mBlockValues, mBlockRowIDs;
+  // The columns that the rows' values stand in, in order: a field of tag information bears the
+  // name of its tag field and has no value in the rows the server answers or writes.
+  std::vector<int32_t> value_columns_;
+  // The cell grid's font, which the columns' widths are measured in.
+  forms::Font mFont;
+  // A failed fetch was told; the next ones are not, until one succeeds or a table is loaded.
+  bool fetch_error_shown_ = false;
   int32_t mFieldCount = 0, mRowCount = 0, mBlockStart = 0;
   std::string mTableTitle, mPossibleDomains;
   bool mLoading = false;

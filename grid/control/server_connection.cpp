@@ -83,7 +83,7 @@ ServerConnection::~ServerConnection() { close(); }
 
 void ServerConnection::connect(const std::string &qorv) {
   if (server_.is_object()) return;
-  server_ = com::CreateObject("QorvCDBServer.cQorv6");
+  server_ = make_server ? make_server() : com::CreateObject("QorvCDBServer.cQorv6");
   EventQueue::Busy waiting(queue_);
   cdb_data_ = com::query<qv::ICDBData>(server_.object());
   block_write_ = com::query<qv::ICdbBlockWrite>(server_.object());

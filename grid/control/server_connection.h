@@ -40,11 +40,15 @@ class ServerConnection {
   // Releases the server and tells the event object to close; errors are ignored.
   void close();
 
+  // The server object itself, Nothing before the connection.
+  const com::Variant &server() const { return server_; }
   const com::Ptr<qv::ICDBData> &cdb_data() const { return cdb_data_; }
   const com::Ptr<qv::ICdbBlockWrite> &block_write() const { return block_write_; }
   const com::Ptr<com::IDispatch> &events() const { return events_; }
   // Told the dispatch id of each event as it reaches the handlers (for tests that follow them).
   std::function<void(int32_t dispid)> delivered;
+  // Makes the server object in place of its class (for tests that serve the grid themselves).
+  std::function<com::Variant()> make_server;
 
  private:
   EventQueue &queue_;

@@ -13,6 +13,7 @@
 #include "com/basic.h"
 #include "com/create.h"
 #include "fake_site.h"
+#include "grid_probe.h"
 #include "interfaces/record_path.h"
 #include "server_fixture.h"
 #include "test_processes.h"
@@ -107,6 +108,34 @@ TEST_F(GridServers, EachGridHasItsServerAndHearsAnotherClientsBlockOnce) {
   com::run_until([] { return true; });
   EXPECT_EQ(1u, first_heard.size());
   second->SetSite(nullptr);
+}
+
+TEST_F(GridServers, ATableOfTheSampleLoadsItsColumnsAndAFailedPathLeavesIt) {
+  std::vector<int32_t> heard;
+  com::Ptr<Grid> grid = connected_grid(first_site_, heard);
+  const std::string groups = app() + "/ALARM/SHARED/ALMGRP";
+  grid->SetGrid(Variant(groups), Variant::missing(), Variant::missing(), Variant::missing());
+  forms::CellGrid &cells = grid->grid_surface()->grdCells;
+  std::vector<std::string> titles;
+  for (int32_t c = 0; c < cells.ColumnCount(); ++c) titles.push_back(cells.get_ColumnTitle(c));
+  EXPECT_EQ((std::vector<std::string>{"Group", "Description", "Acknowledge Tag", "Horn", "Priority", "Row ID"}), titles);
+  EXPECT_TRUE(cells.get_ColumnUpperCase(0));
+  EXPECT_NE("", cells.get_ColumnChoiceList(3));
+  EXPECT_EQ(3, cells.get_LineCount());
+  EXPECT_EQ("SHARED", GridProbe(*grid).possible_domains());
+  EXPECT_EQ("", environment_.log());
+
+  // The alarm task has no logging table: one box with the server's text, and the groups stay.
+  grid->SetGrid(Variant(app() + "/ALARM/SHARED/LOGDEF"), Variant::missing(), Variant::missing(), Variant::missing());
+  const std::string log = environment_.log();
+  EXPECT_EQ(1u, std::count(log.begin(), log.end(), '\n')) << log;
+  EXPECT_NE(std::string::npos, log.find("msgbox")) << log;
+  EXPECT_NE(std::string::npos, log.find("style=16")) << log;
+  std::string text;
+  GridProbe(*grid).record_path().PathText(true, true, 1, true, text);
+  EXPECT_EQ(groups, text);
+  EXPECT_EQ(6, cells.ColumnCount());
+  grid->SetSite(nullptr);
 }
 
 }  // namespace

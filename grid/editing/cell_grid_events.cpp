@@ -1,0 +1,150 @@
+// The grid's answers to its cell grid's events while the user moves, edits, selects, uses the
+// clipboard keys or drops text. Refusals are silent: the event's refuse flag.
+#include "Grid.h"
+#include "com/error.h"
+#include "forms/data_object.h"
+
+namespace qorvgrid {
+namespace {
+
+constexpr int16_t key_tab = 9, key_enter = 13, key_escape = 27, key_up = 38, key_down = 40;
+constexpr int16_t shift_alone = 1;
+constexpr int32_t drop_none = 0;
+
+}  // namespace
+
+void Grid::ConnectCellGridEvents() {
+  forms::CellGrid &grid = cells();
+  // The line requests: the handler leaves the line moved to in DataLine and shows it.
+  grid.FirstLine = [this] { MoveTo(0); };
+  grid.LastLine = [this] { MoveTo(GridRowCount() - 1); };
+  grid.PreviousLine = [this](int16_t &cancel) {
+    const int32_t line = cells().get_DataLine();
+    if (line >= 1) MoveTo(line - 1);
+    else cancel = 1;
+  };
+  grid.NextLine = [this](int16_t &cancel) {
+    const int32_t line = cells().get_DataLine();
+    if (line < GridRowCount() - 1) MoveTo(line + 1);
+    else cancel = 1;
+  };
+  grid.SetLine = [this](int16_t &cancel) {
+    const int32_t line = cells().get_DataLine();
+    if (line >= 0 && line <= GridRowCount() - 1) MoveTo(line);
+    else cancel = 1;
+  };
+  grid.LineLeft = [this](int32_t line) { LeaveRow(line); };
+  grid.CellChanged = [this](int32_t line, int32_t column) { CellTextChanged(line, column); };
+  grid.BeforeEdit = [this](int16_t &cancel) { BeforeCellEdit(cancel); };
+  grid.EditStarted = [this] {
+    ShowTagAutoFill();
+    UpdateToolbar();
+  };
+  grid.EditorKeyDown = [this](int16_t &key, int16_t) { EditorKeyDown(key); };
+  grid.MouseDown = [this](int16_t, int16_t shift, float, float) { mLastMouseShift = shift; };
+  grid.SelectionClick = [this](int32_t line, int32_t column) { SelectionClicked(line, column); };
+  auto clipboard_key = [this](void (Grid::*command)()) {
+    return [this, command](int16_t &cancel) {
+      cancel = 1;
+      int16_t shown = 0;
+      if (!CancelWhileMessageShown(shown)) (this->*command)();
+    };
+  };
+  grid.CopyRequest = clipboard_key(&Grid::CopySelection);
+  grid.CutRequest = clipboard_key(&Grid::CutSelection);
+  grid.PasteRequest = clipboard_key(&Grid::PasteFromClipboard);
+  grid.DragOver = [](forms::DataObject &data, int32_t &effect) {
+    effect = data.GetFormat(forms::cf_text) ? forms::drop_copy : drop_none;
+  };
+  grid.Drop = [this](forms::DataObject &data, int32_t line, int32_t column) {
+    const std::string text = data.GetText();
+    if (!text.empty()) PasteText(text, line, column);
+  };
+  grid.ColumnWidthChanged = [this](int32_t column) { SaveColumnWidth(column); };
+}
+
+void Grid::MoveTo(int32_t line) {
+  cells().put_DataLine(line);
+  // While the grid sets its own line count the moves it causes show nothing.
+  if (!mSettingRowCount) OnCurrentRowChanged(line);
+}
+
+void Grid::CellTextChanged(int32_t row, int32_t column) {
+  ForgetPastedCell(row, column);
+  ClearErrorCell(row, column);
+  if (!IsRowDirty(row)) {
+    ColourRowNormal(row);
+    return;
+  }
+  ColourRowDirty(row);
+  if (row != NewRowIndex()) return;
+  // The typed new-row line becomes an added row at once, and a fresh new-row line follows it.
+  FinishEditAndCommit();
+  RefreshRows();
+  ShowNewRowLine();
+}
+
+void Grid::BeforeCellEdit(int16_t &cancel) {
+  if (mSkipNextEdit) {
+    mSkipNextEdit = false;
+    cancel = 1;
+    return;
+  }
+  if (CancelWhileMessageShown(cancel)) return;
+  forms::CellGrid &grid = cells();
+  if (mReadOnly || grid.get_ColumnEditMode(grid.get_CurrentColumn()) == forms::cell_read_only) cancel = 1;
+}
+
+void Grid::EditorKeyDown(int16_t &key) {
+  forms::CellGrid &grid = cells();
+  if (grid.DropDownOpen() && (key == key_up || key == key_down)) {
+    grid.DropDownKey(key);
+    key = 0;
+    return;
+  }
+  if (!tag_auto_fill_->Visible()) return;
+  switch (key) {
+    case key_tab:
+      tag_auto_fill_->TakeHighlighted();
+      key = 0;
+      break;
+    case key_enter:
+      tag_auto_fill_->TakeHighlighted();
+      break;
+    case key_escape:
+      if (tag_auto_fill_->Visible()) tag_auto_fill_->Hide();
+      key = 0;
+      break;
+    case key_up:
+      tag_auto_fill_->HighlightPrevious();
+      key = 0;
+      break;
+    case key_down:
+      tag_auto_fill_->HighlightNext();
+      key = 0;
+      break;
+    default:
+      break;
+  }
+}
+
+void Grid::SelectionClicked(int32_t line, int32_t column) {
+  if (column < 0 && line >= 0) SelectRowsFromHeader(line, mLastMouseShift);
+  else if (line < 0 && column >= 0) SelectColumnsFromHeader(column, mLastMouseShift);
+  else if (mLastMouseShift == shift_alone) ExtendSelectionTo(line, column);
+  else DeselectCells();
+  UpdateToolbar();
+}
+
+// The selection and clipboard commands and the tag auto-fill come with their own parts of the
+// grid; until then the events that call them change nothing.
+void Grid::ShowTagAutoFill() {}
+void Grid::SelectRowsFromHeader(int32_t, int16_t) {}
+void Grid::SelectColumnsFromHeader(int32_t, int16_t) {}
+void Grid::ExtendSelectionTo(int32_t, int32_t) {}
+void Grid::CopySelection() {}
+void Grid::CutSelection() {}
+void Grid::PasteFromClipboard() {}
+void Grid::PasteText(const std::string &, int32_t, int32_t) {}
+
+}  // namespace qorvgrid

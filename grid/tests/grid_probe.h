@@ -1,0 +1,49 @@
+// The grid's inner state and routines, as the tests read and set them.
+#pragma once
+
+#include <string>
+
+#include "Grid.h"
+
+namespace qorvgrid {
+
+class GridProbe {
+ public:
+  explicit GridProbe(Grid &grid) : grid_(grid) {}
+  int32_t &row_count() { return grid_.mRowCount; }
+  int32_t &insertion_point() { return grid_.mInsertionPoint; }
+  int32_t &error_row() { return grid_.mErrorRow; }
+  int32_t &error_column() { return grid_.mErrorColumn; }
+  int32_t &block_start() { return grid_.mBlockStart; }
+  com::Variant &block_row_ids() { return grid_.mBlockRowIDs; }
+  bool &change_warning_shown() { return grid_.mChangeWarningShown; }
+  bool &no_commit() { return grid_.mNoCommit; }
+  bool &skip_next_edit() { return grid_.mSkipNextEdit; }
+  bool &debug_mode() { return grid_.mDebugMode; }
+  int32_t auto_fill_column() const { return grid_.mAutoFillColumn; }
+  const std::string &possible_domains() const { return grid_.mPossibleDomains; }
+  DirtyRows &updated() { return *grid_.mUpdatedRows; }
+  DirtyRows &added() { return *grid_.mAddedRows; }
+  DirtyRows &inserted() { return *grid_.mInsertedRows; }
+  PastedRows &pasted() { return *grid_.mPastedRows; }
+  qv::IRecordPath &record_path() { return *grid_.mRecordPath; }
+
+  int32_t TableRowCount() const { return grid_.TableRowCount(); }
+  int32_t GridRowCount() const { return grid_.GridRowCount(); }
+  int32_t NewRowIndex() const { return grid_.NewRowIndex(); }
+  bool IsInsertedRow(int32_t row) const { return grid_.IsInsertedRow(row); }
+  bool IsTableRow(int32_t row) const { return grid_.IsTableRow(row); }
+  int32_t TableRowOfGridRow(int32_t row) const { return grid_.TableRowOfGridRow(row); }
+  int32_t TopRowShowingNewRow() { return grid_.TopRowShowingNewRow(); }
+  void ResetEditBuffers() { grid_.ResetEditBuffers(); }
+  void SetRowCountAndTop() { grid_.SetRowCountAndTop({}, {}, {}, {}); }
+  int32_t BlockSize() { return grid_.BlockSize(); }
+  void SaveColumnWidth(int32_t column) { grid_.SaveColumnWidth(column); }
+  void ResetColumnWidths() { grid_.ResetColumnWidths(); }
+  std::string ServerErrorText(const std::string &source) { return grid_.ServerErrorText("description", source); }
+
+ private:
+  Grid &grid_;
+};
+
+}  // namespace qorvgrid

@@ -1,0 +1,88 @@
+// Tables of the sample in the grid on a form offscreen (or on the display a test is given),
+// pictured into the build tree for a look: the alarm groups, the alarm definitions with a
+// widened column after a reload, edits waiting (a changed line, an added line, the new-row
+// line) and an open drop-down list.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "Grid.h"
+#include "fake_site.h"
+#include "forms/application.h"
+#include "server_fixture.h"
+
+namespace qorvgrid {
+namespace {
+
+using com::Variant;
+
+class GridTablePictures : public cdbserver::testing::SampleCopy {
+ protected:
+  static void SetUpTestSuite() { setenv("QT_QPA_PLATFORM", "offscreen", 0); }
+  void SetUp() override {
+    grid_->SetSite(&site_);
+    grid_->InitProperties();
+    forms::Form &form = site_.form();
+    form.put_Caption("Record grid");
+    form.Move(0, 0, 11000, 5000);
+    grid_->grid_surface()->user_resize(form.get_ScaleWidth(), form.get_ScaleHeight());
+    grid_->ConnectServer();
+    std::string qorv = install();
+    grid_->put_Qorv(qorv);
+    form.Show();
+  }
+  void TearDown() override {
+    site_.form().Hide();
+    grid_->SetSite(nullptr);
+  }
+  void load(const std::string &table) {
+    grid_->SetGrid(Variant(app() + "/ALARM/SHARED/" + table), Variant::missing(), Variant::missing(), Variant(true));
+  }
+  void picture(const std::string &name) {
+    forms::DoEvents();
+    EXPECT_TRUE(forms::save_picture(site_.form(), std::string(QV_GRID_PICTURES) + "/" + name + ".png"));
+  }
+  void type_into(int32_t line, int32_t column, const std::string &text) {
+    cells().put_CurrentLine(line);
+    cells().put_CurrentColumn(column);
+    cells().StartEditing();
+    cells().put_EditorText(text);
+    cells().user_editor_key_down(13, 0);
+  }
+  forms::CellGrid &cells() { return grid_->grid_surface()->grdCells; }
+
+  testing::FakeSite site_;
+  com::Ptr<Grid> grid_ = com::make<Grid>();
+};
+
+TEST_F(GridTablePictures, TablesOfTheSampleWithAWidenedColumn) {
+  load("ALMGRP");
+  picture("grid_almgrp");
+  // The definitions of the first group.
+  const std::string definitions = "ALMGRP!$ROW=" + cells().get_CellText(0, 5) + "/ALMDEF";
+  load(definitions);
+  ASSERT_EQ("Tag Name", cells().get_ColumnTitle(1));
+  picture("grid_almdef");
+  cells().user_resize_column(5, 2400);
+  load("ALMGRP");
+  load(definitions);
+  EXPECT_EQ(2400, cells().get_ColumnWidth(5));
+  picture("grid_almdef_widened");
+}
+
+TEST_F(GridTablePictures, EditsWaitingAndAnOpenList) {
+  load("ALMGRP");
+  type_into(0, 1, "Changed description");
+  type_into(cells().get_LineCount() - 1, 0, "NEWGROUP");
+  cells().put_CurrentLine(1);
+  picture("grid_edits");
+  cells().put_CurrentColumn(3);
+  cells().StartEditing();
+  cells().user_open_drop_down();
+  EXPECT_TRUE(cells().DropDownOpen());
+  picture("grid_drop_down");
+}
+
+}  // namespace
+}  // namespace qorvgrid
