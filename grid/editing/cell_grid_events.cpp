@@ -1,5 +1,7 @@
 // The grid's answers to its cell grid's events while the user moves, edits, selects, uses the
 // clipboard keys or drops text. Refusals are silent: the event's refuse flag.
+#include <utility>
+
 #include "Grid.h"
 #include "com/error.h"
 #include "forms/data_object.h"
@@ -11,38 +13,50 @@ constexpr int16_t key_tab = 9, key_enter = 13, key_escape = 27, key_up = 38, key
 constexpr int16_t shift_alone = 1;
 constexpr int32_t drop_none = 0;
 
+// Failures inside the edit cycle are silent: a handler that fails leaves the cell grid as the
+// failing step left it, and nothing reaches the window's event loop.
+template <class Handler>
+auto silently(Handler handler) {
+  return [handler](auto &&...arguments) {
+    try {
+      handler(std::forward<decltype(arguments)>(arguments)...);
+    } catch (const com::Error &) {
+    }
+  };
+}
+
 }  // namespace
 
 void Grid::ConnectCellGridEvents() {
   forms::CellGrid &grid = cells();
   // The line requests: the handler leaves the line moved to in DataLine and shows it.
-  grid.FirstLine = [this] { MoveTo(0); };
-  grid.LastLine = [this] { MoveTo(GridRowCount() - 1); };
-  grid.PreviousLine = [this](int16_t &cancel) {
+  grid.FirstLine = silently([this] { MoveTo(0); });
+  grid.LastLine = silently([this] { MoveTo(GridRowCount() - 1); });
+  grid.PreviousLine = silently([this](int16_t &cancel) {
     const int32_t line = cells().get_DataLine();
     if (line >= 1) MoveTo(line - 1);
     else cancel = 1;
-  };
-  grid.NextLine = [this](int16_t &cancel) {
+  });
+  grid.NextLine = silently([this](int16_t &cancel) {
     const int32_t line = cells().get_DataLine();
     if (line < GridRowCount() - 1) MoveTo(line + 1);
     else cancel = 1;
-  };
-  grid.SetLine = [this](int16_t &cancel) {
+  });
+  grid.SetLine = silently([this](int16_t &cancel) {
     const int32_t line = cells().get_DataLine();
     if (line >= 0 && line <= GridRowCount() - 1) MoveTo(line);
     else cancel = 1;
-  };
-  grid.LineLeft = [this](int32_t line) { LeaveRow(line); };
-  grid.CellChanged = [this](int32_t line, int32_t column) { CellTextChanged(line, column); };
-  grid.BeforeEdit = [this](int16_t &cancel) { BeforeCellEdit(cancel); };
-  grid.EditStarted = [this] {
+  });
+  grid.LineLeft = silently([this](int32_t line) { LeaveRow(line); });
+  grid.CellChanged = silently([this](int32_t line, int32_t column) { CellTextChanged(line, column); });
+  grid.BeforeEdit = silently([this](int16_t &cancel) { BeforeCellEdit(cancel); });
+  grid.EditStarted = silently([this] {
     ShowTagAutoFill();
     UpdateToolbar();
-  };
-  grid.EditorKeyDown = [this](int16_t &key, int16_t) { EditorKeyDown(key); };
-  grid.MouseDown = [this](int16_t, int16_t shift, float, float) { mLastMouseShift = shift; };
-  grid.SelectionClick = [this](int32_t line, int32_t column) { SelectionClicked(line, column); };
+  });
+  grid.EditorKeyDown = silently([this](int16_t &key, int16_t) { EditorKeyDown(key); });
+  grid.MouseDown = silently([this](int16_t, int16_t shift, float, float) { mLastMouseShift = shift; });
+  grid.SelectionClick = silently([this](int32_t line, int32_t column) { SelectionClicked(line, column); });
   auto clipboard_key = [this](void (Grid::*command)()) {
     return [this, command](int16_t &cancel) {
       cancel = 1;
@@ -50,17 +64,17 @@ void Grid::ConnectCellGridEvents() {
       if (!CancelWhileMessageShown(shown)) (this->*command)();
     };
   };
-  grid.CopyRequest = clipboard_key(&Grid::CopySelection);
-  grid.CutRequest = clipboard_key(&Grid::CutSelection);
-  grid.PasteRequest = clipboard_key(&Grid::PasteFromClipboard);
-  grid.DragOver = [](forms::DataObject &data, int32_t &effect) {
+  grid.CopyRequest = silently(clipboard_key(&Grid::CopySelection));
+  grid.CutRequest = silently(clipboard_key(&Grid::CutSelection));
+  grid.PasteRequest = silently(clipboard_key(&Grid::PasteFromClipboard));
+  grid.DragOver = silently([](forms::DataObject &data, int32_t &effect) {
     effect = data.GetFormat(forms::cf_text) ? forms::drop_copy : drop_none;
-  };
-  grid.Drop = [this](forms::DataObject &data, int32_t line, int32_t column) {
+  });
+  grid.Drop = silently([this](forms::DataObject &data, int32_t line, int32_t column) {
     const std::string text = data.GetText();
     if (!text.empty()) PasteText(text, line, column);
-  };
-  grid.ColumnWidthChanged = [this](int32_t column) { SaveColumnWidth(column); };
+  });
+  grid.ColumnWidthChanged = silently([this](int32_t column) { SaveColumnWidth(column); });
 }
 
 void Grid::MoveTo(int32_t line) {

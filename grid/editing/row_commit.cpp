@@ -59,7 +59,8 @@ Grid::LineChange Grid::CompareRow(int32_t row) {
 bool Grid::IsRowDirty(int32_t row) { return CompareRow(row) == LineChange::changed; }
 
 void Grid::CommitRow(int32_t row) {
-  if (mNoCommit) return;
+  // Without buffers (a control that made no collaborators) nothing can be kept.
+  if (mNoCommit || !mAddedRows || !mInsertedRows || !mUpdatedRows) return;
   com::Array values(com::VarType::Variant, {{0, ValueCount()}});
   forms::CellGrid &grid = cells();
   for (int32_t k = 1; k <= ValueCount(); ++k) values.set({k}, com::Variant(grid.get_CellText(row, value_columns_[k - 1])));

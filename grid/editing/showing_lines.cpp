@@ -51,13 +51,15 @@ void Grid::ShowTableRow(int32_t row) {
   const int32_t index = BlockIndexOfRow(row);
   if (!mBlockValues.is_array() || index < 1 || index > mBlockValues.array().ubound()) return;
   forms::CellGrid &grid = cells();
-  const std::string row_id = com::CStr(mBlockRowIDs.array().get({index}));
-  com::Variant values = mBlockValues.array().get({index});
   try {
-    if (std::shared_ptr<RowData> edited = mUpdatedRows->Item(row_id)) values = edited->RowValues;
-  } catch (const com::Error &) {
-  }
-  try {
+    const std::string row_id = com::CStr(mBlockRowIDs.array().get({index}));
+    com::Variant values = mBlockValues.array().get({index});
+    std::shared_ptr<RowData> edited;
+    try {
+      if (mUpdatedRows) edited = mUpdatedRows->Item(row_id);
+    } catch (const com::Error &) {
+    }
+    if (edited) values = edited->RowValues;
     grid.put_LineHeader(row, "");
     WriteRowValues(row, values);
     ShowPastedCells(row);
@@ -72,7 +74,7 @@ void Grid::ShowTableRow(int32_t row) {
 void Grid::ShowAddedRow(int32_t row) {
   std::shared_ptr<RowData> added;
   try {
-    added = mAddedRows->Item("R" + std::to_string(row));
+    if (mAddedRows) added = mAddedRows->Item("R" + std::to_string(row));
   } catch (const com::Error &) {
   }
   if (!added) return;
