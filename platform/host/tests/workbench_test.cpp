@@ -10,6 +10,7 @@
 #include "com/basic.h"
 #include "com/create.h"
 #include "com/late_binding.h"
+#include "com/registration.h"
 #include "com/testing/com_environment.h"
 #include "host/workbench.h"
 #include "namespace_fixture.h"
@@ -231,6 +232,7 @@ TEST_F(WorkbenchTest, AFailingShowLeavesThePaneAndSaysWhyInTheStatusBar) {
 TEST_F(WorkbenchTest, AnUnregisteredPaneClassLeavesThePaneEmpty) {
   settings::Changes changes;
   changes.set_value(host::workbench_key, host::pane_value, "QorvTreeLib.QorvTree");
+  changes.remove_key(com::classes_key("QorvTreeLib.QorvTree"));
   ASSERT_EQ(settings::Status::ok, settings::apply(settings::Scope::machine, changes));
   host::Workbench workbench(options_);
   workbench.open_pane();

@@ -37,6 +37,16 @@ def badge(colour):
     return [("rect", 4, 4, 11, 11, colour), ("frame", 4, 4, 11, 11, DARK)]
 
 
+def computer(screen):
+    return [("rect", 1, 2, 14, 10, (0xA0, 0xA0, 0xA0)), ("frame", 1, 2, 14, 10, DARK), ("rect", 3, 4, 12, 8, screen),
+            ("rect", 6, 11, 9, 12, DARK), ("rect", 3, 13, 12, 14, DARK)]
+
+
+def grid(colour):
+    return [("rect", 1, 2, 14, 13, PAPER), ("frame", 1, 2, 14, 13, DARK), ("rect", 2, 3, 13, 5, colour),
+            ("rect", 1, 6, 14, 6, DARK), ("rect", 1, 9, 14, 9, DARK), ("rect", 6, 2, 6, 13, DARK)]
+
+
 ICONS = {
     "folder_closed": folder(False),
     "folder_opened": folder(True),
@@ -53,6 +63,22 @@ ICONS = {
     "tvar_constant": badge((0x90, 0x40, 0xB0)),
     "tvar_function": badge((0xD0, 0x30, 0x30)),
     "renamed": badge((0xF0, 0xE0, 0x20)),
+    "application": block((0x20, 0x60, 0xC0)),
+    "installation": computer((0x20, 0x80, 0x40)),
+    "workspace": folder(False) + [("rect", 6, 7, 10, 11, (0x20, 0x60, 0xC0))],
+    "loading": block((0xA0, 0xA0, 0xA0)) + [("rect", 7, 6, 8, 9, DARK)],
+    "task": [("rect", 2, 2, 13, 13, (0xF0, 0xD0, 0x60)), ("frame", 2, 2, 13, 13, DARK), ("rect", 4, 5, 11, 5, DARK),
+             ("rect", 4, 8, 11, 8, DARK), ("rect", 4, 11, 9, 11, DARK)],
+    "domain": [("rect", 3, 3, 12, 12, (0x40, 0xA0, 0xD0)), ("frame", 3, 3, 12, 12, DARK),
+               ("rect", 7, 3, 8, 12, DARK), ("rect", 3, 7, 12, 8, DARK)],
+    "table": grid((0x20, 0x60, 0xC0)),
+    "more": [("rect", 2, 7, 3, 8, DARK), ("rect", 7, 7, 8, 8, DARK), ("rect", 12, 7, 13, 8, DARK)],
+    "program": sheet((0xC0, 0x30, 0x30)),
+    "procedure": [("rect", 4, 3, 11, 12, (0xF0, 0xA0, 0xA0)), ("frame", 4, 3, 11, 12, DARK),
+                  ("rect", 6, 6, 9, 6, DARK), ("rect", 6, 9, 9, 9, DARK)],
+    "display": computer((0x30, 0x70, 0xD0)),
+    "instance": badge((0x30, 0x90, 0x30)),
+    "disabled": badge((0xA0, 0xA0, 0xA0)) + [("rect", 4, 7, 11, 8, (0xD0, 0x30, 0x30))],
 }
 
 

@@ -141,6 +141,8 @@ TEST_F(NodeClass, CaptionsAndIconsComeFromTheClassKeyAndANodeNameMayHaveItsOwn) 
   changes.set_value(variable, "OpenedIcon", "opened");
   changes.set_value(variable + "\\Icons", "Tank.Closed", "tank_closed");
   changes.set_value(variable + "\\Icons", "4.Opened", "query_opened");
+  const std::string plain = std::string(node_classes) + "\\NC_TEST_PLAIN";
+  changes.set_value(plain, "Separator", "1");
   ASSERT_EQ(settings::apply(settings::Scope::machine, changes), settings::Status::ok);
 
   com::Ptr<qv::INodeClass> node_class = loaded("NC_TEST_VAR");
@@ -150,8 +152,8 @@ TEST_F(NodeClass, CaptionsAndIconsComeFromTheClassKeyAndANodeNameMayHaveItsOwn) 
   EXPECT_EQ(node_class->OpenedIcon("tank"), "opened");
   EXPECT_EQ(node_class->OpenedIcon("4"), "query_opened");
   EXPECT_EQ(node_class->ClosedIcon("4"), "closed");
-  EXPECT_EQ(loaded()->get_Caption(), "");
-  EXPECT_EQ(loaded()->OpenedIcon("x"), "");
+  EXPECT_EQ(loaded("NC_TEST_PLAIN")->get_Caption(), "");
+  EXPECT_EQ(loaded("NC_TEST_PLAIN")->OpenedIcon("x"), "");
 }
 
 TEST_F(NodeClass, EveryClassUnderTheKeyLoadsAtOnceAndIsFoundByKeywordInAnyCase) {

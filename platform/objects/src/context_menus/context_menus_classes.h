@@ -8,6 +8,7 @@ namespace objects {
 
 extern const com::ClassInfo node_class_class;
 extern const com::ClassInfo node_classes_class;
+extern const com::ClassInfo menu_control_class;
 
 // A new node class, not loaded.
 com::Ptr<qv::INodeClass> new_node_class();

@@ -1,0 +1,46 @@
+// The tree control as its tests drive it: its members in reach, and a log of the calls that
+// reach the members whose behaviour other parts of the control give (the view domain, the
+// namespace notices) and of each Terminate.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "com/apartment.h"
+#include "host/QorvTree.h"
+
+namespace treetest {
+
+class TestTree final : public qorvtree::QorvTree {
+ public:
+  qorvtree::TreeMembers &state() { return *this; }
+  std::vector<std::string> calls;
+  int terminated = 0;
+
+  void ChangeViewDomain(const com::Ptr<forms::INode> &N, int32_t NewDomainView) override {
+    calls.push_back("ChangeViewDomain " + std::to_string(NewDomainView) + (N ? " node" : " Nothing"));
+  }
+  void PropertyChanged(std::string &ads_path, std::string &, std::string &property_name, std::string &new_value,
+                       std::string &) override {
+    calls.push_back("PropertyChanged " + ads_path + " " + property_name + "=" + new_value);
+  }
+
+ protected:
+  void UserControl_Terminate() override {
+    ++terminated;
+    QorvTree::UserControl_Terminate();
+  }
+};
+
+// Serves the calls that reach this thread until the tree has logged count calls, or 10 s.
+inline void serve_until_logged(const TestTree &tree, size_t count) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (tree.calls.size() < count && std::chrono::steady_clock::now() < deadline) {
+    com::dispatch_ready();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+}  // namespace treetest
