@@ -6,6 +6,7 @@
 #include "records/row_count.h"
 #include "records/session_access.h"
 #include "sessions/cQorv6.h"
+#include "tables/shared_ac_tables.h"
 
 namespace cdbserver {
 
@@ -103,7 +104,8 @@ QorvFormMembers::QorvFormMembers(cQorv6 &server) : Facet(*server.unknown()), ser
 
 com::Ptr<qv::IFields> QorvFormMembers::ReturnFields(com::Ptr<qv::IRecordPath> &path, std::string &title) {
   return MemberFrame(server_, [&] {
-    com::Ptr<qv::IFields> fields = DescribeFields(server_, path);
+    cQorv6::SharedACTables shared(server_);
+    com::Ptr<qv::IFields> fields = DescribeFieldsForOpening(server_, path);
     int32_t table = 0;
     server_.OpenRecordPath(path, table);
     title = ControlText(server_, "CdbGetTitle", table);

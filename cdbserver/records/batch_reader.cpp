@@ -4,6 +4,7 @@
 #include "records/control_calls.h"
 #include "records/session_access.h"
 #include "sessions/cQorv6.h"
+#include "tables/shared_ac_tables.h"
 
 namespace cdbserver {
 
@@ -34,7 +35,9 @@ int32_t PositionStart(cQorv6 &server, int32_t &table, const BatchStart &start, i
 
 Variant ReadRowBatch(cQorv6 &server, com::Ptr<qv::IRecordPath> &path, int32_t number_records, const BatchStart &start,
                      Variant &row_ids_out, Variant &first_position_out, RowShape &shape) {
-  const com::Ptr<qv::IFields> fields = DescribeFields(server, path);
+  // The description and the opening of the path share one opening of the AC's tables.
+  cQorv6::SharedACTables shared(server);
+  const com::Ptr<qv::IFields> fields = DescribeFieldsForOpening(server, path);
   com::Array batch = shape.EmptyBatch(fields->get_Count());
   const bool with_row_ids = !row_ids_out.is_missing();
   com::Array row_ids(com::VarType::Variant, {{0, 0}});

@@ -48,14 +48,15 @@ int32_t OpenFirstLevel(cQorv6 &server, std::string &name) {
   return table;
 }
 
-}  // namespace
-
-com::Ptr<qv::IFields> DescribeFields(cQorv6 &server, const com::Ptr<qv::IRecordPath> &path) {
+// The selection is ended on every way out; the AC's tables are closed too, so that the next
+// member opens them afresh, unless keep_open hands them to the member's own next opening.
+com::Ptr<qv::IFields> Describe(cQorv6 &server, const com::Ptr<qv::IRecordPath> &path, bool keep_open) {
   int32_t table = 0;
-  // The selection is ended and the AC's tables are closed on every way out, so that the next
-  // member opens them afresh.
-  auto forget_ac = [&] {
+  auto end_selection = [&] {
     if (table != 0) com::call(server.CfgControl, "CdbSelectEnd", table);
+  };
+  auto forget_ac = [&] {
+    end_selection();
     server.ForgetAC();
   };
   try {
@@ -77,7 +78,11 @@ com::Ptr<qv::IFields> DescribeFields(cQorv6 &server, const com::Ptr<qv::IRecordP
       }
     }
     com::Ptr<qv::IFields> fields = server.BuildFields(table);
-    forget_ac();
+    if (keep_open) {
+      end_selection();
+    } else {
+      forget_ac();
+    }
     return fields;
   } catch (const com::Error &) {
     try {
@@ -87,6 +92,16 @@ com::Ptr<qv::IFields> DescribeFields(cQorv6 &server, const com::Ptr<qv::IRecordP
     }
     throw;
   }
+}
+
+}  // namespace
+
+com::Ptr<qv::IFields> DescribeFields(cQorv6 &server, const com::Ptr<qv::IRecordPath> &path) {
+  return Describe(server, path, false);
+}
+
+com::Ptr<qv::IFields> DescribeFieldsForOpening(cQorv6 &server, const com::Ptr<qv::IRecordPath> &path) {
+  return Describe(server, path, server.ShareACTables);
 }
 
 }  // namespace cdbserver

@@ -24,5 +24,9 @@ int32_t MakeACCurrent(cQorv6 &server, const com::Variant &ac, const com::Variant
 // by name and its levels); afterwards, also after an error, the AC's tables are closed and the
 // AC and its tables forgotten. A level-1 table the AC lacks is error 520.
 com::Ptr<qv::IFields> DescribeFields(cQorv6 &server, const com::Ptr<qv::IRecordPath> &path);
+// As DescribeFields, for a member that opens the same path next within a SharedACTables: the
+// AC's tables, opened afresh for the description, stay open for that opening instead of being
+// closed and opened again; only an error closes them.
+com::Ptr<qv::IFields> DescribeFieldsForOpening(cQorv6 &server, const com::Ptr<qv::IRecordPath> &path);
 
 }  // namespace cdbserver

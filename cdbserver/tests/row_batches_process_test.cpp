@@ -3,6 +3,7 @@
 // optional outputs, and the positions of rows.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "interfaces/block_write.h"
 #include "interfaces/cdb_data.h"
 #include "rows_application.h"
+#include "table_filler.h"
 
 namespace {
 
@@ -200,6 +202,30 @@ TEST_F(Batches, AnEmptyTableGivesTheEmptyBatchInEitherShape) {
   EXPECT_EQ(0, table.ubound(2));
   for (int32_t j = 0; j <= fields; ++j) EXPECT_TRUE(table.get({j, 0}).is_empty());
   EXPECT_EQ(0, columns.row_ids.array().ubound());
+}
+
+// The server keeps a path's tables open after a call; the next call reads what another process
+// changed in them meanwhile: a row added, then the table's files deleted and made again.
+TEST_F(Batches, TheNextBatchReadsWhatAnotherProcessChangedMeanwhile) {
+  EXPECT_EQ(numbers(1, 20), values(as_arrays(rows_path({"NUMBERS"}), {})));
+  {
+    cdbserver::testing::TableFiller fill(install(), app(), "rows.ac");
+    fill.insert(fill.header("NUMBERS"), {{"NAME", number_name(21)}});
+  }
+  EXPECT_EQ(numbers(1, 21), values(as_arrays(rows_path({"NUMBERS"}), {})));
+
+  namespace fs = std::filesystem;
+  int removed = 0;
+  for (const auto &entry : fs::directory_iterator(app())) {
+    if (entry.path().stem() == "numbers") removed += fs::remove(entry.path()) ? 1 : 0;
+  }
+  ASSERT_GT(removed, 0);
+  {
+    cdbserver::testing::TableFiller fill(install(), app(), "rows.ac");
+    fill.insert(fill.header("NUMBERS"), {{"NAME", "NEW"}});
+  }
+  EXPECT_EQ(Names{"NEW"}, values(as_arrays(rows_path({"NUMBERS"}), {})));
+  EXPECT_EQ(Names{"NEW"}, elements(as_1d(rows_path({"NUMBERS"}), {.position = Variant(1)})));
 }
 
 TEST_F(Batches, TagInformationFieldsAreDescribedButCarryNoValueSoLaterValuesMoveUp) {
