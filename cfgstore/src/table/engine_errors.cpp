@@ -94,7 +94,8 @@ void print_message(int code, const char* const* texts) {
 
 int cfg_engine_error_hook(dbase::Code4*, int code, const char* const* texts) {
     ensure_domain();
-    g_last_error = code;
+    // A warning is shown but is no error that a later failure would report as its cause.
+    if (code < 0) g_last_error = code;
     print_message(code, texts);
     return code;
 }

@@ -234,7 +234,7 @@ bool trusted(const Data4& data) {
                        [](const std::unique_ptr<Index4>& index) { return index->locked; });
 }
 
-int reload(Data4& data) {
+int read_count(Data4& data) {
     char count[4];
     if (!data.file.read_at(4, count, 4)) return report(data.code, e4read, {data.path.c_str()});
     int32_t records = static_cast<int32_t>(get32(count));
@@ -242,11 +242,17 @@ int reload(Data4& data) {
     if (records < 0 || needed > data.file.size()) return report(data.code, e4data, {data.path.c_str()});
     data.record_count = records;
     data.chunks.clear();
+    return 0;
+}
+
+int reload(Data4& data) {
+    int rc = read_count(data);
+    if (rc != 0) return rc;
     for (auto& index : data.indexes) {
-        int rc = reload_index(*index);
+        rc = reload_index(*index);
         if (rc != 0) return rc;
     }
-    return 0;
+    return trusted(data) ? repair_interrupted(data) : 0;
 }
 
 int refresh(Data4& data) { return trusted(data) ? 0 : reload(data); }

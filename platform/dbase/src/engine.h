@@ -84,6 +84,7 @@ struct Index4 {
     uint32_t free_count = 0;
     bool header_dirty = false;
     bool locked = false;
+    bool marked = false;  // this handle made the write mark and removes it once the index is written
     std::vector<std::unique_ptr<Tag4>> tags;
     std::unordered_map<uint32_t, Block> blocks;
     uint64_t generation = 1;
@@ -141,6 +142,8 @@ bool trusted(const Data4& data);
 int refresh(Data4& data);
 // After a lock was taken: the same, unconditionally.
 int reload(Data4& data);
+// Reads the record count from the header; answers 0 or a reported code.
+int read_count(Data4& data);
 // Reads record `record` (1..count) into `out`.
 int read_record(Data4& data, int32_t record, char* out);
 // Makes `record` the current record (read lock taken when the setting asks for it).
@@ -181,6 +184,9 @@ void free_block(Index4& index, uint32_t page);
 int flush_index(Index4& index);
 // Reads the index header and the tag roots again and forgets the cached blocks.
 int reload_index(Index4& index);
+// Gives up every block of the tags' trees unread and fills the tags from the records, with the
+// write mark taken first; answers 0, r4unique or a reported code.
+int rebuild_from_records(Index4& index);
 std::unique_ptr<Index4> open_index(Data4& data, const std::string& path);
 // Builds an index file of `tags`, filled from the records, under a temporary name beside `target`
 // (named in `temp`) and attaches it, so that whatever is at `target` stays until the new file is
@@ -202,5 +208,32 @@ void compute_key_only(Tag4& tag, const char* record, char* out);
 int change_keys(Data4& data, int32_t record, const char* before, const char* after);
 // Empties every tag of the index and fills it from the records.
 int rebuild_index(Index4& index);
+// The same without taking locks: the caller holds them.
+int fill_tags(Index4& index);
+
+// ---- write_mark.cpp ----
+// The write mark of an index is a file beside it that exists while a writer has changes of the
+// index or of the records it describes that are not all written yet. Live writers hold the locks
+// while it exists, so a handle that takes the locks and finds a mark it did not make knows that
+// the writer died part way, and rebuilds the tags from the records before anyone reads them.
+// Readers of the file format never look for it; a table whose writers ended normally has none.
+//
+// Makes the mark before the first change; answers 0 or e4create reported.
+int mark_writing(Index4& index);
+// A mark that also names the new files of a pack, one a line, the packed data file first, and
+// once they are complete the line kPackedMark: the next handle removes the new files and, after
+// that line, first copies the packed data file back, as the dead writer was doing.
+inline constexpr const char* kPackedMark = "packed";
+int mark_replacing(Index4& index, const std::string& files);
+// Removes the mark this handle made, once the index and the records are written.
+void clear_mark(Index4& index);
+// Under the locks: rebuilds each index whose mark a dead writer left (reported once as r4rebuilt).
+int repair_interrupted(Data4& data);
+// At opening: the same when the locks are free at once; otherwise the next lock does it.
+void repair_at_open(Data4& data);
+
+// ---- pack.cpp ----
+// Copies the whole of `from` into `out`; false on a failed read or write.
+bool copy_file(const OsFile& from, const OsFile& out);
 
 }  // namespace dbase

@@ -338,7 +338,9 @@ Index4* open_attached(Data4* data, const char* path) {
     std::unique_ptr<Index4> index = open_index(*data, path != nullptr ? path : production_path(*data));
     if (index == nullptr) return nullptr;
     data->indexes.push_back(std::move(index));
-    return data->indexes.back().get();
+    Index4* attached = data->indexes.back().get();
+    repair_at_open(*data);
+    return attached;
 }
 
 Index4* create_attached(Data4* data, const char* path, const Tag4Info* tags) {
@@ -462,14 +464,7 @@ int flush_index(Index4& index) {
         ok = ok && written;
         block.dirty = false;
     }
-    for (auto& tag : index.tags) {
-        if (!tag->header_dirty) continue;
-        char root[8];
-        put32(root, tag->root);
-        put32(root + 4, index.pages_total);
-        ok = index.file.write_at(at_page(tag->header_page), root, sizeof root) && ok;
-        tag->header_dirty = false;
-    }
+    // The file's page count before the roots, so that no root on disk lies beyond it.
     if (index.header_dirty) {
         char head[15];
         put32(head, index.pages_total);
@@ -479,8 +474,44 @@ int flush_index(Index4& index) {
         ok = index.file.write_at(32, head, sizeof head) && ok;
         index.header_dirty = false;
     }
+    for (auto& tag : index.tags) {
+        if (!tag->header_dirty) continue;
+        char root[8];
+        put32(root, tag->root);
+        put32(root + 4, index.pages_total);
+        ok = index.file.write_at(at_page(tag->header_page), root, sizeof root) && ok;
+        tag->header_dirty = false;
+    }
     if (index.blocks.size() > kMaxCachedBlocks) index.blocks.clear();
-    return ok ? 0 : report(index.data->code, e4write, {index.path.c_str()});
+    if (!ok) return report(index.data->code, e4write, {index.path.c_str()});
+    clear_mark(index);
+    return 0;
+}
+
+int rebuild_from_records(Index4& index) {
+    // The tree on disk may point at blocks never written, so none of it is read: every block
+    // after the tag headers is given up and each tag starts again from an empty root.
+    uint32_t end = 4;
+    for (auto& tag : index.tags) end = std::max(end, tag->header_page + pages_per_block(index));
+    index.blocks.clear();
+    index.pages_total = end;
+    index.free_page = 0;
+    index.free_count = 0;
+    index.header_dirty = true;
+    ++index.version;
+    for (auto& tag : index.tags) {
+        tag->root = allocate_block(index);
+        if (tag->root == 0) return e4index;
+        tag->header_dirty = true;
+        tag->cursor_record = 0;
+        tag->path.clear();
+    }
+    int result = fill_tags(index);
+    if (result < 0) return result;
+    int rc = flush_index(index);
+    if (rc != 0) return rc;
+    index.file.truncate(at_page(index.pages_total));  // what lies beyond is unused
+    return result;
 }
 
 int reload_index(Index4& index) {

@@ -21,6 +21,23 @@ namespace {
 
 constexpr int64_t kCopyBytes = 65536;
 
+}  // namespace
+
+bool copy_file(const OsFile& from, const OsFile& out) {
+    const int64_t size = from.size();
+    if (size < 0) return false;
+    // Without memory for the buffer the copy fails before it starts, as a failed read would.
+    std::unique_ptr<char[]> buffer(new (std::nothrow) char[static_cast<size_t>(kCopyBytes)]);
+    if (buffer == nullptr) return false;
+    for (int64_t at = 0; at < size; at += kCopyBytes) {
+        const int64_t length = std::min(kCopyBytes, size - at);
+        if (!from.read_at(at, buffer.get(), length) || !out.write_at(at, buffer.get(), length)) return false;
+    }
+    return true;
+}
+
+namespace {
+
 // One file being replaced: the new file under its temporary name, and the old one kept open.
 struct Replacement {
     std::string path;
@@ -59,20 +76,6 @@ int write_packed(Data4& data, const OsFile& out, int32_t& kept) {
     return 0;
 }
 
-// Copies an index file into `out`, so that the rebuild keeps its layout (block size, tag headers).
-bool copy_file(const OsFile& from, const OsFile& out) {
-    const int64_t size = from.size();
-    if (size < 0) return false;
-    // Without memory for the buffer the copy fails before it starts, as a failed read would.
-    std::unique_ptr<char[]> buffer(new (std::nothrow) char[static_cast<size_t>(kCopyBytes)]);
-    if (buffer == nullptr) return false;
-    for (int64_t at = 0; at < size; at += kCopyBytes) {
-        const int64_t length = std::min(kCopyBytes, size - at);
-        if (!from.read_at(at, buffer.get(), length) || !out.write_at(at, buffer.get(), length)) return false;
-    }
-    return true;
-}
-
 // Opens the new file beside `replaced.path` with the permissions of `file`; answers errno.
 int open_new(const OsFile& file, Replacement& replaced, OsFile& fresh) {
     int err = fresh.create_temp(replaced.path, file.permissions(), replaced.temp);
@@ -107,6 +110,20 @@ void undo(Data4& data, std::vector<Replacement>& replaced, int32_t old_count) {
         if (!each.temp.empty()) ::unlink(each.temp.c_str());
 }
 
+// Marks every index with the list of new files, the packed data file first, and once they are
+// complete the word that lets the next handle copy them back; answers 0 or a reported code.
+int note_new_files(Data4& data, const std::vector<Replacement>& replaced, bool complete) {
+    std::string files;
+    for (const Replacement& each : replaced)
+        if (!each.temp.empty()) files += each.temp + "\n";
+    if (complete) files += kPackedMark + std::string("\n");
+    for (auto& index : data.indexes) {
+        int rc = mark_replacing(*index, files);
+        if (rc != 0) return rc;
+    }
+    return 0;
+}
+
 // Builds the new files; answers 0, r4unique (a unique tag kept a row without its key) or a
 // reported code. `replaced` gets one entry for the data file and then one per open index, each
 // as soon as its new file exists.
@@ -115,8 +132,10 @@ int build_replacements(Data4& data, std::vector<Replacement>& replaced) {
     OsFile fresh;
     if (open_new(data.file, replaced.back(), fresh) != 0)
         return report(data.code, e4create, {data.path.c_str(), std::strerror(errno)});
+    int rc = note_new_files(data, replaced, false);
+    if (rc != 0) return rc;
     int32_t kept = 0;
-    int rc = write_packed(data, fresh, kept);
+    rc = write_packed(data, fresh, kept);
     if (rc != 0) return rc;
     switch_to(data.file, fresh, replaced.back());
     data.record_count = kept;
@@ -128,6 +147,8 @@ int build_replacements(Data4& data, std::vector<Replacement>& replaced) {
         if (rc != 0) return rc;
         if (open_new(index->file, replaced.back(), fresh) != 0)
             return report(data.code, e4create, {index->path.c_str(), std::strerror(errno)});
+        rc = note_new_files(data, replaced, false);
+        if (rc != 0) return rc;
         if (!copy_file(index->file, fresh)) return report(data.code, e4write, {index->path.c_str()});
         switch_to(index->file, fresh, replaced.back());
         index->blocks.clear();
@@ -196,9 +217,19 @@ int d4pack(Data4* data) {
         undo(*data, replaced, old_count);
         return rc;
     }
+    // An index copied back before its records, or records without their index, would not
+    // match: the marks name the new files, so that a writer dying here is finished by the next.
+    if (int marked = note_new_files(*data, replaced, true); marked != 0) {
+        undo(*data, replaced, old_count);
+        return marked;
+    }
     if (!copy_back(*data, replaced)) {
         int renamed = rename_into_place(*data, replaced);
-        if (renamed != 0) rc = renamed;
+        if (renamed != 0) {
+            rc = renamed;
+            // The files may be half copied: the marks stay for the next handle to finish.
+            for (auto& index : data->indexes) index->marked = false;
+        }
     }
     // The files not kept close here; record numbers have changed, so no read lock stands.
     replaced.clear();

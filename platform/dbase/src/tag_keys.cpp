@@ -51,6 +51,14 @@ int change_keys(Data4& data, int32_t record, const char* before, const char* aft
             tag->keep_out = true;
             result = r4unique;
         }
+    // The mark goes first, before any block or record changes.
+    for (auto& index : data.indexes)
+        for (auto& tag : index->tags)
+            if (tag->old_in || (tag->new_in && !tag->keep_out)) {
+                int rc = mark_writing(*index);
+                if (rc != 0) return rc;
+                break;
+            }
     for (auto& index : data.indexes)
         for (auto& tag : index->tags) {
             if (tag->old_in) {
@@ -66,9 +74,18 @@ int change_keys(Data4& data, int32_t record, const char* before, const char* aft
 }
 
 int rebuild_index(Index4& index) {
-    Data4& data = *index.data;
-    WriteLock lock(data);
+    WriteLock lock(*index.data);
     int rc = lock.acquire();
+    if (rc != 0) return rc;
+    int result = fill_tags(index);
+    if (result < 0) return result;
+    rc = lock.release();
+    return rc != 0 ? rc : result;
+}
+
+int fill_tags(Index4& index) {
+    Data4& data = *index.data;
+    int rc = mark_writing(index);
     if (rc != 0) return rc;
     for (auto& tag : index.tags) {
         rc = tree_clear(*tag);
@@ -89,8 +106,7 @@ int rebuild_index(Index4& index) {
             if (rc != 0) return rc;
         }
     }
-    rc = lock.release();
-    return rc != 0 ? rc : result;
+    return result;
 }
 
 int d4remove_keys(Data4* data) {
@@ -101,6 +117,8 @@ int d4remove_keys(Data4* data) {
     for (auto& index : data->indexes)
         for (auto& tag : index->tags) {
             if (!compute_key(*tag, data->stored.data(), tag->other_key.data())) continue;
+            rc = mark_writing(*index);
+            if (rc != 0) return rc;
             rc = tree_remove(*tag, tag->other_key.data(), data->recno);
             if (rc < 0) return rc;
         }

@@ -276,10 +276,12 @@ TEST_F(IndexTest, IndexThatCannotGrowKeepsItsOldTree) {
         return d4unlock(theirs) == e4write;
     }));
     EXPECT_EQ(file_bytes(path("t.mdx")), before);
+    // The records that went in have no keys in the old tree: the next opener rebuilds it.
     data = d4open(&code, path("t.cdb").c_str());
+    EXPECT_EQ(hooked.code, r4rebuilt);
     d4tag_select(data, d4tag(data, "K"));
     std::vector<std::string> keys = walk(data, "K");
-    EXPECT_EQ(keys.size(), 300u);
+    EXPECT_EQ(keys.size(), 360u);
     EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
 }
 

@@ -78,6 +78,7 @@ bool RecordPath::set_text(std::string_view text) {
   PathSplit split = split_path(text);
   RecordPath parsed;
   parsed.application = std::string(split.application);
+  if (split.rest.size() > 2 + max_levels) return false;
   if (!split.rest.empty()) parsed.task = unescape(split.rest[0]);
   if (split.rest.size() > 1) parsed.domain = unescape(split.rest[1]);
   for (size_t i = 2; i < split.rest.size(); ++i) {
@@ -114,7 +115,7 @@ std::vector<std::string> RecordPath::state() const {
 }
 
 bool RecordPath::set_state(const std::vector<std::string> &state) {
-  if (state.size() < 3) return false;
+  if (state.size() < 3 || state.size() > 3 + max_levels) return false;
   RecordPath copy;
   copy.application = state[0];
   copy.task = state[1];

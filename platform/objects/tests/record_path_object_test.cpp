@@ -89,6 +89,36 @@ TEST_F(RecordPathObject, ARejectedTextRaises5AndKeepsThePath) {
   EXPECT_EQ(text(true, false, 0, false), "/apps/p/ALARM/SHARED/ALMGRP!$ROW=1");
 }
 
+std::string path_of_levels(size_t count) {
+  std::string text = "/apps/p/ALARM/SHARED";
+  for (size_t i = 0; i < count; ++i) text += "/T";
+  return text;
+}
+
+// The level count is a 16-bit number: a longer path is refused rather than wrapped round.
+TEST_F(RecordPathObject, APathOfMoreLevelsThanItsCountHoldsIsRefused) {
+  path_->SetPathText(path_of_levels(32767));
+  int16_t count = 0;
+  path_->LevelCount(count);
+  EXPECT_EQ(count, 32767);
+  try {
+    path_->AddLevel("MORE");
+    ADD_FAILURE() << "AddLevel past the count";
+  } catch (const com::Error &error) {
+    EXPECT_EQ(error.number(), 5);
+  }
+  path_->SetPathText("/apps/p/ALARM/SHARED/ALMGRP!$ROW=1");
+  for (size_t levels : {32768u, 40000u, 65537u}) {
+    try {
+      path_->SetPathText(path_of_levels(levels));
+      ADD_FAILURE() << levels;
+    } catch (const com::Error &error) {
+      EXPECT_EQ(error.number(), 5);
+    }
+  }
+  EXPECT_EQ(text(true, false, 0, false), "/apps/p/ALARM/SHARED/ALMGRP!$ROW=1");
+}
+
 // A copy through the text, as the server makes one, called by name with by-reference arguments.
 TEST_F(RecordPathObject, ACopyByNameThroughItsTextNamesTheSameRecord) {
   com::Variant source = com::CreateObject("QorvCDBObjects.cRecordPath");

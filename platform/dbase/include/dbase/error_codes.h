@@ -13,6 +13,8 @@ inline constexpr int r4bof = 4;
 inline constexpr int r4entry = 5;
 inline constexpr int r4locked = 50;
 inline constexpr int r4unique = 20;
+// A warning: an index was rebuilt from its records because its last writer died part way.
+inline constexpr int r4rebuilt = 60;
 
 inline constexpr int e4close = -10;
 inline constexpr int e4create = -20;

@@ -29,6 +29,9 @@ namespace objects {
 inline constexpr std::string_view row_item = "$ROW";
 inline constexpr std::string_view file_item = "$FILENAME";
 
+// The level count travels as a 16-bit number: a path of more levels cannot be held.
+inline constexpr size_t max_levels = 32767;
+
 enum PathKind : int32_t { kind_own = 0, kind_record = 1, kind_table_path = 3, kind_file = 4 };
 
 struct PathLevel {
@@ -56,7 +59,7 @@ class RecordPath {
   std::vector<PathLevel> levels;
 
   // Replaces the whole content by the parsed text; false (the path unchanged) for a blank
-  // text, an empty table name or an item without "=".
+  // text, an empty table name, an item without "=" or more than max_levels levels.
   bool set_text(std::string_view text);
   std::string text(const PathTextOptions &options) const;
   // Level i (from 1; 0 is the last) as text() writes it, or "" for no such level.
@@ -68,7 +71,7 @@ class RecordPath {
 
   // The whole content as texts, to copy a path whatever its text would read as: application,
   // task and domain, then each level as level_text writes it. set_state refuses (keeping the
-  // path) a list of fewer than three texts or a level that does not read.
+  // path) a list of fewer than three texts, a level that does not read or more than max_levels.
   std::vector<std::string> state() const;
   bool set_state(const std::vector<std::string> &state);
 

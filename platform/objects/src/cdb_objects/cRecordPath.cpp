@@ -54,7 +54,10 @@ class cRecordPath final : public com::Object<cRecordPath, qv::IRecordPath, com::
     last_level("cRecordPath:AddSelection").set_item(item, value);
   }
 
-  void AddLevel(const std::string &table) override { path_.levels.push_back(PathLevel{table, {}, {}}); }
+  void AddLevel(const std::string &table) override {
+    if (path_.levels.size() >= max_levels) throw com::Error(com::err::invalid_call, "cRecordPath:AddLevel");
+    path_.levels.push_back(PathLevel{table, {}, {}});
+  }
 
   void PathText(bool from_application, bool without_last_row, int32_t kind, bool, std::string &text) override {
     text = path_.text(PathTextOptions{from_application, without_last_row, kind});
