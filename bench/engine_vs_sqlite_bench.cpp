@@ -1,6 +1,8 @@
 // The table engine against SQLite on the same rows and keys: appending 100,000 rows to a table
 // with two indexes (one unique), 100,000 random seeks on the unique key, and a full walk in the
-// order of the other index. Both work without syncing to disk (SQLite: synchronous off, the
+// order of the other index. Beside them the cost of the writers' marks (appends and changes of
+// an indexed column of every row, with and without them) and the rebuild of three tags after a
+// killed writer beside a plain opening. Both work without syncing to disk (SQLite: synchronous off, the
 // inserts in one transaction; the engine: under its file lock, flushed at the end). Prints the
 // ratio engine/SQLite of each pair after the figures.
 #include <benchmark/benchmark.h>
@@ -57,18 +59,23 @@ const std::vector<std::string>& probes() {
 struct Engine {
     dbase::Code4 code;
     dbase::Data4* data = nullptr;
-    Engine() {
+    // marks: the writers' marks that make a killed writer harmless (off: the engine without them).
+    explicit Engine(bool marks = true) {
         dbase::code4init(&code);
         code.safety = false;
         code.default_unique = dbase::e4unique;
+        code.write_marks = marks;
     }
     ~Engine() { dbase::code4init_undo(&code); }
-    void create() {
+    void create(const char* name = "bench", bool third_tag = false) {
         static const dbase::Field4Info fields[] = {
             {"CODE", 'C', 10, 0}, {"NAME", 'C', 20, 0}, {"QTY", 'N', 10, 2}, {nullptr, 0, 0, 0}};
-        static const dbase::Tag4Info tags[] = {
-            {"CODE", "CODE", nullptr, dbase::e4unique, 0}, {"NAME", "NAME", nullptr, 0, 0}, {nullptr, nullptr, nullptr, 0, 0}};
-        data = dbase::d4create(&code, (work_dir() + "/bench.cdb").c_str(), fields, tags);
+        static const dbase::Tag4Info tags[] = {{"CODE", "CODE", nullptr, dbase::e4unique, 0},
+                                               {"NAME", "NAME", nullptr, 0, 0},
+                                               {"QTY", "QTY", nullptr, 0, 0},
+                                               {nullptr, nullptr, nullptr, 0, 0}};
+        static const dbase::Tag4Info two_tags[] = {tags[0], tags[1], tags[3]};
+        data = dbase::d4create(&code, (work_dir() + "/" + name + ".cdb").c_str(), fields, third_tag ? tags : two_tags);
         if (data == nullptr) std::abort();
     }
     void fill() {
@@ -87,14 +94,73 @@ struct Engine {
     }
 };
 
-void BM_EngineAppend(benchmark::State& state) {
+void append_all(benchmark::State& state, bool marks) {
     for (auto _ : state) {
-        Engine engine;
+        Engine engine(marks);
         engine.create();
         engine.fill();
         dbase::d4close(engine.data);
     }
 }
+void BM_EngineAppend(benchmark::State& state) { append_all(state, true); }
+void BM_EngineAppendNoMarks(benchmark::State& state) { append_all(state, false); }
+
+// Changes the indexed NAME of every row: under the file lock held through the run (as a block
+// write of the server does), or each row a write of its own that settles at once.
+void change_names(benchmark::State& state, bool marks, bool each_alone) {
+    Engine engine(marks);
+    engine.create(each_alone ? "update_each" : "update_run");
+    engine.fill();
+    dbase::Data4* data = engine.data;
+    dbase::Field4* name = dbase::d4field(data, "NAME");
+    char text[24];
+    int round = 0;
+    for (auto _ : state) {
+        ++round;
+        if (!each_alone) dbase::d4lock_file(data);
+        for (int32_t record = 1; record <= kRows; ++record) {
+            if (dbase::d4go(data, record) != 0) std::abort();
+            std::snprintf(text, sizeof text, "NEW%06d%02d", (record * 7919) % 20000, round % 100);
+            dbase::f4assign(name, text);
+            if (dbase::d4write(data, record) != 0) std::abort();
+        }
+        if (!each_alone) dbase::d4unlock(data);
+    }
+    dbase::d4close(data);
+}
+void BM_EngineUpdateRun(benchmark::State& state) { change_names(state, true, false); }
+void BM_EngineUpdateRunNoMarks(benchmark::State& state) { change_names(state, false, false); }
+void BM_EngineUpdateEach(benchmark::State& state) { change_names(state, true, true); }
+void BM_EngineUpdateEachNoMarks(benchmark::State& state) { change_names(state, false, true); }
+
+// A table of three tags opened and closed, and the same after a writer died (its mark left
+// beside the index): that opening rebuilds the three tags from the 100,000 records.
+void open_three_tags(benchmark::State& state, bool after_kill) {
+    const std::string path = work_dir() + "/three.cdb";
+    {
+        Engine maker;
+        maker.create("three", true);
+        maker.fill();
+        dbase::d4close(maker.data);
+    }
+    Engine engine;
+    engine.code.reports_off = true;
+    for (auto _ : state) {
+        if (after_kill) {
+            state.PauseTiming();
+            std::FILE* mark = std::fopen((work_dir() + "/three.mdx.writing").c_str(), "w");
+            if (mark == nullptr) std::abort();
+            std::fclose(mark);
+            state.ResumeTiming();
+        }
+        dbase::Data4* data = dbase::d4open(&engine.code, path.c_str());
+        if (data == nullptr || (after_kill && engine.code.error_code != dbase::r4rebuilt)) std::abort();
+        engine.code.error_code = 0;
+        dbase::d4close(data);
+    }
+}
+void BM_EngineOpen(benchmark::State& state) { open_three_tags(state, false); }
+void BM_EngineRebuildAtOpen(benchmark::State& state) { open_three_tags(state, true); }
 
 Engine& filled_engine() {
     static Engine* engine = [] {
@@ -219,6 +285,13 @@ void BM_SqliteWalk(benchmark::State& state) {
 }
 
 BENCHMARK(BM_EngineAppend)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EngineAppendNoMarks)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EngineUpdateRun)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EngineUpdateRunNoMarks)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EngineUpdateEach)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_EngineUpdateEachNoMarks)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_EngineOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineRebuildAtOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SqliteAppend)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_EngineSeek)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SqliteSeek)->Unit(benchmark::kMillisecond);
@@ -232,6 +305,12 @@ BENCHMARK(BM_SqliteWalk)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter({{"ratio engine/SQLite, append", "BM_EngineAppend", "BM_SqliteAppend"},
+                            {"ratio marks/none, append", "BM_EngineAppend", "BM_EngineAppendNoMarks"},
+                            {"ratio marks/none, indexed update of every row in one run", "BM_EngineUpdateRun",
+                             "BM_EngineUpdateRunNoMarks"},
+                            {"ratio marks/none, indexed update of every row, each alone", "BM_EngineUpdateEach",
+                             "BM_EngineUpdateEachNoMarks"},
+                            {"ratio rebuild at opening/opening, three tags", "BM_EngineRebuildAtOpen", "BM_EngineOpen"},
                             {"ratio engine/SQLite, seek", "BM_EngineSeek", "BM_SqliteSeek"},
                             {"ratio engine/SQLite, walk", "BM_EngineWalk", "BM_SqliteWalk"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);

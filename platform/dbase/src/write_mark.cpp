@@ -66,7 +66,7 @@ int repair(Data4& data, Index4& index) {
 }  // namespace
 
 int mark_writing(Index4& index) {
-    if (index.marked) return 0;
+    if (index.marked || !index.data->code->write_marks) return 0;
     const std::string path = mark_path(index);
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) return report(index.data->code, e4create, {path.c_str(), std::strerror(errno)});
@@ -76,6 +76,7 @@ int mark_writing(Index4& index) {
 }
 
 int mark_replacing(Index4& index, const std::string& files) {
+    if (!index.data->code->write_marks) return 0;
     const std::string path = mark_path(index);
     if (!write_file_atomically(path, files)) return report(index.data->code, e4create, {path.c_str(), std::strerror(errno)});
     index.marked = true;

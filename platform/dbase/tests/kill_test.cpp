@@ -11,12 +11,12 @@
 #include <chrono>
 #include <cstdio>
 #include <random>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "reader_process.h"
+#include "tags_in_step.h"
 #include "test_tables.h"
 
 using namespace dbase;
@@ -37,12 +37,6 @@ const Field4Info kColumns[] = {{"ID", 'C', 8, 0}, {"VAL", 'C', 10, 0}, {"CHK", '
 const Tag4Info kTags[] = {{"IDS", "ID", nullptr, e4unique, 0},
                           {"VALS", "VAL", nullptr, 0, 0},
                           {nullptr, nullptr, nullptr, 0, 0}};
-
-std::string padded(const char* text, size_t width) {
-    std::string out(text);
-    out.resize(width, ' ');
-    return out;
-}
 
 // Sets a record's value; CHK repeats it, so that a record written by halves shows.
 void set_value(Data4* data, unsigned value) {
@@ -96,40 +90,16 @@ void append_with_id(Data4* data, int id, unsigned value) {
     }
 }
 
-// Every record whole; each tag walks every record once in key order and finds each by its key.
+// Every record whole (CHK repeats VAL) and every tag in step with the records.
 void expect_in_step(const std::string& table) {
+    const int count = test::expect_tags_in_step(table);
     Code4 code;
     code4init(&code);
-    code.error_hook = record_hook;
     Data4* data = d4open(&code, table.c_str());
     ASSERT_NE(data, nullptr);
-    const int32_t count = d4reccount(data);
-    ASSERT_GT(count, 0);
-    std::vector<std::string> ids(static_cast<size_t>(count) + 1), values(ids.size());
     for (int32_t record = 1; record <= count; ++record) {
         ASSERT_EQ(d4go(data, record), 0);
-        ids[static_cast<size_t>(record)] = text_of(data, "ID");
-        values[static_cast<size_t>(record)] = text_of(data, "VAL");
-        ASSERT_EQ(values[static_cast<size_t>(record)], text_of(data, "CHK")) << "record " << record;
-    }
-    for (const auto& [tag_name, keys] : {std::pair{"IDS", &ids}, std::pair{"VALS", &values}}) {
-        d4tag_select(data, d4tag(data, tag_name));
-        std::set<int32_t> seen;
-        std::string last;
-        for (int rc = d4top(data); rc == 0; rc = d4skip(data, 1)) {
-            const std::string key = (*keys)[static_cast<size_t>(d4recno(data))];
-            EXPECT_LE(last, key) << tag_name;
-            last = key;
-            EXPECT_TRUE(seen.insert(d4recno(data)).second) << tag_name << " twice: " << d4recno(data);
-        }
-        EXPECT_EQ(seen.size(), static_cast<size_t>(count)) << tag_name;
-        for (int32_t record = 1; record <= count; ++record) {
-            const std::string key = padded((*keys)[static_cast<size_t>(record)].c_str(), 10);
-            int rc = d4seek_n(data, key.c_str(), static_cast<int>((*keys)[static_cast<size_t>(record)].size()));
-            while (rc == 0 && d4recno(data) != record && (*keys)[static_cast<size_t>(d4recno(data))] == (*keys)[static_cast<size_t>(record)])
-                rc = d4skip(data, 1);
-            ASSERT_EQ(d4recno(data), record) << tag_name << " does not find record " << record;
-        }
+        ASSERT_EQ(text_of(data, "VAL"), text_of(data, "CHK")) << "record " << record;
     }
     d4close(data);
     code4init_undo(&code);

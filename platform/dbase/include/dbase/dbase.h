@@ -43,6 +43,10 @@ struct Code4 {
     bool safety = true;             // d4create refuses to replace an existing file
     bool lock_wait = true;          // a refused lock is tried again every 200 ms, without limit
     bool reports_off = false;       // errors are recorded but not handed to the hooks
+    // Writers keep a mark beside each index while changes are pending, so that a writer that dies
+    // part way leaves indexes that the next opener rebuilds. Off: no marks (scratch tables that
+    // no other process reads).
+    bool write_marks = true;
     ErrorHook error_hook = nullptr;   // null: the engine prints the error on standard error
     SevereHook severe_hook = nullptr; // null: the engine prints the error on standard error
 
