@@ -128,6 +128,7 @@ struct Data4 {
     Tag4* selected = nullptr;
 
     bool file_locked = false;
+    bool packing = false;  // a pack is building its new files: their flushes keep the write marks
     std::vector<int32_t> record_locks;  // read locks held, in ascending order
 
     std::unordered_map<int32_t, RecordChunk> chunks;

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <random>
 #include <thread>
 
 #include "dbase/error_codes.h"
@@ -91,20 +92,38 @@ void OsFile::unlock(int64_t start, int64_t length) const {
     ::fcntl(fd_, F_OFD_SETLK, &request);
 }
 
-int OsFile::create_temp(const std::string& beside, mode_t mode, std::string& temp) {
+int OsFile::create_new(const std::string& path, mode_t mode) {
     close();
-    temp = beside + ".XXXXXX";
-    fd_ = ::mkostemp(temp.data(), O_CLOEXEC);
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd_ < 0) return errno;
     mode_t mask = ::umask(0);
     ::umask(mask);
     if (::fchmod(fd_, mode & ~mask) != 0) {
         int saved = errno;
         close();
-        ::unlink(temp.c_str());
+        ::unlink(path.c_str());
         return saved;
     }
     return 0;
+}
+
+int OsFile::create_temp(const std::string& beside, mode_t mode, std::string& temp) {
+    for (;;) {
+        temp = unused_name(beside);
+        int err = create_new(temp, mode);
+        if (err != EEXIST) return err;
+    }
+}
+
+std::string unused_name(const std::string& beside) {
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937_64 random(std::random_device{}() ^ static_cast<uint64_t>(::getpid()));
+    for (;;) {
+        std::string name = beside + ".";
+        for (int i = 0; i < 6; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+        struct stat st {};
+        if (::lstat(name.c_str(), &st) != 0) return name;  // a name that cannot be made fails at its creation
+    }
 }
 
 bool write_temp_file(const std::string& path, const std::string& image, std::string& temp) {

@@ -23,6 +23,9 @@ public:
     // Creates and opens a new file of a unique name beside `beside` (its name followed by a
     // suffix), with `mode` less the umask; the name goes to `temp`. Answers errno (0 on success).
     int create_temp(const std::string& beside, mode_t mode, std::string& temp);
+    // Creates and opens `path`, which must not exist yet, with `mode` less the umask. Answers
+    // errno (EEXIST when it exists).
+    int create_new(const std::string& path, mode_t mode);
     // Exchanges the open files of two handles (with the locks held through them).
     void swap(OsFile& other) noexcept { std::swap(fd_, other.fd_); }
     bool close();  // false when the system reports a failed write at close
@@ -45,6 +48,9 @@ private:
     int fd_ = -1;
 };
 
+// A name beside `beside` (its name followed by a suffix) that no file has yet, for a writer that
+// must name a file somewhere before it creates it.
+std::string unused_name(const std::string& beside);
 // Writes a new file beside `path` and renames it over `path`, so that a failure leaves what was
 // there before. False (errno set) on failure.
 bool write_file_atomically(const std::string& path, const std::string& image);

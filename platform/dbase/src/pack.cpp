@@ -76,11 +76,37 @@ int write_packed(Data4& data, const OsFile& out, int32_t& kept) {
     return 0;
 }
 
-// Opens the new file beside `replaced.path` with the permissions of `file`; answers errno.
-int open_new(const OsFile& file, Replacement& replaced, OsFile& fresh) {
-    int err = fresh.create_temp(replaced.path, file.permissions(), replaced.temp);
-    errno = err;
-    return err;
+// Marks every index with the list of new files, the packed data file first, and once they are
+// complete the word that lets the next handle copy them back; answers 0 or a reported code.
+int note_new_files(Data4& data, const std::vector<Replacement>& replaced, bool complete) {
+    std::string files;
+    for (const Replacement& each : replaced)
+        if (!each.temp.empty()) files += each.temp + "\n";
+    if (complete) files += kPackedMark + std::string("\n");
+    for (auto& index : data.indexes) {
+        int rc = mark_replacing(*index, files);
+        if (rc != 0) return rc;
+    }
+    return 0;
+}
+
+// Names the new file of `replaced.back()` in every mark before it exists, then creates it with
+// the permissions of `file`, so that a writer dying at any moment leaves no new file that the
+// next handle does not know to remove. Answers 0 or a reported code.
+int open_new(Data4& data, const OsFile& file, std::vector<Replacement>& replaced, OsFile& fresh) {
+    Replacement& replacing = replaced.back();
+    for (;;) {
+        replacing.temp = unused_name(replacing.path);
+        int rc = note_new_files(data, replaced, false);
+        if (rc == 0) {
+            int err = fresh.create_new(replacing.temp, file.permissions());
+            if (err == 0) return 0;
+            if (err == EEXIST) continue;  // another file took the name meanwhile
+            rc = report(data.code, e4create, {replacing.path.c_str(), std::strerror(err)});
+        }
+        replacing.temp.clear();  // no file of this pack's: the way back leaves the name alone
+        return rc;
+    }
 }
 
 // The handle goes over to the new file; the old one stays open in `replaced`.
@@ -97,6 +123,7 @@ void undo(Data4& data, std::vector<Replacement>& replaced, int32_t old_count) {
     for (size_t i = 0; i < replaced.size(); ++i)
         if (replaced[i].old_file.is_open()) file_of(data, i).swap(replaced[i].old_file);
     data.record_count = old_count;
+    data.packing = false;
     data.header_dirty = false;
     data.chunks.clear();
     for (size_t i = 1; i < replaced.size(); ++i) {
@@ -110,29 +137,13 @@ void undo(Data4& data, std::vector<Replacement>& replaced, int32_t old_count) {
         if (!each.temp.empty()) ::unlink(each.temp.c_str());
 }
 
-// Marks every index with the list of new files, the packed data file first, and once they are
-// complete the word that lets the next handle copy them back; answers 0 or a reported code.
-int note_new_files(Data4& data, const std::vector<Replacement>& replaced, bool complete) {
-    std::string files;
-    for (const Replacement& each : replaced)
-        if (!each.temp.empty()) files += each.temp + "\n";
-    if (complete) files += kPackedMark + std::string("\n");
-    for (auto& index : data.indexes) {
-        int rc = mark_replacing(*index, files);
-        if (rc != 0) return rc;
-    }
-    return 0;
-}
-
 // Builds the new files; answers 0, r4unique (a unique tag kept a row without its key) or a
 // reported code. `replaced` gets one entry for the data file and then one per open index, each
 // as soon as its new file exists.
 int build_replacements(Data4& data, std::vector<Replacement>& replaced) {
     replaced.push_back({data.path, "", OsFile()});
     OsFile fresh;
-    if (open_new(data.file, replaced.back(), fresh) != 0)
-        return report(data.code, e4create, {data.path.c_str(), std::strerror(errno)});
-    int rc = note_new_files(data, replaced, false);
+    int rc = open_new(data, data.file, replaced, fresh);
     if (rc != 0) return rc;
     int32_t kept = 0;
     rc = write_packed(data, fresh, kept);
@@ -145,9 +156,7 @@ int build_replacements(Data4& data, std::vector<Replacement>& replaced) {
         replaced.push_back({index->path, "", OsFile()});
         rc = flush_index(*index);
         if (rc != 0) return rc;
-        if (open_new(index->file, replaced.back(), fresh) != 0)
-            return report(data.code, e4create, {index->path.c_str(), std::strerror(errno)});
-        rc = note_new_files(data, replaced, false);
+        rc = open_new(data, index->file, replaced, fresh);
         if (rc != 0) return rc;
         if (!copy_file(index->file, fresh)) return report(data.code, e4write, {index->path.c_str()});
         switch_to(index->file, fresh, replaced.back());
@@ -204,6 +213,8 @@ int d4pack(Data4* data) {
     WriteLock lock(*data);
     rc = lock.acquire();
     if (rc != 0) return rc;
+    // The marks name the new files until the pack ends: the flushes of its new indexes keep them.
+    data->packing = true;
     const int32_t old_count = data->record_count;
     std::vector<Replacement> replaced;
     // Memory that runs out while the new files are built takes the same way back as a failed write.
@@ -237,6 +248,7 @@ int d4pack(Data4* data) {
     set_eof(*data);
     data->recno = 0;
     data->eof = false;
+    data->packing = false;
     int released = lock.release();
     return rc < 0 || released == 0 ? rc : released;
 }

@@ -78,13 +78,20 @@ int mark_writing(Index4& index) {
 int mark_replacing(Index4& index, const std::string& files) {
     if (!index.data->code->write_marks) return 0;
     const std::string path = mark_path(index);
-    if (!write_file_atomically(path, files)) return report(index.data->code, e4create, {path.c_str(), std::strerror(errno)});
+    // Written in place, never through a file of its own that a kill could leave behind: each
+    // list of a pack begins with the one before it, so a single write leaves either whole.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    bool ok = fd >= 0 && ::pwrite(fd, files.data(), files.size(), 0) == static_cast<ssize_t>(files.size()) &&
+              ::ftruncate(fd, static_cast<off_t>(files.size())) == 0;
+    const int saved = errno;
+    if (fd >= 0) ::close(fd);
+    if (!ok) return report(index.data->code, e4create, {path.c_str(), std::strerror(saved)});
     index.marked = true;
     return 0;
 }
 
 void clear_mark(Index4& index) {
-    if (!index.marked) return;
+    if (!index.marked || index.data->packing) return;
     ::unlink(mark_path(index).c_str());
     index.marked = false;
 }

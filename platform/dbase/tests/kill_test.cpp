@@ -166,12 +166,13 @@ TEST_F(KilledWriter, EveryTagIsInStepWithTheRecordsAtTheNextOpening) {
                 });
         }
         expect_in_step(table());
+        // The opening finished what the dead writer left: no mark and no new file of a pack.
+        EXPECT_EQ(names_in(path("")), (std::vector<std::string>{"t.cdb", "t.mdx"}));
         if (HasFatalFailure() || HasFailure()) return;
         const test::ReaderResult read = test::run_reader({"/usr/bin/python3", test::python_reader(), table()});
         ASSERT_EQ(read.exit_code, 0);
         EXPECT_NE(read.output.find("ID C 8 0\nVAL C 10 0\nCHK C 10 0\n--\n"), std::string::npos);
     }
-    EXPECT_EQ(names_in(path("")), (std::vector<std::string>{"t.cdb", "t.mdx"}));
 }
 
 TEST_F(KilledWriter, ATableWhoseWriterEndedNormallyOpensWithoutARebuild) {
