@@ -1,5 +1,6 @@
 // Selection values of a row and its parent row, and small record-path helpers.
 #include "com/array.h"
+#include "com/by_value.h"
 #include "com/basic.h"
 #include "com/create.h"
 #include "sessions/cQorv6.h"
@@ -9,6 +10,15 @@ namespace cdbserver {
 using com::Variant;
 
 namespace {
+
+// A path's state names no application, task, domain or level.
+bool EmptyPathState(const Variant &state) {
+  const com::Array &texts = state.array();
+  for (int64_t i = 0; i < texts.size(); ++i) {
+    if (!com::CStr(texts.at(i)).empty()) return false;
+  }
+  return true;
+}
 
 Variant empty_pairs() { return Variant(com::Array(com::VarType::Variant, {{0, 2}, {0, 0}})); }
 
@@ -86,8 +96,21 @@ void cQorv6::AppendTableToPath(com::Ptr<qv::IRecordPath> &path, int32_t &table) 
   path->AddLevel(ControlText("CdbGetName", table));
 }
 
+// Parsing the text again probes the file system for the end of the application directory, once
+// per copy, which a write of many rows pays per row. A path of the copy's own class hands its
+// state over instead: the same application, task, domain, levels, rows, selections and filters
+// that its text names. An empty path still goes through its text, whose parse refuses it.
 com::Ptr<qv::IRecordPath> cQorv6::CloneRecordPath(com::Ptr<qv::IRecordPath> &path) {
   auto copy = com::create<qv::IRecordPath>("QorvCDBObjects.cRecordPath");
+  const com::Ptr<com::IMarshalByValue> source = com::query<com::IMarshalByValue>(path);
+  const com::Ptr<com::IMarshalByValue> target = com::query<com::IMarshalByValue>(copy);
+  if (source && target && source->class_id() == target->class_id()) {
+    const Variant state = source->save_state();
+    if (!EmptyPathState(state)) {
+      target->load_state(state);
+      return copy;
+    }
+  }
   std::string text;
   path->PathText(true, false, 0, false, text);
   copy->SetPathText(text);

@@ -7,6 +7,7 @@
 #include "com/array.h"
 #include "com/basic.h"
 #include "com/create.h"
+#include "raised_error.h"
 #include "tables_fixture.h"
 
 namespace {
@@ -159,6 +160,36 @@ TEST_F(Rows, SelectionValuesNameEachFieldOnceAndAChildRowIsComparedWithItsParent
   EXPECT_EQ("ALMDEF", table_name);
   copy->LevelInfo(2, table_name, items, row);
   EXPECT_EQ("GROUP=TANKS", items);
+}
+
+// A copy names what the path's text names, whatever kind of text is asked of it, and is a path
+// of its own; an empty path cannot be copied, as its text cannot be parsed.
+TEST_F(Rows, ACopyOfAPathNamesWhatItsTextNames) {
+  com::Ptr<qv::IRecordPath> file = path("TEXTS", "SHARED", {{"NOTES"}});
+  file->SetFileName("notes.txt");
+  const com::Ptr<qv::IRecordPath> paths[] = {
+      path("ALARM", "SHARED", {{"ALMGRP", {}, pumps_row}, {"ALMDEF", {{"GROUP", "TANKS"}}, "", "PRIORITY > 2"}}),
+      path("LOGGING", "USER", {{"LOGDEF", {}, "7"}}),
+      path("ALARM", "SHARED", {{"ALMGRP"}}, "/no/such/application"),
+      file,
+  };
+  auto text = [](const com::Ptr<qv::IRecordPath> &of, int32_t kind) {
+    std::string written;
+    of->PathText(true, false, kind, false, written);
+    return written;
+  };
+  for (com::Ptr<qv::IRecordPath> source : paths) {
+    SCOPED_TRACE(text(source, 0));
+    const com::Ptr<qv::IRecordPath> copy = server_->CloneRecordPath(source);
+    auto parsed = com::create<qv::IRecordPath>("QorvCDBObjects.cRecordPath");
+    parsed->SetPathText(text(source, 0));
+    for (int32_t kind : {0, 1, 3, 4}) EXPECT_EQ(text(parsed, kind), text(copy, kind)) << kind;
+    copy->SetRowID("CHANGED", 0, "");
+    EXPECT_EQ(text(parsed, 0), text(source, 0));
+  }
+
+  com::Ptr<qv::IRecordPath> empty = com::create<qv::IRecordPath>("QorvCDBObjects.cRecordPath");
+  EXPECT_EQ(5, cdbserver::testing::raised([&] { server_->CloneRecordPath(empty); }).number());
 }
 
 }  // namespace
