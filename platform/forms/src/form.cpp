@@ -119,6 +119,7 @@ void Form::show_modally() {
   views::modal_forms().push_back(this);
   Form_Activate();
   for (;;) {
+    idle();
     com::prompt::FormAnswer answer = com::prompt::form(question());
     if (!visible_ || !loaded_) break;  // the display's dialog ran the form
     apply(answer);

@@ -59,7 +59,10 @@ void OptionButton::put_Value(bool value) {
   if (value) {
     for (Control *sibling : Parent().controls()) {
       auto *option = dynamic_cast<OptionButton *>(sibling);
-      if (option != nullptr && option != this && option->value_) option->value_ = false, option->changed();
+      if (option != nullptr && option != this && option->Group == Group && option->value_) {
+        option->value_ = false;
+        option->changed();
+      }
     }
   }
   changed();

@@ -104,6 +104,12 @@ class Form : public Container {
   void user_resize(int32_t width, int32_t height);
   void user_key_enter();
   void user_key_escape();
+  // Any other key, with the hot-key modifiers (dialog.h); true when the form took it.
+  virtual bool user_key(int32_t /*modifiers*/, int32_t /*key*/) { return false; }
+  // A modal run of the form has no event waiting.
+  virtual void idle() {}
+  // The native window of the display that the form's window is a transient child of; 0 for none.
+  int32_t owner_window = 0;
 
   // Every control of the form, those inside frames and user controls included.
   std::vector<Control *> all_controls() const;

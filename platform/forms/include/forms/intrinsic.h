@@ -53,10 +53,12 @@ class CheckBox : public CaptionedControl {
   int16_t value_ = vb_unchecked, design_value_ = vb_unchecked;
 };
 
-// Option buttons in one container exclude one another.
+// Option buttons of one group in one container exclude one another.
 class OptionButton : public CaptionedControl {
  public:
   using CaptionedControl::CaptionedControl;
+  // The buttons of a container that share the number form one group.
+  int16_t Group = 0;
   bool get_Value() const { return value_; }
   void put_Value(bool value);
   void user_click() override;

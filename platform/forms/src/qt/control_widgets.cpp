@@ -36,6 +36,7 @@
 #include "hosted_widgets.h"
 #include "text_1252.h"
 #include "tree_widget.h"
+#include "tab_strip_widget.h"
 #include "up_down_widget.h"
 
 namespace forms::qt {
@@ -356,6 +357,7 @@ std::unique_ptr<ControlWidget> make_control_widget(Control &control, QWidget *pa
   if (auto *status = dynamic_cast<StatusBar *>(&control)) return std::make_unique<StatusWidget>(*status, parent);
   if (auto *progress = dynamic_cast<ProgressBar *>(&control)) return std::make_unique<ProgressWidget>(*progress, parent);
   if (auto *spin = dynamic_cast<UpDown *>(&control)) return make_up_down_widget(*spin, parent);
+  if (auto *strip = dynamic_cast<TabStrip *>(&control)) return make_tab_strip_widget(*strip, parent);
   if (auto *grid = dynamic_cast<FlexGrid *>(&control)) return std::make_unique<GridWidget>(*grid, parent);
   if (auto *cells = dynamic_cast<CellGrid *>(&control)) return make_cell_grid_widget(*cells, parent);
   return nullptr;

@@ -1,16 +1,19 @@
 // The windows of forms, and the hooks through which the models reach them.
 #include "form_view.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
 #include "control_widgets.h"
 #include "cursors.h"
 #include "forms/application.h"
+#include "forms/dialog.h"
 #include "forms/form.h"
 #include "forms/intrinsic.h"
 #include "menu_bar.h"
@@ -35,6 +38,25 @@ Qt::WindowFlags flags_of(const Form &form) {
   return flags;
 }
 
+// A letter key's code is its upper-case letter, as the hot keys name it.
+int32_t hot_key_modifiers(Qt::KeyboardModifiers modifiers) {
+  int32_t found = 0;
+  if (modifiers & Qt::AltModifier) found |= hot_key_alt;
+  if (modifiers & Qt::ControlModifier) found |= hot_key_control;
+  if (modifiers & Qt::ShiftModifier) found |= hot_key_shift;
+  return found;
+}
+
+// A window of another program of the display that the form belongs to: only the X11 display
+// knows foreign windows.
+void follow_owner(QWidget &window, int32_t owner) {
+  if (owner == 0 || QGuiApplication::platformName() != "xcb") return;
+  window.winId();
+  if (QWindow *foreign = QWindow::fromWinId(static_cast<WId>(static_cast<uint32_t>(owner)))) {
+    window.windowHandle()->setTransientParent(foreign);
+  }
+}
+
 }  // namespace
 
 FormView::FormView(Form &form) : QWidget(nullptr, flags_of(form)), form_(form), client_(new QWidget(this)) {
@@ -43,6 +65,7 @@ FormView::FormView(Form &form) : QWidget(nullptr, flags_of(form)), form_(form), 
   make_widgets(form_, client_);
   for (auto &widget : widgets_) widget->apply();
   refresh_form();
+  follow_owner(*this, form_.owner_window);
   QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { focused(now); });
   qt::show_screen_pointer();
   if (form_.StartUpPosition == start_centre_screen || form_.StartUpPosition == start_centre_owner) {
@@ -138,7 +161,12 @@ void FormView::run_modal() {
   show();
   QEventLoop loop;
   loops_.push_back(&loop);
+  QMetaObject::Connection idle = QObject::connect(QAbstractEventDispatcher::instance(),
+                                                  &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+                                                    if (!released_) form_.idle();
+                                                  });
   loop.exec();
+  QObject::disconnect(idle);
   std::erase(loops_, &loop);
   setWindowModality(Qt::NonModal);
 }
@@ -167,7 +195,7 @@ void FormView::keyPressEvent(QKeyEvent *event) {
   if (released_) return QWidget::keyPressEvent(event);
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) form_.user_key_enter();
   else if (event->key() == Qt::Key_Escape) form_.user_key_escape();
-  else QWidget::keyPressEvent(event);
+  else if (!form_.user_key(hot_key_modifiers(event->modifiers()), event->key())) QWidget::keyPressEvent(event);
 }
 
 namespace views {

@@ -1,0 +1,46 @@
+// Until the record pages exist, each of the seven pages is the base page: the tag element's name
+// and subscript in the header controls.
+#include "pages/tag_pages.h"
+#include "resources/tag_editor_strings.h"
+#include "sheet/CTagSheet.h"
+
+namespace tageditor {
+namespace {
+
+class PlaceholderPage final : public TagPage {
+ public:
+  explicit PlaceholderPage(forms::PropertySheet &sheet) : TagPage(sheet, base_template) {}
+
+  bool OnInitDialog() override {
+    SetDlgItemText(id_tag_label, GetResString(ids::tag_label));
+    SetDlgItemText(id_subscript_label, GetResString(ids::subscript_label));
+    LimitText(id_tag, 32);
+    LimitText(id_subscript, 16);
+    if (CTagSheet *current = CTagSheet::current()) {
+      SetDlgItemText(id_tag, current->tag_name());
+      SetDlgItemText(id_subscript, current->subscript());
+    }
+    return true;
+  }
+};
+
+std::unique_ptr<TagPage> placeholder(forms::PropertySheet &sheet) {
+  register_base_template();
+  return std::make_unique<PlaceholderPage>(sheet);
+}
+
+}  // namespace
+
+TagPages make_tag_pages(forms::PropertySheet &sheet) {
+  TagPages pages;
+  pages.general = placeholder(sheet);
+  pages.io = placeholder(sheet);
+  pages.xref = placeholder(sheet);
+  pages.alarms = placeholder(sheet);
+  pages.alarm_groups = placeholder(sheet);
+  pages.logging = placeholder(sheet);
+  pages.scaling = placeholder(sheet);
+  return pages;
+}
+
+}  // namespace tageditor
