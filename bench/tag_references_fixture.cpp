@@ -37,7 +37,8 @@ void bench_check(bool ok, const char* what) {
     std::exit(1);
 }
 
-TagReferences::TagReferences(const std::string& root_dir) : root(root_dir) {
+TagReferences::TagReferences(const std::string& root_dir, int rows_per_table)
+    : root(root_dir), per_table(rows_per_table) {
     fs::copy(QV_SAMPLES_DIR "/install", fs::path(root) / "install", fs::copy_options::recursive);
     fs::copy(QV_SAMPLES_DIR "/app", fs::path(root) / "app", fs::copy_options::recursive);
     fs::remove(fs::path(root) / "app/qvcmlock.cdb");
@@ -68,7 +69,7 @@ TagReferences::TagReferences(const std::string& root_dir) : root(root_dir) {
         QVCFG_SEQFLD* seq = nullptr;
         qvCfgCDB_get_domfld(table, &domain);
         qvCfgCDB_get_seqfld(table, &seq);
-        for (int r = 0; r < kReferencesPerTable; ++r) {
+        for (int r = 0; r < per_table; ++r) {
             qvCfgDom_set_value(domain, "SHARED");
             qvCfgSeq_set_value(seq, 0);
             qvCfgFld_set_value(column(table), name.c_str());
