@@ -12,6 +12,8 @@
 #include "qvcfg.h"
 #include "model/reserved.h"
 #include "session/reserved_bind.h"
+#include "tags/tgedit_intent.h"
+#include "tags/tgedit_record.h"
 #include "session/session_dirs.h"
 #include "table/table_layer.h"
 
@@ -151,7 +153,10 @@ QVCFG_API int32_t qvCfgSess_open(const char* install_dir, const char* app_dir,
     *sess = nullptr;
     int32_t result = build_session(install_local, app_local, sess);
     if (result != QVCFG_E_GOOD) return result;
-    return install_major != app_major ? QVCFG_E_NOTCOMP : QVCFG_E_GOOD;
+    if (install_major != app_major) return QVCFG_E_NOTCOMP;
+    QVCFG_TGSESS tag_edits{(*sess)->install_dir, (*sess)->app_dir, (*sess)->ac_map};
+    tgedit_resume(tag_edits);
+    return QVCFG_E_GOOD;
 }
 
 QVCFG_API int32_t qvCfgSess_close(QVCFG_SESS** sess) {

@@ -7,6 +7,7 @@
 #include "session/session.h"
 #include "tags/tag_attributes.h"
 #include "tags/tgedit.h"
+#include "tags/tgedit_intent.h"
 
 int32_t obj_tag_edit_context(const QVCFG_CDB* table, QVCFG_TGSESS& context) {
     const QVCFG_ACDEF* def = table->acdef;
@@ -21,6 +22,7 @@ int32_t obj_tag_edit_context(const QVCFG_CDB* table, QVCFG_TGSESS& context) {
 int32_t obj_tag_edit(QVCFG_TGSESS& context, const QVCFG_TAG& current, const QVCFG_TAG& wanted) {
     QVCFG_TGEDIT* edit = nullptr;
     if (tgedit_begin(&context, current.name, &edit) != 0) return QVCFG_E_TAGEDIT;
+    tgedit_take_over(edit, wanted.name);
     const int32_t rc = tgedit_run(edit, &wanted, tag_change_mask(&current, &wanted));
     tgedit_free(&edit);
     return rc == 0 ? QVCFG_E_GOOD : QVCFG_E_TAGEDIT;

@@ -52,5 +52,9 @@ struct QVCFG_TGEDIT {
     uint32_t change_mask = 0;
     std::FILE* message_file = nullptr;
     QVCFG_TGSESS* session = nullptr;
+    // Completing a rename that died part way: rows that name the new tag already are done, and
+    // once the record said so, every row was.
+    bool resuming = false;
+    bool rows_renamed = false;
     std::vector<TgeditTask> tasks;  // the unnamed entry first
 };

@@ -9,6 +9,7 @@
 #include "tags/tgedit.h"
 #include "tags/tgedit_check.h"
 #include "tags/tgedit_files.h"
+#include "tags/tgedit_intent.h"
 #include "tags/tgedit_messages.h"
 #include "tags/tgedit_record.h"
 #include "tags/tgedit_steps.h"
@@ -40,6 +41,18 @@ int32_t run_phase(QVCFG_TGEDIT* edit, bool update) {
     return -1;
 }
 
+// Records how far a rename came, for the session that completes it should this process die.
+bool record_phase(const QVCFG_TGEDIT* edit, TgeditPhase phase) {
+    return tgedit_intent_write(edit->session->app_dir, {edit->old_tag.name, edit->new_tag.name, phase});
+}
+
+// The record before the first write; false after a box when it cannot be written.
+bool record_start(const QVCFG_TGEDIT* edit) {
+    if (record_phase(edit, edit->rows_renamed ? TgeditPhase::xrefs : TgeditPhase::update)) return true;
+    tgedit_box(tgedit_intent_path(edit->session->app_dir).c_str(), msg_text("e_tgefio"), TGEDIT_BOX_OK);
+    return false;
+}
+
 void remove_program_files(QVCFG_TGEDIT* edit) {
     for (TgeditTask& task : edit->tasks) {
         if (task.program.empty() || !task.input_written) continue;
@@ -62,12 +75,24 @@ int32_t tgedit_run(QVCFG_TGEDIT* edit, const QVCFG_TAG* new_tag, uint32_t mask) 
     if (tgedit_check_change(edit) != 0) return -1;
     if (tgedit_file_remove(edit->session->app_dir, TGEDIT_MESSAGES_NAME, TGEF_KIND_MESSAGES) != 0) return -1;
     int32_t result = 0;
-    if ((mask & TAG_CHG_REFERENCES) != 0 && run_phase(edit, false) != 0) {
+    // Only a rename leaves rows that no tag names: its record lives from its first write on.
+    const bool rename = (mask & TAG_CHG_NAME) != 0;
+    const bool rows = (mask & TAG_CHG_REFERENCES) != 0 && !edit->rows_renamed;
+    if (rows && run_phase(edit, false) != 0) {
+        result = -1;
+    } else if (rename && !record_start(edit)) {
         result = -1;
     } else {
-        bool failed = (mask & TAG_CHG_REFERENCES) != 0 && run_phase(edit, true) != 0;
-        if ((mask & TAG_CHG_NAME) != 0 && tgedit_rename_xrefs(edit) != 0) failed = true;
+        bool failed = rows && run_phase(edit, true) != 0;
+        // A later phase that cannot be recorded leaves the record of an earlier one: the
+        // completion then does a little more again.
+        if (rename) {
+            record_phase(edit, TgeditPhase::xrefs);
+            if (tgedit_rename_xrefs(edit) != 0) failed = true;
+            record_phase(edit, TgeditPhase::tags);
+        }
         if (tgedit_update_tags(edit) != 0) failed = true;
+        if (rename) tgedit_intent_remove(edit->session->app_dir);
         if (failed) {
             tgedit_box_error(msg_text("e_rencommit"));
             result = -1;

@@ -64,6 +64,16 @@ private:
     int32_t recno_ = 0;
 };
 
+// The reference to the new tag that replaces the item's; false when it cannot be built.
+bool rebuilt_reference(const QVCFG_TGEDIT* edit, const TgeditItem& item, std::string& rebuilt) {
+    rebuilt.assign(static_cast<size_t>(item.column->width) + 1, '\0');
+    if (tagref_rebuild(&edit->new_tag, item.xref.name, item.xref.dimen, item.member, rebuilt.data(),
+                       item.column->width + 1) != 0)
+        return false;
+    rebuilt.resize(std::strlen(rebuilt.c_str()));
+    return true;
+}
+
 // Checks one referencing row and, in the update phase, writes the new reference; 0 or -1.
 int32_t edit_item(QVCFG_TGEDIT* edit, QVCFG_CDB* table, TgeditItem& item, bool update) {
     const QVCFG_XREF& xref = item.xref;
@@ -72,21 +82,25 @@ int32_t edit_item(QVCFG_TGEDIT* edit, QVCFG_CDB* table, TgeditItem& item, bool u
         tgedit_table_message(edit, table);
         return -1;
     }
+    const std::string value = trimmed(column->value);
     char name[33];
     char subscripts[17];
-    tagref_split(trimmed(column->value).c_str(), name, subscripts);
+    tagref_split(value.c_str(), name, subscripts);
     if (std::string(name) != xref.name || std::string(subscripts) != xref.dimen) {
+        // The rename that died part way had written this row already.
+        std::string rebuilt;
+        if (edit->resuming && rebuilt_reference(edit, item, rebuilt) && rebuilt == value) return 0;
         tgedit_message(edit, msg_text("CDBTGEDIT"),
                        formatted("xrefdiff", "ssss", xref.name, xref.dimen, xref.ctname, xref.recid));
         return -1;
     }
     if (!update || (edit->change_mask & TAG_CHG_REFERENCES) == 0) return 0;
-    std::string rebuilt(static_cast<size_t>(column->width) + 1, '\0');
-    if (tagref_rebuild(&edit->new_tag, xref.name, xref.dimen, item.member, rebuilt.data(), column->width + 1) != 0) {
+    std::string rebuilt;
+    if (!rebuilt_reference(edit, item, rebuilt)) {
         tgedit_message(edit, msg_text("CDBTGEDIT"), formatted("e_altref", "ss", xref.name, edit->new_tag.name));
         return -1;
     }
-    std::memcpy(column->value, rebuilt.c_str(), std::strlen(rebuilt.c_str()) + 1);
+    std::memcpy(column->value, rebuilt.c_str(), rebuilt.size() + 1);
     if (cdb_write_field(table, column) != 0) {
         tgedit_table_message(edit, table);
         return -1;
