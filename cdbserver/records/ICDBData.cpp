@@ -130,8 +130,16 @@ int32_t CDBDataMembers::ReturnRowPosition(com::Ptr<qv::IRecordPath> &path, Varia
 }
 
 com::Ptr<com::IDispatch> CDBDataMembers::RegisterForEvents(int32_t &event_category) {
-  if (!server_.EventHub) com::raise(com::err::object_not_set);
-  return server_.EventHub->RegisterForEvents(event_category);
+  // The clients of a hub that is gone register again: they get the new hub's object.
+  for (bool again = false;; again = true) {
+    if (!server_.HubAtHand()) com::raise(com::err::object_not_set);
+    try {
+      return server_.EventHub->RegisterForEvents(event_category);
+    } catch (const com::Error &error) {
+      if (again || error.number() != com::err::server_unavailable) throw;
+      server_.EventHub.reset();
+    }
+  }
 }
 
 void CDBDataMembers::TableInfo(com::Ptr<qv::IRecordPath> &path, com::Ptr<qv::IFields> &fields_out,

@@ -216,10 +216,16 @@ class cQorv6 final : public com::Object<cQorv6, qv::_cQorv6, com::IConnectionPoi
                   com::Variant value2 = com::Variant::missing(), com::Variant value3 = com::Variant::missing(),
                   com::Variant value4 = com::Variant::missing(), com::Variant value5 = com::Variant::missing());
   // Sends the queued entries as one block event, when there are any, and empties the queue; a
-  // failure of the hub leaves the entries queued.
+  // failure of the hub other than its being gone leaves the entries queued.
   void FlushEvents(com::Variant block_identifier);
   // One event to the hub at once: values 3 to 5 are sent as omitted.
   void SendEvent(int32_t code, com::Variant path, com::Variant value1, com::Variant value2);
+  // Runs send on the hub. A hub that is gone (462) fails no write: the event is dropped with one
+  // line on standard error that names it, and a new hub is made, as at start, for the clients
+  // that register again. Other errors go to the caller.
+  void ToHub(const std::string &event, const std::function<void()> &send);
+  // Makes the hub object when there is none; false when it cannot be made.
+  bool HubAtHand();
   // The shared record path as a record event names it.
   RecordEvent SharedPathEvent();
   // The event of a change to the row the shared record path names, sent at once or queued for

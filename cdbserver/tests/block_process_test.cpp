@@ -2,10 +2,14 @@
 // process of its own, the progress called back into this client while it waits in the block
 // call, and the block events at a second client that follows the table through its own server.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -127,7 +131,7 @@ TEST_F(BlockProcess, TheWaitingClientHearsTheProgressAndAnotherClientTheBlock) {
   EXPECT_NE(std::string::npos, log.find("|DESCR|Pump alarms|Pumps and motors|")) << log;
   EXPECT_NE(std::string::npos, log.find("|DESCR|Tank alarms|Tanks and silos|")) << log;
 
-  // Without the hub the rows are still written, and the answers say which.
+  // Without the hub the rows are still written, and the answer says so.
   const pid_t hub = cdbserver::testing::hub_process();
   ASSERT_NE(0, hub);
   ::kill(hub, SIGKILL);
@@ -135,10 +139,52 @@ TEST_F(BlockProcess, TheWaitingClientHearsTheProgressAndAnotherClientTheBlock) {
   Block again = FirstPage(groups());
   again.set_value(1, 2, "Pumps again");
   again.set_value(2, 2, "Tanks again");
-  EXPECT_EQ(com::err::server_unavailable, Update(groups(), again));
+  EXPECT_EQ(0, Update(groups(), again)) << again.message;
   EXPECT_EQ("1;1", Block::texts(again.status));
   EXPECT_EQ(2, again.last);
   EXPECT_EQ("Tanks again", com::CStr(again.values.array().get({2}).array().get({2})));
+}
+
+// The hub killed during a series of block writes: every block answers as its rows went, the
+// server's standard error names each lost event once, and a listener that registers again
+// hears the later blocks.
+TEST_F(BlockProcess, AHubKilledBetweenBlocksFailsNoBlockAndANewHubCarriesTheLaterOnes) {
+  // The server process writes its standard error where this process's goes meanwhile.
+  const std::string said_file = install() + "/server.err";
+  const int saved = ::dup(STDERR_FILENO);
+  const int said = ::open(said_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(said, 0);
+  ::dup2(said, STDERR_FILENO);
+  StartServer();
+  ::dup2(saved, STDERR_FILENO);
+  ::close(said);
+  ::close(saved);
+
+  auto write_block = [&](const std::string &pumps, const std::string &tanks) {
+    Block b = FirstPage(groups());
+    b.set_value(1, 2, pumps);
+    b.set_value(2, 2, tanks);
+    EXPECT_EQ(0, Update(groups(), b)) << b.message;
+    EXPECT_EQ("1;1", Block::texts(b.status));
+    EXPECT_EQ(2, b.last);
+  };
+  write_block("Pumps 1", "Tanks 1");
+  const pid_t hub = cdbserver::testing::hub_process();
+  ASSERT_NE(0, hub);
+  ::kill(hub, SIGKILL);
+  for (int i = 0; i < 500 && ::kill(hub, 0) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  write_block("Pumps 2", "Tanks 2");  // its event is lost: the hub it was for is gone
+  Listener again(install());
+  write_block("Pumps 3", "Tanks 3");
+  write_block("Pumps 4", "Tanks 4");
+  const std::string log = again.log(2);
+  EXPECT_EQ(2u, BlockEvents(log).size()) << log;
+  EXPECT_NE(std::string::npos, log.find("|Pumps 2|Pumps 3|")) << log;
+  EXPECT_NE(std::string::npos, log.find("|Pumps 3|Pumps 4|")) << log;
+
+  std::ifstream in(said_file);
+  const std::string lines((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ("QorvCDBServer: the table-change hub is gone; block event 1000,1 of 2 changes is lost\n", lines);
 }
 
 // One save of the grid: the changed rows, the new rows at the end and after the first row, and

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
+#include <thread>
+
 #include "com/array.h"
 #include "com/basic.h"
 #include "com/create.h"
@@ -62,22 +65,30 @@ TEST_F(ChangeEvents, TwoBlocksSendTwoEventsTheSecondWithoutTheFirstsEntries) {
             sink.log());
 }
 
-TEST_F(ChangeEvents, WithTheHubGoneTheQueueKeepsItsEntriesAndTheCallerGetsTheError) {
+// A hub that is gone fails no write: the block event is dropped with one line naming it, and
+// a new hub takes the next events.
+TEST_F(ChangeEvents, WithTheHubGoneTheEventIsDroppedWithALineAndANewHubTakesTheNext) {
   server_->ClearPendingEvents();
   server_->QueueEvent(1, alarm_row("1"), Variant("p"), Variant(""));
   server_->QueueEvent(1, alarm_row("2"), Variant("p"), Variant(""));
   const pid_t hub = cdbserver::testing::hub_process();
   ASSERT_NE(0, hub);
   ::kill(hub, SIGKILL);
-  try {
-    server_->FlushEvents(Variant("id"));
-    ADD_FAILURE() << "no error";
-  } catch (const com::Error &error) {
-    EXPECT_EQ(com::err::server_unavailable, error.number());
-  }
-  EXPECT_EQ(2, queued());
-  EXPECT_EQ(1, com::CLng(server_->Pending.EventTypes.array().get({2})));
-  EXPECT_EQ("p", com::CStr(server_->Pending.Values[0].array().get({2})));
+  for (int i = 0; i < 500 && ::kill(hub, 0) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ::testing::internal::CaptureStderr();
+  server_->FlushEvents(Variant("id"));
+  EXPECT_EQ("QorvCDBServer: the table-change hub is gone; block event id of 2 changes is lost\n",
+            ::testing::internal::GetCapturedStderr());
+  EXPECT_EQ(0, queued());
+  const pid_t new_hub = cdbserver::testing::hub_process();
+  EXPECT_NE(0, new_hub);
+  EXPECT_NE(hub, new_hub);
+
+  HubSink sink;
+  server_->QueueEvent(3, alarm_row("3"), Variant("c"));
+  server_->FlushEvents(Variant("next"));
+  ASSERT_TRUE(sink.received(1));
+  EXPECT_EQ(0u, sink.log().find("10(9):next,1,")) << sink.log();
 }
 
 TEST_F(ChangeEvents, ARecordEventNamesACopyOfTheSharedPathAndATagEventNoPath) {

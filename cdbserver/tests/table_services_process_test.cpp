@@ -178,14 +178,22 @@ TEST_F(TableServices, RegisteringForEventsAnswersTheHubsEventObject) {
   EXPECT_TRUE(typed->get_EventsEnabled());
 }
 
-TEST_F(TableServices, AHubThatIsGoneGivesTheCallerAnError) {
+// The clients of a hub that is gone register again and get the event object of a new hub.
+TEST_F(TableServices, AClientOfAHubThatIsGoneRegistersWithANewHub) {
   int32_t category = 1;
   ASSERT_TRUE(data_->RegisterForEvents(category));
   const pid_t hub = cdbserver::testing::process_of("QorvEventServer", environment_.runtime_dir());
   ASSERT_NE(0, hub);
   ::kill(hub, SIGKILL);
   for (int i = 0; i < 500 && ::kill(hub, 0) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_THROW(data_->RegisterForEvents(category), com::Error);
+  com::Ptr<com::IDispatch> events = data_->RegisterForEvents(category);
+  ASSERT_TRUE(events);
+  com::Ptr<qv::IQorvEventServer> typed = com::query<qv::IQorvEventServer>(events);
+  ASSERT_TRUE(typed);
+  EXPECT_TRUE(typed->get_EventsEnabled());
+  const pid_t new_hub = cdbserver::testing::process_of("QorvEventServer", environment_.runtime_dir());
+  EXPECT_NE(0, new_hub);
+  EXPECT_NE(hub, new_hub);
 }
 
 }  // namespace

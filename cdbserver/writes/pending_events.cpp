@@ -35,10 +35,15 @@ void cQorv6::QueueEvent(int32_t event_type, const com::Ptr<qv::IRecordPath> &pat
 
 void cQorv6::FlushEvents(Variant block_identifier) {
   const int32_t k = Pending.EventTypes.array().ubound();
-  // When the hub fails the entries stay queued and the error goes to the caller.
+  // When the hub fails otherwise than by being gone, the entries stay queued and the error goes
+  // to the caller.
   if (k > 0) {
-    EventHub->FireBlockEvent(block_identifier, k, Pending.EventTypes, Pending.RecordPaths, Pending.Values[0],
-                             Pending.Values[1], Pending.Values[2], Pending.Values[3], Pending.Values[4]);
+    const bool named = block_identifier.type() == com::VarType::String;
+    const std::string event = "block event" + (named ? " " + com::CStr(block_identifier) : std::string());
+    ToHub(event + " of " + std::to_string(k) + " changes", [&] {
+      EventHub->FireBlockEvent(block_identifier, k, Pending.EventTypes, Pending.RecordPaths, Pending.Values[0],
+                               Pending.Values[1], Pending.Values[2], Pending.Values[3], Pending.Values[4]);
+    });
   }
   ClearPendingEvents();
 }
