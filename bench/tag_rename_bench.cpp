@@ -1,7 +1,9 @@
 // Renaming a tag that 1,000 rows of five tables reference (one tag edit through
 // qvCfgObj_select_update: both phases, every row rewritten, the cross references renamed),
 // beside the same 1,000 row rewrites through qvCfgCDB_select_update, on a copy of the sample
-// with a benchmark AC of five tables. Prints the ratio rename/rewrites after the figures.
+// with a benchmark AC of five tables; and what a rename adds to survive its process's death: its
+// record written at each of its three phases and removed at its end, as the rename does it.
+// Prints the ratios rename/rewrites and records/rename after the figures.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include "qvcfg.h"
 #include "ratio_reporter.h"
 #include "tag_references_fixture.h"
+#include "tags/tgedit_intent.h"
 
 namespace {
 
@@ -65,12 +68,25 @@ void BM_Rewrite1000RowsThroughTheRowApi(benchmark::State& state) {
 }
 BENCHMARK(BM_Rewrite1000RowsThroughTheRowApi)->Unit(benchmark::kMillisecond);
 
+void BM_TheRecordsOfOneRename(benchmark::State& state) {
+    Fixture& f = fixture();
+    const std::string app = f.root + "/app";
+    for (auto _ : state) {
+        for (TgeditPhase phase : {TgeditPhase::update, TgeditPhase::xrefs, TgeditPhase::tags})
+            bench_check(tgedit_intent_write(app.c_str(), {"BENCH", "BENCH2", phase}), "record");
+        tgedit_intent_remove(app.c_str());
+    }
+}
+BENCHMARK(BM_TheRecordsOfOneRename)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter({{"tag rename / row rewrites", "BM_RenameTagOf1000References",
-                             "BM_Rewrite1000RowsThroughTheRowApi"}});
+                             "BM_Rewrite1000RowsThroughTheRowApi"},
+                            {"rename records / tag rename", "BM_TheRecordsOfOneRename",
+                             "BM_RenameTagOf1000References"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     delete g_fixture;
