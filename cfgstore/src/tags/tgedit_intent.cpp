@@ -14,14 +14,6 @@ namespace {
 constexpr std::array<const char*, 3> kPhases = {"update", "xrefs", "tags"};
 constexpr size_t kNameSize = 32;  // a tag name's characters, as the object table holds them
 
-std::string native_path(const char* app_dir) {
-    char path[CDB_PATH_SIZE];
-    std::string native;
-    if (app_dir == nullptr || cdb_build_path(path, app_dir, "qvcmlock", "ren") != 0 || !qvfs::to_native(path, native))
-        return "";
-    return native;
-}
-
 bool is_name(const std::string& name) {
     if (name.empty() || name.size() > kNameSize) return false;
     for (unsigned char c : name)
@@ -52,15 +44,21 @@ bool tgedit_intent_parse(std::string_view text, TgeditIntent& intent) {
     return true;
 }
 
-std::string tgedit_intent_path(const char* app_dir) { return native_path(app_dir); }
+std::string tgedit_intent_path(const char* app_dir) {
+    char path[CDB_PATH_SIZE];
+    std::string native;
+    if (app_dir == nullptr || cdb_build_path(path, app_dir, "qvcmlock", "ren") != 0 || !qvfs::to_native(path, native))
+        return "";
+    return native;
+}
 
 bool tgedit_intent_write(const char* app_dir, const TgeditIntent& intent) {
-    const std::string path = native_path(app_dir);
+    const std::string path = tgedit_intent_path(app_dir);
     return !path.empty() && qvfs::replace_file(path, tgedit_intent_text(intent));
 }
 
 bool tgedit_intent_read(const char* app_dir, TgeditIntent& intent) {
-    const std::string path = native_path(app_dir);
+    const std::string path = tgedit_intent_path(app_dir);
     if (path.empty()) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
@@ -69,6 +67,6 @@ bool tgedit_intent_read(const char* app_dir, TgeditIntent& intent) {
 }
 
 void tgedit_intent_remove(const char* app_dir) {
-    const std::string path = native_path(app_dir);
+    const std::string path = tgedit_intent_path(app_dir);
     if (!path.empty()) std::remove(path.c_str());
 }
