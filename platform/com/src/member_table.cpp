@@ -2,6 +2,7 @@
 #include "com/member_table.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "com/late_binding.h"
 #include "text_case.h"
@@ -79,5 +80,15 @@ Variant InterfaceTable::invoke(void *self, DispId id, uint16_t kind, std::span<V
   }
   return result;
 }
+
+namespace detail {
+namespace {
+thread_local HResult success_code = S_OK;
+}  // namespace
+
+void set_success_code(HResult code) { success_code = code; }
+
+HResult take_success_code() { return std::exchange(success_code, S_OK); }
+}  // namespace detail
 
 }  // namespace com

@@ -8,12 +8,15 @@ const char *instancing_text(Instancing instancing) {
   return instancing == Instancing::single_use ? "SingleUse" : "MultiUse";
 }
 
+std::string typelib_key(const ClassRegistration &entry) { return classes_key("TypeLib\\" + entry.typelib->text()); }
+
 void remove_keys(settings::Changes &changes, const ClassRegistration &entry) {
   changes.remove_key(classes_key("CLSID\\" + entry.clsid.text()));
   if (!entry.progid.empty()) changes.remove_key(classes_key(entry.progid));
   if (!entry.version_independent_progid.empty()) changes.remove_key(classes_key(entry.version_independent_progid));
   if (entry.appid) changes.remove_key(classes_key("AppID\\" + entry.appid->text()));
   if (entry.appid && !entry.executable.empty()) changes.remove_key(classes_key("AppID\\" + entry.executable));
+  if (entry.typelib && !entry.typelib_name.empty()) changes.remove_key(typelib_key(entry));
 }
 
 void write_progid(settings::Changes &changes, const ClassRegistration &entry, const std::string &progid) {
@@ -63,6 +66,10 @@ settings::Status Registration::write() const {
       changes.set_value(clsid_key + "\\InprocServer32", "ThreadingModel", entry.threading_model);
     }
     if (entry.typelib) changes.set_value(clsid_key + "\\TypeLib", "@", entry.typelib->text());
+    if (entry.typelib && !entry.typelib_name.empty()) {
+      changes.create_key(classes_key("TypeLib"));
+      changes.set_value(typelib_key(entry) + "\\" + entry.typelib_version, "@", entry.typelib_name);
+    }
   }
   return settings::apply(settings::Scope::machine, changes);
 }

@@ -199,9 +199,15 @@ class Slot<P> {
   Variant *target_ = nullptr;
 };
 
+// The success code of the last member of this thread that returned one: late binding answers
+// Empty for it, while a typed call across processes carries it back to the caller.
+void set_success_code(HResult code);
+HResult take_success_code();
+
 template <class R>
 Variant result_of(R &&value) {
   if constexpr (std::is_same_v<std::remove_cvref_t<R>, HResult>) {
+    set_success_code(value);
     return Variant();
   } else {
     return Convert<std::remove_cvref_t<R>>::to(value);

@@ -9,6 +9,7 @@
 //                                    LocalServer32\@ = program, Instancing = SingleUse | MultiUse
 //   AppID\{appid}                    @ = application name
 //   AppID\<executable>               AppID = {appid}
+//   TypeLib\{libid}\<version>         @ = type library name (for a class that names its library)
 #pragma once
 
 #include <optional>
@@ -32,6 +33,8 @@ struct ClassRegistration {
   Instancing instancing = Instancing::multi_use;  // of a local server
   std::string threading_model = "Apartment";      // of an in-process server
   std::optional<Guid> typelib{};
+  std::string typelib_name{};           // "QVUTILITYLAUNCHERLib": writes the TypeLib key; empty for none
+  std::string typelib_version = "1.0";
   std::optional<Guid> appid{};
   std::string appid_name{};  // "QVTagEditor"
   std::string executable{};  // "QVTagEditor.EXE": the key that names the AppID; empty for none

@@ -140,7 +140,7 @@ class TypedProxy : public I {
     if constexpr (std::is_void_v<R>) {
       return;
     } else if constexpr (std::is_same_v<R, HResult>) {
-      return S_OK;
+      return result.type() == VarType::Long ? static_cast<HResult>(CLng(result)) : S_OK;
     } else {
       return detail::Convert<R>::from(result);
     }

@@ -94,7 +94,12 @@ Variant invoke_typed(const Ptr<IDispatch> &object, const Guid &iid, DispId membe
   if (typed == nullptr) return object->Invoke(member, kind, args);
   Ptr<IUnknown> carried = Ptr<IUnknown>::adopt(object->QueryInterface(iid));
   if (!carried) raise(err::no_interface);
-  return typed->table->invoke(carried.get(), member, kind, args, default_source());
+  detail::take_success_code();
+  Variant result = typed->table->invoke(carried.get(), member, kind, args, default_source());
+  // A success code other than S_OK reaches the typed caller as the result it has none of.
+  HResult code = detail::take_success_code();
+  if (code != S_OK && result.is_empty()) result = Variant(static_cast<int32_t>(code));
+  return result;
 }
 
 // A local object that travels by value, or null.

@@ -1,5 +1,6 @@
 // Activation of local servers, and the loop of a server program.
 #include "com/local_server.h"
+#include "com/server_hold.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -97,8 +98,15 @@ class EndWatch {
       changed_.notify_all();
       apartment_.wake();
     });
+    ServerHold::on_release([this] {
+      { std::lock_guard lock(mutex_); }
+      wake();
+    });
   }
-  ~EndWatch() { Connection::set_on_change(nullptr); }
+  ~EndWatch() {
+    ServerHold::on_release(nullptr);
+    Connection::set_on_change(nullptr);
+  }
 
   void wake() {
     changed_.notify_all();
@@ -210,7 +218,7 @@ bool LocalServer::run() {
   // its creators are gone. An object made but not yet handed over keeps its creator's connection
   // open, so a multithreaded server never ends between the two.
   auto ended = [&] {
-    return connected && Connection::exported() == 0 &&
+    return connected && Connection::exported() == 0 && ServerHold::count() == 0 &&
            (Connection::ever_exported() || Connection::served_open() == 0);
   };
   for (;;) {
