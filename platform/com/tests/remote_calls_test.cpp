@@ -318,6 +318,15 @@ TEST_F(RemoteCalls, QueryInterfaceGivesATypedProxyOrNothing) {
   EXPECT_COM_ERROR(1001, typed->FlipThenFail(flag, self, 1001));
   EXPECT_FALSE(flag);
   EXPECT_TRUE(com::same_object(self, server.object()));
+  // A success code other than S_OK reaches the typed caller with the by-reference values; a
+  // late-bound caller sees no result.
+  EXPECT_EQ(com::S_FALSE, typed->Answer(com::S_FALSE, number));
+  EXPECT_EQ(com::S_OK, typed->Answer(com::S_OK, number));
+  EXPECT_EQ(static_cast<com::HResult>(2), typed->Answer(2, number));
+  EXPECT_EQ(6, number);
+  int32_t late = 0;
+  EXPECT_TRUE(com::call(server, "Answer", int32_t{1}, Variant::ref(late)).is_empty());
+  EXPECT_EQ(1, late);
   // An interface with a typed proxy that the object does not carry, and one without a proxy.
   EXPECT_FALSE(com::query<IStatusTest>(server.object()));
   EXPECT_FALSE(com::query<ISinkTest>(server.object()));

@@ -56,6 +56,10 @@ class RemoteTest final : public com::Object<RemoteTest, IRemoteTest> {
     self = Ptr<IRemoteTest>(this);
     if (fail_number != 0) throw com::Error(fail_number, "RemoteTest", "asked to fail");
   }
+  com::HResult Answer(int32_t code, int32_t &number) override {
+    ++number;
+    return static_cast<com::HResult>(code);
+  }
   void Fail(int32_t number, const std::string &source, const std::string &description) override {
     throw com::Error(number, source, description);
   }

@@ -58,6 +58,8 @@ class IRemoteTest : public com::IDispatch {
   // Turns the caller's flag over and hands the caller this object, then raises fail_number when
   // it is not 0.
   virtual void FlipThenFail(bool &flag, Ptr<IRemoteTest> &self, int32_t fail_number) = 0;
+  // Adds 1 to the caller's number and answers code as its success code.
+  virtual com::HResult Answer(int32_t code, int32_t &number) = 0;
 };
 
 // The multi-use hub class: sinks in connection order, events fired at once or queued.

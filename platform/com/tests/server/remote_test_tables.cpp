@@ -22,7 +22,8 @@ QV_COM_TABLE(IRemoteTest,
              QV_COM_METHOD(IRemoteTest, HookWaits, 15),
              QV_COM_METHOD(IRemoteTest, SetRow, 16),
              QV_COM_METHOD(IRemoteTest, KeepRecord, 17),
-             QV_COM_METHOD(IRemoteTest, FlipThenFail, 18))
+             QV_COM_METHOD(IRemoteTest, FlipThenFail, 18),
+             QV_COM_METHOD(IRemoteTest, Answer, 19))
 
 QV_COM_TABLE(IHubTest,
              QV_COM_METHOD(IHubTest, Advise, 1),
@@ -82,6 +83,7 @@ class RemoteTestProxy final : public com::TypedProxy<IRemoteTest> {
   void FlipThenFail(bool &flag, Ptr<IRemoteTest> &self, int32_t fail_number) override {
     forward<&IRemoteTest::FlipThenFail>(flag, self, fail_number);
   }
+  com::HResult Answer(int32_t code, int32_t &number) override { return forward<&IRemoteTest::Answer>(code, number); }
 };
 
 class StatusProxy final : public com::TypedProxy<IStatusTest> {
