@@ -220,10 +220,13 @@ TEST_F(LauncherServer, AProgramEndedByASignalHasEnded) {
   EXPECT_FALSE(calls("ioboot")[0].exit);
 }
 
-// Starts a program that runs for a second; answers the launcher's process.
+// Starts a program that runs for a second; answers the launcher's process once the program runs.
 pid_t start_long_launch(LauncherServer &test, const Client &c) {
   test.steer("ioboot", "sleep 1000\n");
   EXPECT_EQ(com::S_OK, c.launcher->LaunchProgram("ioboot", "long"));
+  for (int wait = 0; wait < 500 && test.calls("ioboot").empty(); ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   return test.server_process();
 }
 
