@@ -24,7 +24,7 @@ bool fits(const std::string &text) { return text.size() <= max_path_text; }
 CLauncher::CLauncher() { SetCurQORV({}); }
 
 std::string CLauncher::installation() const {
-  std::lock_guard guard(installation_mutex_);
+  std::lock_guard guard(fields_mutex_);
   return installation_;
 }
 
@@ -37,7 +37,7 @@ com::HResult CLauncher::SetCurQORV(const std::string &qorv) {
     if (installation.empty()) installation = qorv;
     ServerEnvironment::instance().set("QORV", installation);
   }
-  std::lock_guard guard(installation_mutex_);
+  std::lock_guard guard(fields_mutex_);
   installation_ = installation;
   return com::S_OK;
 }
@@ -93,6 +93,12 @@ com::HResult CLauncher::LaunchProgramWait(const std::string &program, const std:
 
 com::HResult CLauncher::LaunchProgramEx(const std::string &caption, const std::string &program,
                                         const std::string &arguments, int32_t &thread_id) {
+  return launch_through_starter(caption, program, arguments, thread_id, nullptr);
+}
+
+com::HResult CLauncher::launch_through_starter(const std::string &caption, const std::string &program,
+                                               const std::string &arguments, int32_t &thread_id,
+                                               std::future<void> *created) {
   std::string rewritten = RewriteArguments(arguments);
   if (!fits(rewritten) || !ProgramExists(installation(), program)) return com::S_FALSE;
   std::string starter_arguments = caption + " " + program;
@@ -102,7 +108,10 @@ com::HResult CLauncher::LaunchProgramEx(const std::string &caption, const std::s
   // The caption and the name stay one element each, whatever blanks they hold.
   record->argv = qv::command::split_command_line(rewritten);
   record->argv.insert(record->argv.begin(), {caption, program});
-  return start_thread(std::move(record), &thread_id);
+  std::future<void> ready = record->created.get_future();
+  com::HResult result = start_thread(std::move(record), &thread_id);
+  if (created != nullptr && result == com::S_OK) *created = std::move(ready);
+  return result;
 }
 
 void CLauncher::fire_program_exited(uint32_t thread_id, const std::string &program, const std::string &arguments) {

@@ -2,6 +2,7 @@
 // directory, one launch thread per program, and fires ProgramExited to its sinks when each ends.
 #pragma once
 
+#include <future>
 #include <mutex>
 #include <string>
 
@@ -58,10 +59,20 @@ class CLauncher final
   // Hands the record to a launch thread; thread_id, when given, receives the thread's id before
   // the routine reads the record.
   com::HResult start_thread(std::unique_ptr<LaunchRecord> record, int32_t *thread_id);
+  // LaunchProgramEx; created, when given and a launch thread was started, becomes ready once the
+  // program's process has been created or has failed to be.
+  com::HResult launch_through_starter(const std::string &caption, const std::string &program,
+                                      const std::string &arguments, int32_t &thread_id,
+                                      std::future<void> *created);
+  // The rebuilds that start a batch file written into bin first.
+  com::HResult rebuild_by_batch(const std::string &caption, const std::string &file, const std::string &text,
+                                int32_t &thread_id);
+  std::string output_host() const;
 
   std::mutex lock_;
-  mutable std::mutex installation_mutex_;
+  mutable std::mutex fields_mutex_;
   std::string installation_;
+  std::string output_host_;
   com::ConnectionPoints points_{qv::ILauncherEvents::iid};
 };
 

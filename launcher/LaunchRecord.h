@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct LaunchRecord {
   std::vector<std::string> argv;  // what follows the program in its argument vector
   uint32_t thread_id = 0; // the launch thread's id for LaunchProgramEx, else 0
   com::Ptr<CLauncher> owner;
+  // Kept once the program's process has been created, or has failed to be.
+  std::promise<void> created;
   // Keeps the server alive until the event has been fired.
   com::ServerHold hold;
 };

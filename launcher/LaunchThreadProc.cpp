@@ -53,6 +53,7 @@ void LaunchThreadProc(std::unique_ptr<LaunchRecord> record) {
     std::lock_guard lock(record->owner->lock());
     pid = create_process(*record);
   }
+  record->created.set_value();
   if (pid > 0) wait_for_end(pid);
   record->owner->fire_program_exited(record->thread_id, record->program, record->arguments);
 }

@@ -37,6 +37,7 @@ bool local_form(const std::string &path, std::string &out) {
 
 bool NormalizePath(const std::string &path, std::string &out) {
   out = path;
+  if (path.empty()) return false;
   if (path.rfind("\\\\", 0) != 0) return local_form(path, out);
   size_t host_end = path.find('\\', 2);
   if (host_end == std::string::npos || !qvfs::is_local_host(std::string_view(path).substr(2, host_end - 2))) {

@@ -30,6 +30,11 @@ void ServerEnvironment::set(const std::string &name, const std::string &value) {
   values_[name] = value;
 }
 
+void ServerEnvironment::erase(const std::string &name) {
+  std::lock_guard lock(mutex_);
+  values_.erase(name);
+}
+
 std::vector<std::string> ServerEnvironment::snapshot() const {
   std::lock_guard lock(mutex_);
   std::vector<std::string> entries;

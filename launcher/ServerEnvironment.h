@@ -19,6 +19,8 @@ class ServerEnvironment {
   std::optional<std::string> get(const std::string &name) const;
   // An empty value keeps the name with nothing after its equals sign, as "NAME=" does.
   void set(const std::string &name, const std::string &value);
+  // The name leaves the environment, as "NAME=" given to the process environment clears it.
+  void erase(const std::string &name);
   // "NAME=value" entries, for a program's environment.
   std::vector<std::string> snapshot() const;
 

@@ -41,6 +41,9 @@ TEST_F(LauncherPaths, ExistingPathsBecomeTheirNormalNativeFormAndOthersFail) {
   EXPECT_EQ(at("srv/apps/plant"), out);
   EXPECT_FALSE(NormalizePath(at("srv/none"), out));
   EXPECT_EQ(at("srv/none"), out);
+  // Nothing names no directory, not the current one.
+  EXPECT_FALSE(NormalizePath("", out));
+  EXPECT_EQ("", out);
   // An existing path longer than 259 characters is refused rather than cut.
   std::string deep = at("srv/apps/plant") + "/" + std::string(200, 'a') + "/" + std::string(100, 'b');
   fs::create_directories(deep);

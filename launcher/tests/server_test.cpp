@@ -10,6 +10,7 @@
 
 #include "com/apartment.h"
 #include "com/error.h"
+#include "error_expect.h"
 #include "launcher_client.h"
 
 namespace {
@@ -237,12 +238,7 @@ TEST_F(LauncherServer, AKilledLauncherLeavesItsProgramRunningAndANewOneStarts) {
   ::kill(server, SIGKILL);
   ASSERT_TRUE(ends(server));
   auto before = Clock::now();
-  try {
-    c.launcher->IsProgramExisting("ioboot");
-    ADD_FAILURE() << "a call to a dead launcher answered";
-  } catch (const com::Error &error) {
-    EXPECT_EQ(462, error.number());
-  }
+  EXPECT_COM_ERROR(462, c.launcher->IsProgramExisting("ioboot"));
   EXPECT_LT(Clock::now() - before, std::chrono::milliseconds(500));
   serve_for(std::chrono::milliseconds(1800));
   ASSERT_EQ(1u, calls("ioboot").size());
