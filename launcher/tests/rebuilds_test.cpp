@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "com/error.h"
 #include "error_expect.h"
@@ -240,6 +241,9 @@ TEST_F(LauncherRebuilds, AKilledLauncherLeavesItsBatchFileRunningAndWholeAndANew
   int32_t id = 0;
   ASSERT_EQ(com::S_OK, c.launcher->RebuildConfigTable(sample_.app(), "-v", id));
   const std::string written = batch("~QVRBldCT.bat");
+  for (int wait = 0; wait < 500 && calls("tblforge").empty(); ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   const pid_t server = server_process();
   ASSERT_NE(0, server);
   ::kill(server, SIGKILL);
