@@ -45,7 +45,8 @@ int16_t ask_instance_to_stop() {
   qvk_instance_name(name, sizeof name);
   qvk_instance_record(0, record);
   const char *user_at = reinterpret_cast<const char *>(record) + QVK_RECORD_USER_AT;
-  std::string user(user_at, ::strnlen(user_at, std::min<size_t>(kernel_text_size - 1, sizeof record - QVK_RECORD_USER_AT)));
+  std::string user(user_at,
+                   ::strnlen(user_at, std::min<size_t>(kernel_text_size - 1, sizeof record - QVK_RECORD_USER_AT)));
   int16_t id = qvk_register("QvUtilityLauncher", "Quorvane Utility Launcher", name, "SHARED", user.c_str());
   if (id < 0) return id;
   qvk_signal_task(id, "OVERSEER");

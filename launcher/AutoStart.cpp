@@ -12,7 +12,8 @@ namespace launcher {
 namespace {
 
 constexpr const char *autostart_service = "Quorvane Autostart Service";
-constexpr const char *autostart_settings_key = "SYSTEM\\CurrentControlSet\\Services\\Quorvane Autostart Service\\Settings";
+constexpr const char *autostart_settings_key =
+    "SYSTEM\\CurrentControlSet\\Services\\Quorvane Autostart Service\\Settings";
 constexpr const char *autostart_directory_value = "QvappDir";
 constexpr const char *warm_start_key = "Software\\Haldrex\\Quorvane\\QVAutoStart";
 constexpr const char *warm_start_value = "WarmStartFlag";

@@ -32,8 +32,8 @@ std::string table_search_line(const std::string &table) {
 }  // namespace
 
 std::string ConfigTableBatch(const std::string &output_host, const std::string &qvapp, const std::string &arguments) {
-  return lines({generated_remark, output_host_line(output_host),
-                tool_line("TblForge", "tblforge.exe", "a", qvapp, arguments)});
+  return lines(
+      {generated_remark, output_host_line(output_host), tool_line("TblForge", "tblforge.exe", "a", qvapp, arguments)});
 }
 
 std::string DriverConfigTableBatch(const std::string &output_host, const std::string &installation,

@@ -62,8 +62,7 @@ class CLauncher final
   // LaunchProgramEx; created, when given and a launch thread was started, becomes ready once the
   // program's process has been created or has failed to be.
   com::HResult launch_through_starter(const std::string &caption, const std::string &program,
-                                      const std::string &arguments, int32_t &thread_id,
-                                      std::future<void> *created);
+                                      const std::string &arguments, int32_t &thread_id, std::future<void> *created);
   // The rebuilds that start a batch file written into bin first.
   com::HResult rebuild_by_batch(const std::string &caption, const std::string &file, const std::string &text,
                                 int32_t &thread_id);

@@ -51,8 +51,7 @@ com::HResult CLauncher::rebuild_by_batch(const std::string &caption, const std::
   return LaunchProgramEx(caption, file, "", thread_id);
 }
 
-com::HResult CLauncher::RebuildConfigTable(const std::string &qvapp, const std::string &arguments,
-                                           int32_t &thread_id) {
+com::HResult CLauncher::RebuildConfigTable(const std::string &qvapp, const std::string &arguments, int32_t &thread_id) {
   const std::string host = output_host();
   check_batch_texts(host, installation(), qvapp, arguments);
   return rebuild_by_batch("TblForge", config_table_batch, ConfigTableBatch(host, qvapp, arguments), thread_id);

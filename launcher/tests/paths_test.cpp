@@ -28,7 +28,8 @@ class LauncherPaths : public com::testing::ComTest {
     std::ofstream(root_ / "outside") << "x";
     fs::create_symlink(root_ / "outside", root_ / "inst/Bin/link");
     settings::Changes changes;
-    changes.set_value("SYSTEM\\CurrentControlSet\\Services\\LanmanServer\\Shares", "apps", (root_ / "srv/apps").string());
+    changes.set_value("SYSTEM\\CurrentControlSet\\Services\\LanmanServer\\Shares", "apps",
+                      (root_ / "srv/apps").string());
     ASSERT_EQ(settings::Status::ok, settings::apply(settings::Scope::machine, changes));
   }
   std::string at(const std::string &relative) const { return (root_ / relative).string(); }
@@ -83,14 +84,16 @@ TEST_F(LauncherPaths, ArgumentsNamingSharesOfThisMachineGetLocalPaths) {
       {"\\\\localhost\\nosuch\\p", "\\\\localhost\\nosuch\\p"},
       {"-a c:\\apps\\plant \\x", "-a c:\\apps\\plant \\x"},
   };
-  for (const auto &[arguments, expected] : cases) EXPECT_EQ(expected, launcher::RewriteArguments(arguments)) << arguments;
+  for (const auto &[arguments, expected] : cases)
+    EXPECT_EQ(expected, launcher::RewriteArguments(arguments)) << arguments;
 }
 
 TEST_F(LauncherPaths, OnlyBareNamesOfEntriesDirectlyInBinArePrograms) {
   const std::pair<std::string, bool> cases[] = {
-      {"tabrun", true},      {"TABRUN", true},        {"tabrun.exe", true},     {"sub", true},
-      {"nosuch", false},     {"..\\bin\\tabrun", false}, {"../tabrun", false},  {"/bin/sh", false},
-      {"sub/x", false},      {"", false},             {"..", false},            {"link", false},
+      {"tabrun", true},     {"TABRUN", true},   {"tabrun.exe", true},
+      {"sub", true},        {"nosuch", false},  {"..\\bin\\tabrun", false},
+      {"../tabrun", false}, {"/bin/sh", false}, {"sub/x", false},
+      {"", false},          {"..", false},      {"link", false},
       {"tab run", false},
   };
   for (const auto &[name, exists] : cases) {

@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "com/error.h"
-#include "error_expect.h"
 #include "ctbytes/ct_bytes.h"
+#include "error_expect.h"
 #include "launcher_client.h"
 
 namespace {
@@ -27,8 +27,8 @@ class LauncherRebuilds : public LauncherTest {
     }
   }
   // Runs a rebuild and waits for its event: the event's arguments.
-  std::string rebuilt(const Client &c, com::HResult (qv::ILauncher::*rebuild)(const std::string &, const std::string &,
-                                                                            int32_t &),
+  std::string rebuilt(const Client &c,
+                      com::HResult (qv::ILauncher::*rebuild)(const std::string &, const std::string &, int32_t &),
                       const std::string &qvapp, const std::string &arguments) {
     int32_t id = 0;
     size_t before = c.sink->exits().size();
@@ -47,39 +47,44 @@ const std::string plant = "C:\\Apps\\Plant";
 TEST_F(LauncherRebuilds, TheConfigTableBatchFileHasItsLinesByteForByte) {
   Client c = client();
   EXPECT_EQ("TblForge ~QVRBldCT.bat", rebuilt(c, &qv::ILauncher::RebuildConfigTable, plant, "-v"));
-  EXPECT_EQ("@rem This always generated file should not be deleted while running\r\n"
-            "@SET QVOUTPUTHOST=\r\n"
-            "@tabrun TblForge tblforge.exe \"-aC:\\Apps\\Plant\" -v\r\n",
-            batch("~QVRBldCT.bat"));
+  EXPECT_EQ(
+      "@rem This always generated file should not be deleted while running\r\n"
+      "@SET QVOUTPUTHOST=\r\n"
+      "@tabrun TblForge tblforge.exe \"-aC:\\Apps\\Plant\" -v\r\n",
+      batch("~QVRBldCT.bat"));
   EXPECT_EQ((Strings{sample_.bin("tabrun"), "TblForge", "~QVRBldCT.bat"}), calls("tabrun").at(0).argv);
 
   EXPECT_EQ(com::S_OK, c.launcher->SetQVOutputHost("opsnode"));
   rebuilt(c, &qv::ILauncher::RebuildConfigTable, plant, "-v");
-  EXPECT_EQ("@rem This always generated file should not be deleted while running\r\n"
-            "@SET QVOUTPUTHOST=opsnode\r\n"
-            "@tabrun TblForge tblforge.exe \"-aC:\\Apps\\Plant\" -v\r\n",
-            batch("~QVRBldCT.bat"));
+  EXPECT_EQ(
+      "@rem This always generated file should not be deleted while running\r\n"
+      "@SET QVOUTPUTHOST=opsnode\r\n"
+      "@tabrun TblForge tblforge.exe \"-aC:\\Apps\\Plant\" -v\r\n",
+      batch("~QVRBldCT.bat"));
 }
 
 TEST_F(LauncherRebuilds, TheDriverTableBatchFileHasItsFifteenLinesByteForByte) {
   Client c = client();
   EXPECT_EQ("IoBoot ~QVRBldDCT.bat", rebuilt(c, &qv::ILauncher::RebuildDriverConfigTable, plant, "-v"));
-  EXPECT_EQ("@rem This always generated file should not be deleted while running\r\n"
-            "@SET QVOUTPUTHOST=\r\n"
-            "@SET QORV=" + sample_.install() + "\r\n"
-            "@SET QVAPP=C:\\Apps\\Plant\r\n"
-            "@tabrun IoBoot ioboot.exe \"-AC:\\Apps\\Plant\" -v\r\n"
-            "@\"%QORV%\\bin\\tblpeek\" \"%QVAPP%\\shared\\ct\\sys.ct\" | find \"NETDTL\" > nul:\r\n"
-            "@if errorlevel 1 goto gen_ktdtl\r\n"
-            "@tabrun NetForge netforge.exe \"-AC:\\Apps\\Plant\" -v\r\n"
-            "\r\n"
-            ":gen_ktdtl\r\n"
-            "@\"%QORV%\\bin\\tblpeek\" \"%QVAPP%\\shared\\ct\\sys.ct\" | find \"KTDTL\" > nul:\r\n"
-            "@if errorlevel 1 goto gen_done\r\n"
-            "@tabrun DrvForge drvforge.exe \"-AC:\\Apps\\Plant\" -v\r\n"
-            "\r\n"
-            ":gen_done\r\n",
-            batch("~QVRBldDCT.bat"));
+  EXPECT_EQ(
+      "@rem This always generated file should not be deleted while running\r\n"
+      "@SET QVOUTPUTHOST=\r\n"
+      "@SET QORV=" +
+          sample_.install() +
+          "\r\n"
+          "@SET QVAPP=C:\\Apps\\Plant\r\n"
+          "@tabrun IoBoot ioboot.exe \"-AC:\\Apps\\Plant\" -v\r\n"
+          "@\"%QORV%\\bin\\tblpeek\" \"%QVAPP%\\shared\\ct\\sys.ct\" | find \"NETDTL\" > nul:\r\n"
+          "@if errorlevel 1 goto gen_ktdtl\r\n"
+          "@tabrun NetForge netforge.exe \"-AC:\\Apps\\Plant\" -v\r\n"
+          "\r\n"
+          ":gen_ktdtl\r\n"
+          "@\"%QORV%\\bin\\tblpeek\" \"%QVAPP%\\shared\\ct\\sys.ct\" | find \"KTDTL\" > nul:\r\n"
+          "@if errorlevel 1 goto gen_done\r\n"
+          "@tabrun DrvForge drvforge.exe \"-AC:\\Apps\\Plant\" -v\r\n"
+          "\r\n"
+          ":gen_done\r\n",
+      batch("~QVRBldDCT.bat"));
   EXPECT_EQ((Strings{sample_.bin("tabrun"), "IoBoot", "~QVRBldDCT.bat"}), calls("tabrun").at(0).argv);
 }
 
@@ -177,10 +182,10 @@ TEST_F(LauncherRebuilds, TextsThatWouldChangeTheBatchFileAreRefusedAndNothingIsW
   struct Case {
     std::string qvapp, arguments, host, installation;
   } cases[] = {
-      {"C:\\a\"b", "-v", "", ""},   {"C:\\a&calc", "-v", "", ""},  {"%PATH%", "-v", "", ""},
-      {"C:\\a\nb", "-v", "", ""},   {"C:\\x\\", "-v", "", ""},      {plant, "& calc", "", ""},
-      {plant, "x|y", "", ""},       {plant, "\"open", "", ""},      {plant, "-v\r\n@calc", "", ""},
-      {plant, "-v", "a&b", ""},     {plant, "-v", "", "x & calc"},
+      {"C:\\a\"b", "-v", "", ""}, {"C:\\a&calc", "-v", "", ""},  {"%PATH%", "-v", "", ""},
+      {"C:\\a\nb", "-v", "", ""}, {"C:\\x\\", "-v", "", ""},     {plant, "& calc", "", ""},
+      {plant, "x|y", "", ""},     {plant, "\"open", "", ""},     {plant, "-v\r\n@calc", "", ""},
+      {plant, "-v", "a&b", ""},   {plant, "-v", "", "x & calc"},
   };
   for (const Case &k : cases) {
     Client c = client();
