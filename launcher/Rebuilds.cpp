@@ -41,7 +41,12 @@ com::HResult CLauncher::SetQVOutputHost(const std::string &output_host) {
     std::lock_guard guard(fields_mutex_);
     output_host_ = output_host;
   }
-  ServerEnvironment::instance().set("QVOUTPUTHOST", output_host);
+  // "QVOUTPUTHOST=" with nothing after it clears the variable, as it does in the system's environment.
+  if (output_host.empty()) {
+    ServerEnvironment::instance().erase("QVOUTPUTHOST");
+  } else {
+    ServerEnvironment::instance().set("QVOUTPUTHOST", output_host);
+  }
   return com::S_OK;
 }
 

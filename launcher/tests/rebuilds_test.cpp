@@ -98,6 +98,11 @@ TEST_F(LauncherRebuilds, TheConfigTableRebuildRunsTblforgeForTheApplication) {
   EXPECT_EQ("opsnode", tblforge[0].env["QVOUTPUTHOST"]);
   EXPECT_EQ(0, tblforge[0].exit);
   EXPECT_TRUE(fs::exists(sample_.app() + "/ct/domain.ct"));
+  // An empty host clears the variable for the programs started later.
+  c.launcher->SetQVOutputHost("");
+  EXPECT_EQ(com::S_OK, c.launcher->LaunchProgramWait("ioboot", ""));
+  ASSERT_EQ(1u, calls("ioboot").size());
+  EXPECT_FALSE(calls("ioboot")[0].env.contains("QVOUTPUTHOST"));
 }
 
 TEST_F(LauncherRebuilds, TheDriverTableRebuildRunsTheToolsThatTheSystemTableLists) {
