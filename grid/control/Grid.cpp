@@ -170,8 +170,6 @@ void Grid::ClearSelected() {
   if (surface_) DeselectCells();
 }
 
-// Saving comes with the write-back of the edit buffers.
-int32_t Grid::Save() { com::raise(com::err::no_action); }
 
 std::string Grid::OwnText(int32_t id) { return localization::LoadModuleString("QorvRecordGrid", id); }
 

@@ -16,7 +16,9 @@
 #include "event_queue.h"
 #include "grid_surface.h"
 #include "host/control_site.h"
+#include "interfaces/block_write.h"
 #include "interfaces/fields.h"
+#include "interfaces/host_plugins.h"
 #include "interfaces/record_grid.h"
 #include "interfaces/record_path.h"
 #include "interfaces/string_processing.h"
@@ -34,8 +36,10 @@ inline constexpr int32_t default_error_fore_colour = 0xFFFFFF;
 class GridEventHandlers final : public com::Object<GridEventHandlers, qv::QorvEventSinkBase> {};
 
 class GridProbe;
+struct BlockRows;
 
-class Grid final : public com::Object<Grid, qv::I_Grid, host::ISitedControl> {
+class Grid final
+    : public com::Object<Grid, qv::I_Grid, host::ISitedControl, qv::ICWPlugIn, qv::IBlockStatus> {
  public:
   Grid() = default;
   ~Grid() override;
@@ -64,6 +68,31 @@ class Grid final : public com::Object<Grid, qv::I_Grid, host::ISitedControl> {
   void ClearSelected() override;
   void SetAutoFillField(const com::Variant &FieldName, const com::Variant &ColumnIndex,
                         const com::Variant &AutoFillValue, const com::Variant &SetToReadOnly) override;
+
+  // ICWPlugIn: the workbench's calls.
+  void ClearProperties() override;
+  float DesiredHeightTwips() override { return mDesiredHeight; }
+  float DesiredWidthTwips() override { return mDesiredWidth; }
+  std::string GetLastError() override { return std::string(); }
+  com::Variant GetProperty(const std::string &name) override;
+  com::Variant GetRequiredPropertiesList() override;
+  int32_t get_hWnd() override { return mHWnd; }
+  void SetProperty(const std::string &name, const com::Variant &value) override;
+  int32_t SetObject(const com::Ptr<com::IDispatch> &) override { return 0; }
+  int32_t Show() override;
+  void QueryUnload(int32_t &cancel, int32_t unload_mode) override;
+  void QuerySynchronize(int32_t &cancel, const std::string &synch_key, int32_t sync_style) override;
+  void SetCWFrame(const com::Ptr<com::IDispatch> &frame) override;
+  void DoSynchronize() override;
+  std::string get_CaptionTemplateString() override { return mCaptionTemplate; }
+  void put_CaptionTemplateString(const std::string &value) override { mCaptionTemplate = value; }
+
+  // IBlockStatus: the server's progress during a block call of this grid.
+  void BlockStatus(com::Variant &MinVal, com::Variant &MaxVal, com::Variant &CurrentVal,
+                   com::Variant &BlockDescription1, com::Variant &BlockDescription2) override;
+  void BlockStatusBegin(com::Variant &MinVal, com::Variant &MaxVal, com::Variant &CurrentVal,
+                        com::Variant &BlockDescription1, com::Variant &BlockDescription2) override;
+  void BlockStatusEnd() override { CloseWriteProgress(); }
 
   // The container's calls.
   void SetSite(host::ControlSite *site) override;
@@ -130,6 +159,45 @@ class Grid final : public com::Object<Grid, qv::I_Grid, host::ISitedControl> {
   void ResetColumnWidths();
   std::string ServerErrorText(const std::string &Description, const std::string &Source);
 
+  // The host's frame: what the grid answers before it closes or follows another record.
+  void FinishCellEdit();
+  // The question before unsaved edits would be lost: Cancel (0 to go on, else the value to
+  // keep the frame with) after the user's answer and, for Yes, the save.
+  int32_t AskToSaveChanges(int32_t refused);
+  void SetFrameCaptionFromTemplate(qv::IRecordPath &path);
+
+  // Saving: three passes of block writes, their arrays, and what the written rows change.
+  bool WriteUpdatedRows();
+  bool WriteAddedRows();
+  bool WriteInsertedRows();
+  // One pass over its gathered rows; false when it stopped at a refused row.
+  enum class WritePass { update, add, insert };
+  bool WriteBlock(WritePass pass, BlockRows &rows, std::string row_id_after);
+  void GatherUpdatedRows(BlockRows &rows);
+  void GatherPastedRows(BlockRows &rows, const com::Variant &grid_rows);
+  void GatherBufferedRows(BlockRows &rows, DirtyRows &buffer);
+  com::Variant PastedCellsOf(int32_t row);
+  void ApplyUpdateResults(const BlockRows &rows, int32_t first, int32_t last);
+  void ApplyAddResults(const BlockRows &rows, int32_t first, int32_t last);
+  void ApplyInsertResults(const BlockRows &rows, int32_t first, int32_t last, const std::string &row_id_after);
+  void ForgetWrittenRow(const std::string &row_id, int32_t row);
+  void StoreLoadedRowValues(int32_t index, const com::Variant &values);
+  bool IsRowShown(int32_t row);
+  std::string MakeBlockIdentifier();
+  void ShowBusyPointers();
+  void RestorePointers();
+  // The loaded block: a row put after block index AfterIndex, and the block index of a row.
+  void InsertLoadedRow(const com::Variant &RowValues, const std::string &RowID, int32_t AfterIndex);
+  int32_t LoadedIndexOf(const std::string &row_id);
+
+  // Write errors: what the user is told of a refused row, and the next step of the pass.
+  static constexpr int32_t resume_pass = 2, stop_pass = 4;
+  int32_t ShowWriteError(int32_t number, const std::string &description, const BlockRows &rows, int32_t last_index,
+                         const std::string &ErrorField, const std::string &ErrorValue,
+                         const std::string &ErrorMessage);
+  bool DefineMissingTag(const std::string &tag_name, const std::string &field_name);
+  void CloseWriteProgress();
+
   // Paging: the loaded block of rows.
   int32_t BlockSize();
   int32_t RowsInBlock();
@@ -193,7 +261,7 @@ class Grid final : public com::Object<Grid, qv::I_Grid, host::ISitedControl> {
   // Plug-in state.
   std::string mPath, mRowID, mQorvProperty, mMode, mCaptionTemplate;
   float mDesiredHeight = 0, mDesiredWidth = 0;
-  com::Ptr<com::IDispatch> mFrame;
+  com::Ptr<qv::ICWFrame> mFrame;
 
   // Server connection.
   EventQueue queue_;

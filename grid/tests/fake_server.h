@@ -1,14 +1,17 @@
 // A database server in the test's process for the grid's logic: a table of generated rows
 // (row p holds "<field> <p>" in each value field, identifier "ID<p>") whose calls are recorded, with
 // failures to order. Rows come as the real server answers them: from the start position on,
-// fewer near the end, never filled back. Members the grid does not call raise 445.
+// fewer near the end, never filled back. Block writes are recorded and refuse rows to order.
+// Members the grid does not call raise 445.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "com/array.h"
+#include "com/basic.h"
 #include "com/error.h"
 #include "com/events.h"
 #include "interfaces/block_write.h"
@@ -81,13 +84,7 @@ class FakeServer final : public com::Object<FakeServer, qv::ICDBData, qv::ICdbBl
     }
     int32_t count = std::max(0, std::min(number, rows - from + 1));
     com::Array values(com::VarType::Variant, {{0, count}}), ids(com::VarType::Variant, {{0, count}});
-    // As the server answers rows: a field of tag information, which bears its tag field's
-    // name, has no value of its own.
-    std::vector<std::string> names;
-    for (int32_t f = 1; fields && f <= fields->get_Count(); ++f) {
-      std::string name = fields->get_Item(com::Variant(f))->get_Name();
-      if (names.empty() || names.back() != name) names.push_back(name);
-    }
+    const std::vector<std::string> names = value_names();
     for (int32_t k = 1; k <= count; ++k) {
       com::Array row(com::VarType::Variant, {{0, static_cast<int32_t>(names.size())}});
       for (size_t f = 0; f < names.size(); ++f) {
@@ -99,6 +96,16 @@ class FakeServer final : public com::Object<FakeServer, qv::ICDBData, qv::ICdbBl
     row_ids = com::Variant(std::move(ids));
     first = com::Variant(count > 0 ? from : 0);
     return com::Variant(std::move(values));
+  }
+  // The fields that rows hold values of, as the server answers rows: a field of tag information,
+  // which bears its tag field's name, has no value of its own.
+  std::vector<std::string> value_names() const {
+    std::vector<std::string> names;
+    for (int32_t f = 1; fields && f <= fields->get_Count(); ++f) {
+      std::string name = fields->get_Item(com::Variant(f))->get_Name();
+      if (names.empty() || names.back() != name) names.push_back(name);
+    }
+    return names;
   }
   com::Ptr<com::IDispatch> RegisterForEvents(int32_t &) override { return events->dispatch(); }
   std::string get_Qorv() override { return qorv; }
@@ -135,7 +142,11 @@ class FakeServer final : public com::Object<FakeServer, qv::ICDBData, qv::ICdbBl
   }
   com::Variant ReturnTasks(com::Ptr<qv::IRecordPath> &) override { unused(); }
   com::Variant ReturnTables(com::Ptr<qv::IRecordPath> &) override { unused(); }
-  com::Variant TableDescription(com::Ptr<qv::IRecordPath> &) override { unused(); }
+  com::Variant TableDescription(com::Ptr<qv::IRecordPath> &) override {
+    ++descriptions_asked;
+    return com::Variant(title);
+  }
+  int32_t descriptions_asked = 0;
   com::Variant ReturnSelectionFields(com::Ptr<qv::IRecordPath> &) override { unused(); }
   std::string TaskName(com::Ptr<qv::IRecordPath> &) override { unused(); }
   std::string FieldHelp(com::Ptr<qv::IRecordPath> &, std::string &) override { unused(); }
@@ -144,22 +155,106 @@ class FakeServer final : public com::Object<FakeServer, qv::ICDBData, qv::ICdbBl
   com::Variant FormatUpdateEArray(com::Ptr<qv::IRecordPath> &, const std::string &, int32_t &, com::Variant &) override {
     unused();
   }
-  int32_t UpdateBlock(const com::Variant &, const com::Ptr<qv::IRecordPath> &, com::Variant &, const com::Variant &,
-                      com::Variant &, const com::Variant &, const com::Variant &, const com::Variant &, int32_t &,
-                      std::string &, std::string &, std::string &, com::Ptr<qv::IBlockStatus> &) override {
-    unused();
+  // The block writes, recorded; each row is written (values stored in upper case, a new row's
+  // identifier "NEW<n>") until the next refusal's index.
+  int32_t UpdateBlock(const com::Variant &id, const com::Ptr<qv::IRecordPath> &, com::Variant &status,
+                      const com::Variant &row_ids, com::Variant &values, const com::Variant &changed,
+                      const com::Variant &, const com::Variant &start, int32_t &last, std::string &field,
+                      std::string &value, std::string &message, com::Ptr<qv::IBlockStatus> &progress) override {
+    com::Variant ids = row_ids;
+    return write("UpdateBlock", id, "", status, ids, values, changed, start, last, field, value, message, progress);
   }
-  int32_t AddBlock(const com::Variant &, const com::Ptr<qv::IRecordPath> &, com::Variant &, com::Variant &,
-                   com::Variant &, const com::Variant &, const com::Variant &, const com::Variant &, int32_t &,
-                   std::string &, std::string &, std::string &, com::Ptr<qv::IBlockStatus> &) override {
-    unused();
+  int32_t AddBlock(const com::Variant &id, const com::Ptr<qv::IRecordPath> &, com::Variant &status,
+                   com::Variant &row_ids, com::Variant &values, const com::Variant &changed, const com::Variant &,
+                   const com::Variant &start, int32_t &last, std::string &field, std::string &value,
+                   std::string &message, com::Ptr<qv::IBlockStatus> &progress) override {
+    return write("AddBlock", id, "", status, row_ids, values, changed, start, last, field, value, message, progress);
   }
-  int32_t InsertBlock(const com::Variant &, const com::Ptr<qv::IRecordPath> &, const std::string &, com::Variant &,
-                      com::Variant &, bool, com::Variant &, const com::Variant &, const com::Variant &,
-                      const com::Variant &, int32_t &, std::string &, std::string &, std::string &,
-                      com::Ptr<qv::IBlockStatus> &) override {
-    unused();
+  int32_t InsertBlock(const com::Variant &id, const com::Ptr<qv::IRecordPath> &, const std::string &after,
+                      com::Variant &status, com::Variant &row_ids, bool, com::Variant &values,
+                      const com::Variant &changed, const com::Variant &, const com::Variant &start, int32_t &last,
+                      std::string &field, std::string &value, std::string &message,
+                      com::Ptr<qv::IBlockStatus> &progress) override {
+    return write("InsertBlock", id, after, status, row_ids, values, changed, start, last, field, value, message,
+                 progress);
   }
+
+  struct BlockCall {
+    std::string member, identifier, after;
+    int32_t start = 0, rows = 0;
+    // Of the rows from the start on: the update's row identifiers (the buffer keys of the other
+    // two), their values' upper bounds, their pasted cells' counts.
+    std::vector<std::string> keys;
+    std::vector<int32_t> value_counts, cell_counts;
+  };
+  struct Refusal {
+    int32_t index = 0, number = 0;
+    std::string field, value, message;
+  };
+  std::vector<BlockCall> block_calls;
+  // The rows the next calls refuse, in order; a refusal with number 0 raises error 462 instead.
+  std::vector<Refusal> refusals;
+  // Called with the grid's progress call-back while a call runs.
+  std::function<void(qv::IBlockStatus &)> during_write;
+  // A last index to answer whatever was written (a malformed answer).
+  std::optional<int32_t> answered_last;
+  int32_t new_rows = 0;
+
+ private:
+  int32_t write(const std::string &member, const com::Variant &id, const std::string &after, com::Variant &status,
+                com::Variant &row_ids, com::Variant &values, const com::Variant &changed, const com::Variant &start,
+                int32_t &last, std::string &field, std::string &value, std::string &message,
+                com::Ptr<qv::IBlockStatus> &progress) {
+    BlockCall call;
+    call.member = member;
+    call.identifier = com::CStr(id);
+    call.after = after;
+    call.start = start.is_missing() ? 1 : com::CLng(start);
+    call.rows = row_ids.array().ubound();
+    for (int32_t i = call.start; i <= call.rows; ++i) {
+      call.keys.push_back(member == "UpdateBlock" ? com::CStr(row_ids.array().get({i})) : std::string());
+      call.value_counts.push_back(values.array().get({i}).array().ubound());
+      call.cell_counts.push_back(changed.array().get({i}).array().ubound(2));
+    }
+    block_calls.push_back(call);
+    if (during_write && progress) during_write(*progress);
+    for (int32_t i = call.start; i <= call.rows; ++i) {
+      if (!refusals.empty() && refusals.front().index == i) {
+        Refusal refused = refusals.front();
+        refusals.erase(refusals.begin());
+        if (refused.number == 0) com::raise(com::err::server_unavailable);
+        status.array().set({i}, com::Variant(int16_t{2}));
+        field = refused.field;
+        value = refused.value;
+        message = refused.message;
+        if (answered_last) last = *answered_last;
+        return refused.number;
+      }
+      com::Array stored = values.array().get({i}).array();
+      // A row sent with its pasted cells alone is stored as the table holds it, with those cells.
+      if (stored.ubound() == 0 && member == "UpdateBlock") {
+        const std::vector<std::string> names = value_names();
+        stored = com::Array(com::VarType::Variant, {{0, static_cast<int32_t>(names.size())}});
+        const int32_t position = std::stoi(com::CStr(row_ids.array().get({i})).substr(2));
+        for (size_t f = 0; f < names.size(); ++f) {
+          stored.set({static_cast<int32_t>(f + 1)}, com::Variant(value_of(names[f], position)));
+        }
+        const com::Variant pasted = changed.array().get({i});
+        const com::Array &cells = pasted.array();
+        for (int32_t k = 1; k <= cells.ubound(2); ++k) stored.set({com::CLng(cells.get({1, k})) + 1}, cells.get({2, k}));
+      }
+      for (int32_t k = 1; k <= stored.ubound(); ++k) stored.set({k}, com::Variant(com::UCase(com::CStr(stored.get({k})))));
+      if (stored.ubound() >= 0) stored.set({0}, com::Variant());
+      values.array().set({i}, com::Variant(std::move(stored)));
+      status.array().set({i}, com::Variant(int16_t{1}));
+      if (member != "UpdateBlock") row_ids.array().set({i}, com::Variant("NEW" + std::to_string(++new_rows)));
+      last = i;
+    }
+    if (answered_last) last = *answered_last;
+    return 0;
+  }
+
+ public:
   int32_t DeleteBlock(const com::Variant &, const com::Ptr<qv::IRecordPath> &, com::Variant &, const com::Variant &,
                       const com::Variant &, int32_t &, std::string &, com::Ptr<qv::IBlockStatus> &) override {
     unused();

@@ -4,11 +4,11 @@
 
 #include "forms/data_object.h"
 #include "grid_fixture.h"
+#include "typing.h"
 
 namespace qorvgrid::testing {
 namespace {
 
-constexpr int16_t key_enter = 13, key_up = 38, key_down = 40;
 constexpr int32_t dirty_back = 0x80FFFF;
 
 class GridEditing : public GridFixture {
@@ -18,14 +18,7 @@ class GridEditing : public GridFixture {
     two_field_table(3);
     load(table_path("ALMGRP"));
   }
-  // Types text into a cell and ends the edit with Enter.
-  void type_into(int32_t line, int32_t column, const std::string &text) {
-    cells().put_CurrentLine(line);
-    cells().put_CurrentColumn(column);
-    cells().StartEditing();
-    cells().put_EditorText(text);
-    cells().user_editor_key_down(key_enter, 0);
-  }
+  void type_into(int32_t line, int32_t column, const std::string &text) { testing::type_into(cells(), line, column, text); }
   std::string buffered(DirtyRows &rows, const std::string &key, int32_t field) {
     std::shared_ptr<RowData> row = rows.Item(key);
     return row ? com::CStr(row->RowValues.array().get({field})) : "(none)";

@@ -15,6 +15,7 @@
 #include "grid_probe.h"
 #include "interfaces/block_write.h"
 #include "test_processes.h"
+#include "typing.h"
 #include "wide_application.h"
 
 namespace qorvgrid {
@@ -23,7 +24,6 @@ namespace {
 using com::Variant;
 
 constexpr int32_t rows = 1000;
-constexpr int16_t key_enter = 13, key_up = 38;
 
 class GridPagingProcess : public com::testing::ComTest {
  protected:
@@ -90,12 +90,8 @@ TEST_F(GridPagingProcess, ADeadServerShowsOneBoxAndTheRowsShownStay) {
 }
 
 TEST_F(GridPagingProcess, AnEditedLineWaitsInTheGrid) {
-  cells().put_CurrentLine(4);
-  cells().put_CurrentColumn(1);
-  cells().StartEditing();
-  cells().put_EditorText("EDITED");
-  cells().user_editor_key_down(key_enter, 0);
-  cells().user_key_down(key_up, 0);
+  testing::type_into(cells(), 4, 1, "EDITED");
+  cells().user_key_down(testing::key_up, 0);
   EXPECT_TRUE(grid_->IsDirty());
   EXPECT_EQ("N0000004", name_elsewhere(5));
 }

@@ -16,6 +16,7 @@ class GridProbe {
   int32_t &error_column() { return grid_.mErrorColumn; }
   int32_t &block_start() { return grid_.mBlockStart; }
   com::Variant &block_row_ids() { return grid_.mBlockRowIDs; }
+  com::Variant &block_values() { return grid_.mBlockValues; }
   bool &change_warning_shown() { return grid_.mChangeWarningShown; }
   bool &no_commit() { return grid_.mNoCommit; }
   bool &skip_next_edit() { return grid_.mSkipNextEdit; }
@@ -40,6 +41,7 @@ class GridProbe {
   int32_t BlockSize() { return grid_.BlockSize(); }
   void SaveColumnWidth(int32_t column) { grid_.SaveColumnWidth(column); }
   void ResetColumnWidths() { grid_.ResetColumnWidths(); }
+  void SetFrameCaptionFromTemplate(qv::IRecordPath &path) { grid_.SetFrameCaptionFromTemplate(path); }
   std::string ServerErrorText(const std::string &source) { return grid_.ServerErrorText("description", source); }
 
  private:

@@ -11,6 +11,7 @@
 #include "fake_site.h"
 #include "forms/application.h"
 #include "server_fixture.h"
+#include "typing.h"
 
 namespace qorvgrid {
 namespace {
@@ -43,13 +44,7 @@ class GridTablePictures : public cdbserver::testing::SampleCopy {
     forms::DoEvents();
     EXPECT_TRUE(forms::save_picture(site_.form(), std::string(QV_GRID_PICTURES) + "/" + name + ".png"));
   }
-  void type_into(int32_t line, int32_t column, const std::string &text) {
-    cells().put_CurrentLine(line);
-    cells().put_CurrentColumn(column);
-    cells().StartEditing();
-    cells().put_EditorText(text);
-    cells().user_editor_key_down(13, 0);
-  }
+  void type_into(int32_t line, int32_t column, const std::string &text) { testing::type_into(cells(), line, column, text); }
   forms::CellGrid &cells() { return grid_->grid_surface()->grdCells; }
 
   testing::FakeSite site_;
