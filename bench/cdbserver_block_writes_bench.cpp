@@ -12,6 +12,7 @@
 #include "com/array.h"
 #include "com/basic.h"
 #include "com/create.h"
+#include "direct_row_updates.h"
 #include "interfaces/block_write.h"
 #include "interfaces/cdb_data.h"
 #include "qvcfg.h"
@@ -81,48 +82,15 @@ struct Remote {
 
 Remote &remote() { return ServerProgram<Remote>::running(); }
 
-// LEVEL2 opened through the library in this process, its selection of the one group begun.
-struct Direct {
-  explicit Direct(const Variant &ids) {
-    for (int32_t k = 1; k <= kBlock; ++k) row_ids.push_back(com::CStr(ids.array().get({k})));
-    table = open_wide_tables(files().open_session(&session));
-    bench_require(qvCfgCDB_find_fld(table, "NAME", &name) == QVCFG_E_GOOD &&
-                  qvCfgValErr_create(&error) == QVCFG_E_GOOD);
-    select_wide_group(table);
-  }
-  ~Direct() {
-    qvCfgValErr_destroy(&error);
-    qvCfgSess_close(&session);
-  }
-
-  // The same writes: each row by its identifier, its NAME set, the row updated.
-  int32_t save(int64_t round) {
-    int32_t written = 0;
-    for (int32_t k = 1; k <= kBlock; ++k) {
-      bench_require(qvCfgCDB_select_begin(table) == QVCFG_E_GOOD);
-      if (qvCfgCDB_select_rowid(table, row_ids[k - 1].c_str()) == QVCFG_E_GOOD &&
-          qvCfgFld_set_value(name, name_of(k, round).c_str()) == QVCFG_E_GOOD &&
-          qvCfgCDB_select_update(table, error) == QVCFG_E_GOOD) {
-        ++written;
-      }
-      qvCfgCDB_select_end(table);
-    }
-    return written;
-  }
-
-  std::vector<std::string> row_ids;
-  QVCFG_SESS *session = nullptr;
-  QVCFG_CDB *table = nullptr;
-  QVCFG_FLD *name = nullptr;
-  QVCFG_VALERR *error = nullptr;
-};
-
-Direct &direct() {
-  static Direct opened([] {
-    const Variant ids = remote().row_ids;
-    ServerProgram<Remote>::end();
-    return ids;
-  }());
+DirectRowUpdates &direct() {
+  static DirectRowUpdates opened(
+      [] {
+        std::vector<std::string> ids;
+        for (int32_t k = 1; k <= kBlock; ++k) ids.push_back(com::CStr(remote().row_ids.array().get({k})));
+        ServerProgram<Remote>::end();
+        return ids;
+      }(),
+      files());
   return opened;
 }
 
@@ -135,10 +103,13 @@ void BM_ServerUpdateBlock(benchmark::State &state) {
 }
 
 void BM_DirectRowUpdates(benchmark::State &state) {
-  Direct &library = direct();
+  DirectRowUpdates &library = direct();
   int64_t round = 0;
   for (auto _ : state) {
-    if (library.save(++round) != kBlock) state.SkipWithError("a row was not written");
+    ++round;
+    if (library.save([round](int32_t k) { return name_of(k + 1, round); }) != kBlock) {
+      state.SkipWithError("a row was not written");
+    }
   }
 }
 

@@ -298,6 +298,7 @@ TEST_F(GridSaving, OnlyAnAnswerOfOneOrTrueFromTheTagEditorCountsAsDefined) {
 }
 
 TEST_F(GridSaving, ATagEditorThatCannotBeMadeIsToldAndTheCellMarked) {
+  TagEditorDouble(environment_.runtime_dir()).register_gone_copy(environment_.runtime_dir());
   tag_table(4);
   edit(1, "x");
   refuse(1, 539, "TAG", "T", "Tag Not defined ");

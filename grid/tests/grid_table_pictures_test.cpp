@@ -1,7 +1,8 @@
 // Tables of the sample in the grid on a form offscreen (or on the display a test is given),
 // pictured into the build tree for a look: the alarm groups, the alarm definitions with a
 // widened column after a reload, edits waiting (a changed line, an added line, the new-row
-// line) and an open drop-down list.
+// line), an open drop-down list, a row the server refused with its cell marked and the
+// progress window of a long write.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "Grid.h"
 #include "fake_site.h"
 #include "forms/application.h"
+#include "saving/frmProgress.h"
 #include "server_fixture.h"
 #include "typing.h"
 
@@ -77,6 +79,21 @@ TEST_F(GridTablePictures, EditsWaitingAndAnOpenList) {
   cells().user_open_drop_down();
   EXPECT_TRUE(cells().DropDownOpen());
   picture("grid_drop_down");
+}
+
+TEST_F(GridTablePictures, ARefusedRowAndTheProgressOfALongWrite) {
+  load("ALMGRP");
+  environment_.write_script({"msgbox 1"});
+  type_into(1, 4, "0");
+  EXPECT_EQ(1, grid_->Save());
+  picture("grid_refused");
+  frmProgress &window = frmProgress::instance();
+  Variant low(int32_t{0}), high(int32_t{1000}), now(int32_t{400}), said("Record  400  of  1000 "), more("");
+  grid_->BlockStatusBegin(low, high, now, said, more);
+  forms::DoEvents();
+  EXPECT_TRUE(forms::save_picture(window, std::string(QV_GRID_PICTURES) + "/grid_progress.png"));
+  grid_->BlockStatusEnd();
+  EXPECT_FALSE(window.get_Visible());
 }
 
 }  // namespace

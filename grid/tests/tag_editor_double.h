@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -31,6 +32,15 @@ class TagEditorDouble {
   void register_it() const {
     hosttest::Run run = hosttest::run_program(QV_TAG_EDITOR_DOUBLE, {"-RegServer"});
     ASSERT_EQ(0, run.exit_code) << run.err;
+  }
+  // Registers a copy of the double as the tag editor and removes the copy: a program that is gone,
+  // so the tag editor cannot be made whatever else is installed.
+  void register_gone_copy(const std::string &directory) const {
+    const std::string copy = directory + "/gone_tag_editor";
+    std::filesystem::copy_file(QV_TAG_EDITOR_DOUBLE, copy, std::filesystem::copy_options::overwrite_existing);
+    hosttest::Run run = hosttest::run_program(copy, {"-RegServer"});
+    ASSERT_EQ(0, run.exit_code) << run.err;
+    std::filesystem::remove(copy);
   }
   // Its answers to Edit, one a call (see the double's program).
   void answer(const std::vector<std::string> &lines) const {

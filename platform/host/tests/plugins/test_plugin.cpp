@@ -3,7 +3,10 @@
 // Its answers are set as plug-in properties: SYNC (QuerySynchronize's Cancel, 1 unless set),
 // CANCELUNLOAD (QueryUnload's Cancel); a Show with ADSPATH "HALDREXNS://Fail" raises 432. The
 // first Show of the process asks for a new tree for each path of HOSTTEST_OPEN_TABS (";"
-// between them), as the tree's "Open in new tab" does: pictures of the workbench use it.
+// between them), as the tree's "Open in new tab" does, and opens the plug-in frame that
+// HOSTTEST_OPEN_FRAME names ("<ProgID>;<caption>;<PATH>"), giving it PATH and QORV (of the
+// environment) and showing it, as the tree's command for a table node does: pictures of the
+// workbench use them.
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -100,6 +103,9 @@ class TestPlugIn final : public com::Object<TestPlugIn, ITestPlugIn, qv::ICWPlug
     if (tabs != nullptr && !std::exchange(opened, true)) {
       for (const std::string &path : com::Split(tabs, ";")) RaiseCreateNewTree(path);
     }
+    static bool framed = false;
+    const char *frame = std::getenv("HOSTTEST_OPEN_FRAME");
+    if (frame != nullptr && frame_ && !std::exchange(framed, true)) open_frame(com::Split(frame, ";"));
     return 0;
   }
   void QueryUnload(int32_t &cancel, int32_t unload_mode) override {
@@ -111,7 +117,8 @@ class TestPlugIn final : public com::Object<TestPlugIn, ITestPlugIn, qv::ICWPlug
     cancel = value("SYNC").empty() ? 1 : com::CLng(com::Variant(value("SYNC")));
   }
   void SetCWFrame(const com::Ptr<com::IDispatch> &frame) override {
-    log(std::string("SetCWFrame ") + (com::query<qv::ICWFrame>(frame) ? "ICWFrame" : "other"));
+    frame_ = com::query<qv::ICWFrame>(frame);
+    log(std::string("SetCWFrame ") + (frame_ ? "ICWFrame" : "other"));
   }
   void DoSynchronize() override { log("DoSynchronize"); }
   std::string get_CaptionTemplateString() override { return caption_template_; }
@@ -158,6 +165,19 @@ class TestPlugIn final : public com::Object<TestPlugIn, ITestPlugIn, qv::ICWPlug
  private:
   void log(const std::string &call) const { log_call(name_, call); }
   const char *container_state() const { return site_ != nullptr && site_->container_object() ? "object" : "Nothing"; }
+  // The frame's plug-in of parts[0] captioned parts[1], on the path parts[2].
+  void open_frame(const std::vector<std::string> &parts) {
+    if (parts.size() < 3) return;
+    bool new_window = false, handled = false;
+    com::Ptr<com::IDispatch> opened = frame_->CreatePlugInFrame(parts[0], parts[1], parts[2], 0, 0, true, new_window,
+                                                                handled, 0, 0, false, "");
+    com::Ptr<qv::ICWPlugIn> plug_in = com::query<qv::ICWPlugIn>(opened);
+    if (!plug_in) return;
+    const char *qorv = std::getenv("QORV");
+    plug_in->SetProperty("PATH", com::Variant(parts[2]));
+    plug_in->SetProperty("QORV", com::Variant(std::string(qorv != nullptr ? qorv : "")));
+    plug_in->Show();
+  }
   std::string value(const std::string &name) const {
     for (auto found = values_.rbegin(); found != values_.rend(); ++found) {
       if (found->first == com::UCase(name)) return found->second;
@@ -175,6 +195,7 @@ class TestPlugIn final : public com::Object<TestPlugIn, ITestPlugIn, qv::ICWPlug
   std::unique_ptr<forms::Label> label_;
   com::ConnectionPoints events_{qv::IQorvTreeEvents::iid};
   com::Ptr<com::IDispatch> created_control_, created_container_;
+  com::Ptr<qv::ICWFrame> frame_;
 };
 
 const com::ClassInfo test_plugin_class{{.clsid = com::Guid::of("{56C8882F-F5B4-4C08-AE51-18B4BE4E1E8E}"),
