@@ -200,9 +200,11 @@ TEST_F(LauncherServer, LaunchesOfSeveralObjectsAndThreadsEachReportOnceWithTheir
   }
   EXPECT_EQ(20u, ids.size());
   EXPECT_EQ(20u, texts.size());
-  // Each object starts from its own installation, while the environment is the server's: each
-  // program saw one whole QORV of the two.
+  // Each object starts from the installation it took when it was made (the server's QORV, which
+  // the switching object keeps changing), while the environment is the server's: each program
+  // saw one whole QORV of the two.
   std::vector<Call> started_calls = calls("ioboot");
+  for (Call &call : calls(other.install(), "ioboot")) started_calls.push_back(std::move(call));
   EXPECT_EQ(20u, started_calls.size());
   for (const Call &call : started_calls) {
     const std::string &qorv = call.env.at("QORV");
