@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "com/events.h"
 #include "com/facet.h"
@@ -27,6 +28,14 @@ inline constexpr char module[] = "QorvTreeLib";
 inline constexpr char workbench_key[] = "Software\\Haldrex\\Quorvane\\Config Workbench";
 inline constexpr char node_classes_key[] = "Software\\Haldrex\\Quorvane\\Config Workbench\\Menus\\Node Classes";
 inline constexpr char context_menus_key[] = "Software\\Haldrex\\Quorvane\\Config Workbench\\Menus\\Context Menus";
+
+// How a loader's procedure takes a run-time error: its name, whether it puts the mouse pointers
+// back, whether it is the loader of an application directory.
+struct LoaderErrorHandling {
+  const char *procedure = "";
+  bool resets_pointers = false;
+  bool loads_directory = false;
+};
 
 class QorvTree : public com::Object<QorvTree, qv::I_QorvTree, qv::ICWPlugIn, qv::INSEvent, host::ISitedControl,
                                     com::IConnectionPointContainer>,
@@ -161,10 +170,59 @@ class QorvTree : public com::Object<QorvTree, qv::I_QorvTree, qv::ICWPlugIn, qv:
   // Unloads the control's forms, ends the relay registration and lets the frame go.
   virtual void ClearContainerControls();
 
+  // The node model: tags, adding, emptying and removing nodes, and the collections that follow
+  // them.
+  com::Variant BuildNodeTag(const com::Ptr<qv::INodeClass> &NodeClassObject, bool Loaded, const std::string &Item4,
+                            const std::string &Item2, const std::string &Item3, const std::string &Item5,
+                            const std::string &Item6, const std::string &Item7,
+                            const com::Variant &Item8 = com::Variant::missing());
+  void SetNodeTagItem(forms::Node &N, const std::string &Value, int32_t Index);
+  void SetNodeViewDomain(forms::Node &N, int32_t Domain);
+  void MarkNodeLoaded(forms::Node &N);
+  void MarkNodeUnloaded(forms::Node &N);
+  bool IsNodeLoaded(const forms::Node &N);
+  // "" for no node, a node without tag or any error.
+  static std::string NodeClass(const forms::Node *N);
+  // Tag item Index as text; 13 for a node without tag.
+  static std::string TagItem(const forms::Node &N, int32_t Index);
+  // Adds the node, or updates the node that has Key already; Nothing when it cannot be added.
+  forms::Node *AddNodeToTree(const com::Variant &Relative, const com::Variant &Relationship, const com::Variant &Key,
+                             const com::Variant &Text, const com::Variant &Tag,
+                             const com::Variant &Image = com::Variant::missing(),
+                             const com::Variant &ExpandedImage = com::Variant::missing(),
+                             bool add_placeholder = false);
+  void AddPlaceHolder(forms::Node *N);
+  void ClearChildNodes(forms::Node *N, bool add_placeholder);
+  void RemoveNode(forms::Node *N);
+  std::string ReturnTableDisplayFields(const std::string &TableName);
+  void RegisterApplicationNode(forms::Node &N);
+  void RegisterAORoot(forms::Node &N);
+
+  // The lookups of node keys and tags.
+  forms::Node *FindParentNode(const std::string &StartingKey, const std::string &NodeClassKey,
+                              const std::string &ADsClass = "");
+  // 35601 for a key no node has.
+  std::string ReturnQvappPath(const std::string &start_key);
+  com::Variant ReturnQvappIDs(const com::Variant &application);
+  com::Variant FindRecordPathNodes(const std::string &pathString);
+  std::string ReturnRecordNodeKey(const std::string &path_text, const std::string &application_key);
+  std::string ReturnTaskGroupPath(const std::string &TaskName);
+  std::string ReturnAOEventNodes(const std::string &application);
+  std::string ReturnADsClass(const forms::Node &N);
+  com::Ptr<qv::IFields> ReturnFields(const std::string &Path, std::string &TableName);
+  static std::string ProperCase(const std::string &Text);
+
+  // How the loaders react to a run-time error; LoaderError keeps the reaction, shows its message
+  // and answers whether the loader goes on (raising again where the reaction passes it on).
+  ErrorReaction EvaluateError(int32_t ErrNumber, const std::string &Description, const std::string &Source,
+                              const std::string &ProcedureName);
+  bool LoaderError(const com::Error &error, const LoaderErrorHandling &handling);
+
   // Operations of the control's other parts.
   virtual void ChangeViewDomain(const com::Ptr<forms::INode> &N, int32_t NewDomainView);
   virtual void ExecuteStandardCommand(const std::string &Command, const com::Ptr<forms::INode> &N);
-  virtual void RemoveTableFieldMappings();
+  // Removes the obsolete "Field Mappings" properties of the table node class.
+  void RemoveTableFieldMappings();
   // Sees the tree view's horizontal scroll (276) and left double-click (515) messages; setting
   // the message to 0 swallows it.
   virtual void TreeSubClass_Message(int32_t &message);
@@ -178,6 +236,12 @@ class QorvTree : public com::Object<QorvTree, qv::I_QorvTree, qv::ICWPlugIn, qv:
   forms::TreeView &tree() const;
 
  private:
+  // The string helper's split, parts from 1 as a list.
+  std::vector<std::string> SplitText(const std::string &text, const std::string &separator);
+  com::Ptr<qv::IRecordPath> ParsedRecordPath(const std::string &path_text);
+  // The existing nodes of NodeKey, else those that show TablePath.
+  std::vector<forms::Node *> NodesToSwitch(const std::string &NodeKey, const std::string &TablePath);
+  bool HasImage(const std::string &IconKey) const;
   void register_with_relay();
   void end_relay_registration();
   void fill_tree_icons();

@@ -11,37 +11,20 @@ void not_supported(const char *member) {
 void QorvTree::LoadQvappTree(com::Variant &, std::string &, com::Variant &, const std::string &, const std::string &) {
   not_supported("LoadQvappTree");
 }
-std::string QorvTree::ReturnPath(const std::string &) { not_supported("ReturnPath"); }
-com::Ptr<forms::INode> QorvTree::FindParentNode(const com::Variant &, const std::string &, std::string &) {
-  not_supported("FindParentNode");
-}
 void QorvTree::LoadAOTree(bool &, bool &, std::string &, const std::string &) { not_supported("LoadAOTree"); }
 void QorvTree::AddAOTVars(const std::string &) { not_supported("AddAOTVars"); }
-std::string QorvTree::ReturnAOKey(com::Ptr<forms::INode> &, const std::string &, std::string &) {
-  not_supported("ReturnAOKey");
-}
-void QorvTree::CollapseTree() { not_supported("CollapseTree"); }
 void QorvTree::UpdateAllAONodes(com::Ptr<qv::IAOObject> &, com::Ptr<forms::INode> &) {
   not_supported("UpdateAllAONodes");
 }
 void QorvTree::UpdateAllTVNodes(com::Ptr<qv::IAOTVariable> &, com::Ptr<forms::INode> &) {
   not_supported("UpdateAllTVNodes");
 }
-std::string QorvTree::NodeClass(com::Ptr<forms::INode> &) { not_supported("NodeClass"); }
 std::string QorvTree::ReturnFileName(const std::string &) { not_supported("ReturnFileName"); }
-std::string QorvTree::ReturnQvappPath(const com::Ptr<forms::INode> &, const std::string &) {
-  not_supported("ReturnQvappPath");
-}
-void QorvTree::ParseAOIKey(com::Ptr<forms::INode> &, const std::string &, com::Variant &, com::Variant &,
-                           com::Variant &) {
-  not_supported("ParseAOIKey");
-}
 com::Variant QorvTree::ReturnPropertyValue(const std::string &, com::Ptr<forms::INode> &, std::string &,
                                            const std::string &) {
   not_supported("ReturnPropertyValue");
 }
 std::string QorvTree::ServerIP(const std::string &) { not_supported("ServerIP"); }
-com::Variant QorvTree::AllQvappIDs() { not_supported("AllQvappIDs"); }
 com::Ptr<com::IDispatch> QorvTree::CreateInWindow(const std::string &, int32_t, const std::string &,
                                                   const std::string &, const std::string &, int32_t, int32_t) {
   not_supported("CreateInWindow");
@@ -56,12 +39,6 @@ int32_t QorvTree::ReadTreeDomainView(const std::string &) { not_supported("ReadT
 void QorvTree::WriteTreeDomainView(com::Ptr<forms::INode> &, int32_t) { not_supported("WriteTreeDomainView"); }
 std::string QorvTree::FindQvappKey(const std::string &) { not_supported("FindQvappKey"); }
 std::string QorvTree::GetADsDisplayName(com::Ptr<qv::IADs> &) { not_supported("GetADsDisplayName"); }
-void QorvTree::DisableNode(const std::string &, const std::string &, const std::string &) {
-  not_supported("DisableNode");
-}
-void QorvTree::EnableNode(const std::string &, const std::string &, const std::string &) {
-  not_supported("EnableNode");
-}
 
 void QorvTree::ClearProperties() { not_supported("ClearProperties"); }
 float QorvTree::DesiredHeightTwips() { not_supported("DesiredHeightTwips"); }
@@ -73,8 +50,6 @@ int32_t QorvTree::get_hWnd() { not_supported("hWnd"); }
 void QorvTree::SetProperty(const std::string &, const com::Variant &) { not_supported("SetProperty"); }
 int32_t QorvTree::SetObject(const com::Ptr<com::IDispatch> &) { not_supported("SetObject"); }
 int32_t QorvTree::Show() { not_supported("Show"); }
-void QorvTree::QueryUnload(int32_t &, int32_t) { not_supported("QueryUnload"); }
-void QorvTree::QuerySynchronize(int32_t &, const std::string &, int32_t) { not_supported("QuerySynchronize"); }
 void QorvTree::SetCWFrame(const com::Ptr<com::IDispatch> &) { not_supported("SetCWFrame"); }
 void QorvTree::DoSynchronize() { not_supported("DoSynchronize"); }
 std::string QorvTree::get_CaptionTemplateString() { not_supported("CaptionTemplateString"); }
@@ -100,7 +75,6 @@ void QorvTree::ChangeViewDomain(const com::Ptr<forms::INode> &, int32_t) { not_s
 void QorvTree::ExecuteStandardCommand(const std::string &, const com::Ptr<forms::INode> &) {
   not_supported("ExecuteStandardCommand");
 }
-void QorvTree::RemoveTableFieldMappings() { not_supported("RemoveTableFieldMappings"); }
 void QorvTree::TreeSubClass_Message(int32_t &) {}
 
 }  // namespace qorvtree

@@ -21,8 +21,15 @@
 
 namespace qorvtree {
 
-// What the loaders' error evaluation chose: Action 3 continues with the next statement; 1, 4, 5
-// and 6 leave the procedure (6: the application loader passes the error on).
+// The actions of the loaders' error evaluation: continue with the next statement, or leave the
+// procedure (the application loader of a directory passes a "raise" on to its caller).
+inline constexpr int32_t reaction_leave = 1;
+inline constexpr int32_t reaction_continue = 3;
+inline constexpr int32_t reaction_abandon = 4;
+inline constexpr int32_t reaction_unknown = 5;
+inline constexpr int32_t reaction_raise = 6;
+
+// What the error evaluation chose, with the message it shows when ShowMessage.
 struct ErrorReaction {
   int32_t Action = 0;
   std::string Message;

@@ -240,12 +240,24 @@ TEST_F(TreeTest, ACallThatReachesTheControlAfterItsContainerLetItGoFailsWith91) 
 TEST_F(TreeTest, AMemberStillToComeRaises445NamingItself) {
   site_.attach(*tree_);
   try {
-    com::call(com::Variant(tree_->dispatch()), "ReturnPath", com::Variant("KEY"));
+    com::call(com::Variant(tree_->dispatch()), "ReturnFileName", com::Variant("KEY"));
     FAIL() << "no error";
   } catch (const com::Error &error) {
     EXPECT_EQ(445, error.number());
-    EXPECT_NE(std::string::npos, error.description().find("ReturnPath"));
+    EXPECT_NE(std::string::npos, error.description().find("ReturnFileName"));
   }
+}
+
+// What the workbench asks of every plug-in before it closes or synchronises its frames.
+TEST_F(TreeTest, TheWorkbenchMayAlwaysUnloadTheTreeWhichNeverTakesPartInSynchronisation) {
+  site_.attach(*tree_);
+  com::Ptr<qv::ICWPlugIn> plug_in = com::query<qv::ICWPlugIn>(tree_->dispatch());
+  ASSERT_TRUE(plug_in);
+  int32_t cancel = 1;
+  plug_in->QueryUnload(cancel, 0);
+  EXPECT_EQ(0, cancel);
+  plug_in->QuerySynchronize(cancel, "Plant", 2);
+  EXPECT_EQ(1, cancel);
 }
 
 class MenuCacheSetting : public TreeTest {

@@ -16,6 +16,33 @@ namespace treetest {
 class TestTree final : public qorvtree::QorvTree {
  public:
   qorvtree::TreeMembers &state() { return *this; }
+  using QorvTree::AddNodeToTree;
+  using QorvTree::AddPlaceHolder;
+  using QorvTree::BuildNodeTag;
+  using QorvTree::ClearChildNodes;
+  using QorvTree::EvaluateError;
+  using QorvTree::FindParentNode;
+  using QorvTree::FindRecordPathNodes;
+  using QorvTree::IsNodeLoaded;
+  using QorvTree::LoaderError;
+  using QorvTree::MarkNodeLoaded;
+  using QorvTree::NodeClass;
+  using QorvTree::ProperCase;
+  using QorvTree::RegisterAORoot;
+  using QorvTree::RegisterApplicationNode;
+  using QorvTree::RemoveNode;
+  using QorvTree::RemoveTableFieldMappings;
+  using QorvTree::ReturnADsClass;
+  using QorvTree::ReturnAOEventNodes;
+  using QorvTree::ReturnFields;
+  using QorvTree::ReturnQvappIDs;
+  using QorvTree::ReturnQvappPath;
+  using QorvTree::ReturnRecordNodeKey;
+  using QorvTree::ReturnTableDisplayFields;
+  using QorvTree::ReturnTaskGroupPath;
+  using QorvTree::SetNodeTagItem;
+  using QorvTree::SetNodeViewDomain;
+  using QorvTree::TagItem;
   std::vector<std::string> calls;
   int terminated = 0;
 

@@ -129,18 +129,22 @@ void Nodes::unlink(Node &node) {
   node.previous_ = node.next_ = nullptr;
 }
 
-void Nodes::drop(Node &node) {
-  for (Node *child = node.first_child_; child != nullptr; child = child->next_) drop(*child);
+void Nodes::drop(Node &node, std::vector<Node *> &gone) {
+  for (Node *child = node.first_child_; child != nullptr; child = child->next_) drop(*child, gone);
   if (tree_.selected_ == &node) tree_.selected_ = nullptr;
   if (tree_.drop_highlight_ == &node) tree_.drop_highlight_ = nullptr;
   node.tree_ = nullptr;
+  gone.push_back(&node);
 }
 
+// Costs the nodes removed, not the tree: the collection counts the positions again when one is
+// next asked.
 void Nodes::Remove(const com::Variant &key_or_index) {
   Node &node = Item(key_or_index);
   unlink(node);
-  drop(node);
-  items_.erase_if([](const Node &kept) { return kept.tree_ == nullptr; });
+  std::vector<Node *> gone;
+  drop(node, gone);
+  for (Node *each : gone) items_.drop(*each);
   tree_.node_changed();
 }
 

@@ -89,6 +89,30 @@ TEST_F(TreeViewTest, RemoveTakesTheChildrenAndRenumbers) {
   EXPECT_EQ("B", siblings(nodes().first_root()));
 }
 
+TEST_F(TreeViewTest, PositionsFollowEveryRemovalWhenNextAskedAndAddsTakeThePlaceAfterTheLast) {
+  for (const char *key : {"a", "b", "c", "d", "e"}) nodes().Add(Variant::missing(), tvw_last, key, key);
+  nodes().Add(Variant("b"), tvw_child, "b1", "b1");
+  nodes().Add(Variant("d"), tvw_child, "d1", "d1");
+  nodes().Remove(Variant("b"));
+  nodes().Remove(Variant("d1"));
+  nodes().Add(Variant::missing(), tvw_last, "f", "f");
+  nodes().Remove(Variant("a"));
+  EXPECT_EQ(4, nodes().Count());
+  // By position in the order of adding, each node's Index its position.
+  const std::vector<std::string> expected = {"c", "d", "e", "f"};
+  for (int32_t index = 1; index <= nodes().Count(); ++index) {
+    Node &node = nodes().Item(Variant(index));
+    EXPECT_EQ(expected[static_cast<size_t>(index - 1)], node.get_Key());
+    EXPECT_EQ(index, node.Index());
+  }
+  EXPECT_COM_ERROR(35601, nodes().Item(Variant(5)));
+  // A node added among its siblings still takes the next position.
+  nodes().Add(Variant("d"), tvw_previous, "g", "g");
+  EXPECT_EQ(5, nodes().Item(Variant("g")).Index());
+  EXPECT_EQ(4, nodes().Item(Variant("f")).Index());
+  EXPECT_EQ("c,g,d,e,f", siblings(nodes().first_root()));
+}
+
 TEST_F(TreeViewTest, ExpandingFiresExpandOnceAndCollapsingCollapse) {
   std::vector<std::string> fired;
   host_.tree.Expand = [&](Node &node) { fired.push_back("Expand " + node.get_Key()); };

@@ -1,8 +1,9 @@
 // The collections of the common controls (a tree's nodes, an image list's images, a toolbar's
 // buttons, a status bar's panels): items in order, each addressed by its position (from 1) or by
 // an optional key. Keys compare exactly (case counts) and are hashed, so a lookup by key costs
-// the same however many items there are. A missing key or position raises 35601 "Element not
-// found", a key used twice 35602 "Key is not unique in collection".
+// the same however many items there are. Removing an item costs the item alone: the positions of
+// the items after it are counted again when a position is next asked. A missing key or position
+// raises 35601 "Element not found", a key used twice 35602 "Key is not unique in collection".
 #pragma once
 
 #include <cstddef>
@@ -23,7 +24,7 @@ class KeyedItemsBase;
 class KeyedItem {
  public:
   virtual ~KeyedItem() = default;
-  int32_t Index() const { return index_; }
+  int32_t Index() const;
   const std::string &get_Key() const { return key_; }
   // 35602 when another item of the collection has the key; an empty key is no key.
   void put_Key(std::string key);
@@ -37,7 +38,7 @@ class KeyedItem {
 
 class KeyedItemsBase {
  public:
-  int32_t Count() const { return static_cast<int32_t>(items_.size()); }
+  int32_t Count() const { return static_cast<int32_t>(items_.size() - holes_); }
   // 35602 when an item has key.
   void check_unused(const std::string &key) const;
   void Clear();
@@ -50,17 +51,26 @@ class KeyedItemsBase {
 
   KeyedItem *find_item(const std::string &key) const;
   KeyedItem &item_at(const com::Variant &key_or_index) const;
-  KeyedItem &item_at(size_t position) const { return *items_[position]; }
+  KeyedItem &item_at(size_t position) const {
+    settle();
+    return *items_[position];
+  }
   // Puts item at position (from 0) under key, after checking the key.
   KeyedItem &insert_item(size_t position, std::unique_ptr<KeyedItem> item, const std::string &key);
   // Drops the items for which drop answers true, with their keys.
   void erase_items(const std::function<bool(const KeyedItem &)> &drop);
+  // Drops one item with its key.
+  void drop_item(KeyedItem &item);
 
  private:
   friend class KeyedItem;
   void rekey(KeyedItem &item, std::string key);
-  void renumber(size_t from);
-  std::vector<std::unique_ptr<KeyedItem>> items_;
+  void renumber(size_t from) const;
+  // Closes the gaps that dropped items left and numbers the items after them again. Until then
+  // every item's index_ is its place in items_, counted from 1.
+  void settle() const;
+  mutable std::vector<std::unique_ptr<KeyedItem>> items_;
+  mutable size_t holes_ = 0;
   std::unordered_map<std::string, KeyedItem *> by_key_;
 };
 
@@ -77,10 +87,8 @@ class KeyedItems : public KeyedItemsBase {
     return static_cast<T &>(insert_item(position, std::make_unique<T>(), key));
   }
   // Drops the item that key_or_index names.
-  void Remove(const com::Variant &key_or_index) {
-    const KeyedItem *gone = &item_at(key_or_index);
-    erase_items([gone](const KeyedItem &item) { return &item == gone; });
-  }
+  void Remove(const com::Variant &key_or_index) { drop_item(item_at(key_or_index)); }
+  void drop(T &item) { drop_item(item); }
   void erase_if(const std::function<bool(const T &)> &drop) {
     erase_items([&drop](const KeyedItem &item) { return drop(static_cast<const T &>(item)); });
   }

@@ -100,7 +100,7 @@ class Nodes {
   // By key (a String) or index (a number); 35601 when there is none.
   Node &Item(const com::Variant &key_or_index) const { return items_.Item(key_or_index); }
   Node *find(const std::string &key) const { return items_.find(key); }
-  // Removes the node with its descendants.
+  // Removes the node with its descendants, at the cost of the nodes removed.
   void Remove(const com::Variant &key_or_index);
   void Clear();
   int32_t Count() const { return items_.Count(); }
@@ -112,7 +112,8 @@ class Nodes {
   friend com::Ptr<INodes> nodes_object(TreeView &tree);
   void link(Node &node, Node *relative, int16_t relationship);
   void unlink(Node &node);
-  void drop(Node &node);
+  // Marks node and its descendants gone (children first into gone).
+  void drop(Node &node, std::vector<Node *> &gone);
   TreeView &tree_;
   KeyedItems<Node> items_;
   Node *first_root_ = nullptr, *last_root_ = nullptr;
