@@ -7,9 +7,9 @@
 namespace tageditor {
 namespace {
 
-class PlaceholderPage final : public TagPage {
+class PlaceholderPage final : public CQVTagPage {
  public:
-  explicit PlaceholderPage(forms::PropertySheet &sheet) : TagPage(sheet, base_template) {}
+  explicit PlaceholderPage(forms::PropertySheet &sheet) : CQVTagPage(sheet, base_template) {}
 
   bool OnInitDialog() override {
     SetDlgItemText(id_tag_label, GetResString(ids::tag_label));
@@ -24,7 +24,7 @@ class PlaceholderPage final : public TagPage {
   }
 };
 
-std::unique_ptr<TagPage> placeholder(forms::PropertySheet &sheet) {
+std::unique_ptr<CQVTagPage> placeholder(forms::PropertySheet &sheet) {
   register_base_template();
   return std::make_unique<PlaceholderPage>(sheet);
 }

@@ -3,12 +3,12 @@
 
 #include <memory>
 
-#include "pages/tag_page.h"
+#include "pages/CQVTagPage.h"
 
 namespace tageditor {
 
 struct TagPages {
-  std::unique_ptr<TagPage> general, io, xref, alarms, alarm_groups, logging, scaling;
+  std::unique_ptr<CQVTagPage> general, io, xref, alarms, alarm_groups, logging, scaling;
 };
 
 // Makes the pages on sheet, General first, then I/O, Cross-reference, Alarms, Alarm groups,

@@ -210,7 +210,7 @@ void CTagSheet::RebuildPages() {
 }
 
 void CTagSheet::ApplyPageSet(int32_t set) {
-  auto place = [this, set](TagPage &page, int32_t bit, int32_t title) {
+  auto place = [this, set](CQVTagPage &page, int32_t bit, int32_t title) {
     RemovePage(page);
     if ((set & bit) == 0) return;
     AddPage(page);

@@ -71,7 +71,7 @@ class CTagSheet : public forms::PropertySheet {
   bool logging_has_record() const;
   bool scaling_has_record() const;
   bool any_record() const;
-  TagPage *active_page() const { return active_page_; }
+  CQVTagPage *active_page() const { return active_page_; }
   const TagPages &pages() const { return pages_; }
 
   // What the editing methods and the pages set. An empty domain or type is passed over.
@@ -80,7 +80,7 @@ class CTagSheet : public forms::PropertySheet {
   void set_hosted_tag(bool flag) { hosted_tag_ = flag; }
   void SetDomain(const std::string &domain);
   void SetType(const std::string &type);
-  void set_active_page(TagPage *page) { active_page_ = page; }
+  void set_active_page(CQVTagPage *page) { active_page_ = page; }
 
  private:
   void Bind(CTagEditor &owner, const std::string &qorv, const std::string &qvapp, const std::string &tag);
@@ -101,7 +101,7 @@ class CTagSheet : public forms::PropertySheet {
   std::vector<std::pair<std::string, std::string>> referring_tables_;
   int32_t nested_ = 0;
   TagPages pages_;
-  TagPage *active_page_ = nullptr;
+  CQVTagPage *active_page_ = nullptr;
   bool new_tag_ = false;
   bool hosted_records_ = false;
   bool hosted_tag_ = false;

@@ -6,7 +6,8 @@
 // map, and rows written through the table library, which keeps their cross references:
 //   AL_GROUP PUMPS; below it AL_INFO FLOW (HI) and TANK[0].LEVEL acknowledged by PUMP1;
 //   SCALE FLOW; TRENDHDR HOURLY, below it TRENDOVR SETPOINT;
-// and a tag GRID of dimensions 3,4. samples/ itself stays as it is.
+// and a tag GRID of dimensions 3,4. PAGETEST.AC (PTHDR over PTROWS, one field of each kind a
+// record page transfers) lies over the copy without rows. samples/ itself stays as it is.
 #pragma once
 
 #include <filesystem>

@@ -11,9 +11,9 @@ std::string rect_text(const forms::PropertySheet::Rect &rect) {
          std::to_string(rect.height);
 }
 
-class TestPage final : public TagPage {
+class TestPage final : public CQVTagPage {
  public:
-  TestPage(forms::PropertySheet &sheet, std::string name) : TagPage(sheet, base_template), name_(std::move(name)) {}
+  TestPage(forms::PropertySheet &sheet, std::string name) : CQVTagPage(sheet, base_template), name_(std::move(name)) {}
 
   bool SaveRecord() override { return note("SaveRecord"), journal().saves_fail; }
   void DeleteRecord() override { note("DeleteRecord"); }
@@ -21,7 +21,7 @@ class TestPage final : public TagPage {
   bool SaveHostRecord() override { return note("SaveHostRecord"), journal().saves_fail; }
   void OnReset() override {
     note("OnReset");
-    TagPage::OnReset();
+    CQVTagPage::OnReset();
   }
   void OnIdle() override {
     CTagSheet *sheet = CTagSheet::current();

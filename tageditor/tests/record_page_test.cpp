@@ -1,0 +1,283 @@
+// A record page on PAGETEST.AC of the sample copy: the transfer between its fields and the
+// page's controls by display type, and the row operations for one tag element.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "pages/CQVTagPage.h"
+#include "pages/tag_element.h"
+#include "sheet/CTagSheet.h"
+#include "tables/definition_search.h"
+#include "tables/table_helpers.h"
+#include "tageditor_sample.h"
+
+namespace tageditor::testing {
+namespace {
+
+constexpr int32_t rows_template = 250;
+
+void register_rows_template() {
+  using forms::ItemKind;
+  std::vector<forms::ItemTemplate> items = header_items();
+  items.insert(items.end(), {
+                                {296, ItemKind::drop_down_list, "", 70, 40, 80, 60},
+                                {302, ItemKind::edit, "", 70, 56, 120, 12},
+                                {303, ItemKind::three_state, "Enabled", 70, 72, 60, 10},
+                                {304, ItemKind::drop_down_list, "", 70, 86, 60, 60},
+                                {305, ItemKind::radio, "Fast", 70, 102, 40, 10, forms::item_group_start},
+                                {306, ItemKind::radio, "Slow", 112, 102, 40, 10},
+                                {307, ItemKind::radio, "Off", 154, 102, 40, 10},
+                                {308, ItemKind::edit, "", 70, 118, 40, 12},
+                                {309, ItemKind::edit, "", 70, 134, 170, 12},
+                            });
+  forms::register_dialog_template(forms::DialogTemplate{rows_template, "Rows", 252, 180, std::move(items)});
+}
+
+class RowPage final : public CQVTagPage {
+ public:
+  explicit RowPage(forms::PropertySheet &sheet) : CQVTagPage(sheet, rows_template) {}
+};
+
+class RecordPage : public TagEditorSample {
+ protected:
+  RecordPage() {
+    register_rows_template();
+    EXPECT_EQ(0, qvCfgSess_open(install().c_str(), app().c_str(), &session_));
+    EXPECT_EQ(0, FindAcByFile(session_, "PAGETEST.AC", &ac_));
+    sheet_ = std::make_unique<CTagSheet>("Tag Editor", 0, 0);
+    sheet_->set_session(session_);
+    page_ = std::make_unique<RowPage>(*sheet_);
+    for (auto [group, domain] : {std::pair{"ALPHA", "SHARED"}, {"BETA", "SHARED"}, {"GAMMA", "USER"}})
+      insert_header(group, domain);
+    OpenTables();
+    TagElement &element = tag_element();
+    element = TagElement{};
+    element.name = "MOTOR";
+    element.subscript = "[1]";
+    BuildTagRef();
+  }
+  ~RecordPage() override {
+    page_.reset();
+    sheet_.reset();
+    if (ac_ != nullptr) qvCfgAC_close_cdbs(ac_);
+    qvCfgSess_close(&session_);
+  }
+
+  void OpenTables() {
+    int32_t opened = qvCfgAC_open_cdbs(ac_, 1);
+    EXPECT_TRUE(opened == 0 || opened == QVCFG_E_ISOPEN) << opened;
+    FindHeaderTable(ac_, "PTHDR", &header_);
+    EXPECT_EQ(0, FindTableInTree(header_, "PTROWS", &rows_));
+  }
+
+  // A header row; its key column is its select field too.
+  void insert_header(const char *group, const char *domain) {
+    OpenTables();
+    SetDomainValue(header_, domain);
+    SetFieldValue(header_, "GRPNAM", group);
+    QVCFG_SELFLD *select = nullptr;
+    ASSERT_EQ(0, qvCfgCDB_find_selfld(header_, "GRPNAM", &select));
+    std::string text = group;
+    qvCfgSel_set_value(select, text.data());
+    QVCFG_VALERR *error = nullptr;
+    qvCfgValErr_create(&error);
+    EXPECT_EQ(0, qvCfgCDB_row_insert(header_, error)) << qvCfgValErr_get_valmsg(error);
+    qvCfgValErr_destroy(&error);
+    qvCfgAC_close_cdbs(ac_);
+  }
+
+  QVCFG_FLD *field(const char *name) const {
+    QVCFG_FLD *found = nullptr;
+    EXPECT_EQ(0, qvCfgCDB_find_fld(rows_, name, &found)) << name;
+    return found;
+  }
+
+  // The page's controls filled as the user would, under the header row group.
+  void Fill(const std::string &group, const std::string &note, const std::string &limit) {
+    page_->ResetContent(296);
+    page_->ResetContent(304);
+    page_->FillSelectCombos(ac_, rows_);
+    OpenTables();
+    page_->FillKeyCombos(rows_);
+    page_->SetCurSel(296, page_->FindStringPrefix(296, -1, group));
+    page_->SetDlgItemText(302, note);
+    page_->SetControlFromField(field("ENABLE"), "ON");
+    page_->SetControlFromField(field("ALMTYP"), "LO");
+    page_->SetControlFromField(field("MODE"), "SLOW");
+    page_->SetDlgItemText(308, limit);
+  }
+
+  // (group, tag, note, limit) of each PTROWS row of the domain, under each header row.
+  std::vector<std::string> Rows() {
+    std::vector<std::string> rows;
+    BeginSelection(header_, "SHARED");
+    for (int32_t status = qvCfgCDB_select_first(header_); status == 0; status = qvCfgCDB_select_next(header_)) {
+      BeginSelection(rows_, "SHARED");
+      for (int32_t row = qvCfgCDB_select_first(rows_); row == 0; row = qvCfgCDB_select_next(rows_)) {
+        rows.push_back(GetFieldValueCopy(rows_, "GRPNAM").value_or("?") + " " + PtagFieldValue(rows_).value_or("?") +
+                       " " + GetFieldValueCopy(rows_, "NOTE").value_or("?") + " " +
+                       GetFieldValueCopy(rows_, "LIMIT").value_or("?"));
+      }
+      qvCfgCDB_select_end(rows_);
+    }
+    qvCfgCDB_select_end(header_);
+    return rows;
+  }
+
+  std::string HeaderRowId(const std::string &group) {
+    QVCFG_CDB *table = nullptr;
+    std::string id;
+    for (int32_t status = OpenTableAndSelect(ac_, "PTHDR", &table, nullptr, "SHARED"); status == 0;
+         status = qvCfgCDB_select_next(table)) {
+      if (GetFieldValueCopy(table, "GRPNAM") == group) id = RowIdOfCurrentRow(table);
+    }
+    EndSelectionAndResetFilter(table);
+    return id;
+  }
+
+  // Positions the header table on a group's row, as a page does before adding a row below it.
+  void StandOnHeader(const std::string &group) {
+    BeginSelection(header_, "SHARED");
+    for (int32_t status = qvCfgCDB_select_first(header_); status == 0; status = qvCfgCDB_select_next(header_)) {
+      if (GetFieldValueCopy(header_, "GRPNAM") == group) break;
+    }
+    qvCfgCDB_select_end(header_);
+  }
+
+  bool Insert(const std::string &group) {
+    page_->ClearRecordPath();
+    StandOnHeader(group);
+    return page_->InsertRecordForTag(header_, "PTROWS");
+  }
+
+  QVCFG_SESS *session_ = nullptr;
+  QVCFG_AC *ac_ = nullptr;
+  QVCFG_CDB *header_ = nullptr, *rows_ = nullptr;
+  std::unique_ptr<CTagSheet> sheet_;
+  std::unique_ptr<RowPage> page_;
+};
+
+TEST_F(RecordPage, KeyFieldsTravelAsTheirLabels) {
+  page_->FillKeyCombos(rows_);
+  QVCFG_FLD *enable = field("ENABLE"), *mode = field("MODE"), *alarm = field("ALMTYP");
+  struct Case {
+    QVCFG_FLD *field;
+    int16_t before;
+    const char *value;
+    int32_t control;
+    int16_t after;
+  };
+  const Case cases[] = {
+      {enable, 1, "", 303, 0},      {enable, 0, "ON", 303, 1}, {enable, 1, "MAYBE", 303, 1},
+      {mode, 0, "", 305, 1},        {mode, 1, "OFF", 307, 1},  {mode, 1, "OFF", 305, 0},
+  };
+  for (const Case &c : cases) {
+    page_->CheckDlgButton(c.control, c.before);
+    page_->SetControlFromField(c.field, c.value);
+    EXPECT_EQ(c.after, page_->IsDlgButtonChecked(c.control)) << qvCfgFld_get_name(c.field) << " " << c.value;
+  }
+  page_->SetControlFromField(mode, "OFF");
+  page_->SetFieldFromControl(mode);
+  EXPECT_EQ("OFF", FieldValue(mode));
+  page_->SetControlFromField(enable, "ON");
+  page_->SetFieldFromControl(enable);
+  EXPECT_EQ("ON", FieldValue(enable));
+
+  page_->SetControlFromField(alarm, "HI");
+  EXPECT_EQ(2, page_->GetItemData(304, page_->GetCurSel(304)));
+  page_->SetFieldFromControl(alarm);
+  EXPECT_EQ("HI", FieldValue(alarm));
+  EXPECT_EQ("HI", page_->GetControlText(alarm));
+
+  EXPECT_EQ("MOTOR[1]", page_->GetControlText(field("TAGNAME")));
+  EXPECT_EQ(std::nullopt, page_->GetControlText(field("GRPNAM")));
+  const std::string wide(120, 'w');
+  page_->SetDlgItemText(309, wide);
+  EXPECT_EQ(wide, page_->GetControlText(field("WIDE")));
+}
+
+TEST_F(RecordPage, SelectCombosListTheSheetsDomainOnly) {
+  page_->FillSelectCombos(ac_, rows_);
+  ASSERT_EQ(2, page_->GetCount(296));
+  EXPECT_EQ("ALPHA", page_->GetLBText(296, 0));
+  EXPECT_EQ("BETA", page_->GetLBText(296, 1));
+  EXPECT_EQ(0, page_->GetCurSel(296));
+
+  // A domain's quotes stay inside the filter's constant: no row matches, and no filter fails.
+  for (const char *domain : {"A\"B", "A\"B'C"}) {
+    page_->ResetContent(296);
+    sheet_->SetDomain(domain);
+    page_->FillSelectCombos(ac_, rows_);
+    EXPECT_EQ(0, page_->GetCount(296)) << domain;
+  }
+  EXPECT_EQ("DOMAIN=='A\"B'", DomainFilter("A\"B"));
+  EXPECT_EQ(std::nullopt, DomainFilter("A\"B'C"));
+}
+
+TEST_F(RecordPage, RowOperationsForOneElement) {
+  Fill("ALPHA", "first", "5");
+  ASSERT_TRUE(Insert("ALPHA"));
+  EXPECT_EQ(save_written, page_->save_status());
+  ASSERT_EQ(2u, page_->record_path_parts().size());
+  EXPECT_EQ("\\PTHDR!$Row=" + HeaderRowId("ALPHA"), page_->record_path_parts()[0]);
+  EXPECT_EQ(0u, page_->record_path_parts()[1].find("\\PTROWS!$Row="));
+  EXPECT_GT(page_->record_path_parts()[1].size(), std::string("\\PTROWS!$Row=").size());
+
+  tag_element().subscript = "[2]";
+  BuildTagRef();
+  Fill("ALPHA", "second", "6");
+  ASSERT_TRUE(Insert("ALPHA"));
+  EXPECT_EQ((std::vector<std::string>{"ALPHA MOTOR[1] first 5", "ALPHA MOTOR[2] second 6"}), Rows());
+
+  tag_element().subscript = "[1]";
+  BuildTagRef();
+  page_->SetDlgItemText(302, "");
+  page_->FindRecordForTag(header_, "PTROWS");
+  EXPECT_TRUE(page_->has_record());
+  EXPECT_EQ("first", page_->GetDlgItemText(302));
+  EXPECT_EQ("ALPHA", page_->GetLBText(296, page_->GetCurSel(296)));
+
+  page_->SetDlgItemText(302, "changed");
+  page_->ClearRecordPath();
+  EXPECT_TRUE(page_->UpdateRecordForTag(header_, "PTROWS"));
+  EXPECT_EQ(save_written, page_->save_status());
+  EXPECT_EQ(2u, page_->record_path_parts().size());
+
+  // Another group with a limit out of range: the library would refuse the replacement, so the
+  // old row stays and no insert follows.
+  environment_.write_script({"msgbox 1"});
+  page_->SetCurSel(296, 1);
+  page_->SetDlgItemText(308, "500");
+  EXPECT_TRUE(page_->UpdateRecordForTag(header_, "PTROWS"));
+  EXPECT_EQ(save_failed, page_->save_status());
+  EXPECT_NE(std::string::npos, environment_.log().find("msgbox \"LIMIT : ")) << environment_.log();
+  EXPECT_EQ("ALPHA MOTOR[1] changed 5", Rows()[0]);
+
+  // Another group: the row goes, the page inserts it under the new group.
+  page_->SetDlgItemText(308, "7");
+  EXPECT_FALSE(page_->UpdateRecordForTag(header_, "PTROWS"));
+  ASSERT_TRUE(Insert("BETA"));
+  EXPECT_EQ(save_written, page_->save_status());
+  EXPECT_EQ((std::vector<std::string>{"ALPHA MOTOR[2] second 6", "BETA MOTOR[1] changed 7"}), Rows());
+
+  std::string row_id;
+  page_->ClearRecordPath();
+  EXPECT_TRUE(page_->DeleteRecordForTag(header_, "ptrows", row_id));
+  EXPECT_EQ(save_deleted, page_->save_status());
+  EXPECT_FALSE(row_id.empty());
+  EXPECT_EQ(std::vector<std::string>{"\\PTHDR"}, page_->record_path_parts());
+  EXPECT_EQ("", page_->GetDlgItemText(302));
+  EXPECT_EQ(std::vector<std::string>{"ALPHA MOTOR[2] second 6"}, Rows());
+}
+
+TEST_F(RecordPage, AnInsertRefusedByValidationWritesNothing) {
+  Fill("ALPHA", "x", "abc");
+  ASSERT_TRUE(Insert("ALPHA"));
+  EXPECT_EQ(save_failed, page_->save_status());
+  EXPECT_NE(std::string::npos, environment_.log().find("msgbox \"Validation Error:\\n\\nField: LIMIT\\nMessage: "))
+      << environment_.log();
+  EXPECT_TRUE(Rows().empty());
+}
+
+}  // namespace
+}  // namespace tageditor::testing
