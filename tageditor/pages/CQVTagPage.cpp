@@ -29,6 +29,8 @@ void register_base_template() {
 
 CQVTagPage::CQVTagPage(forms::PropertySheet &sheet, int32_t template_id) : PropertyPage(sheet, template_id) {
   tag_element().name_valid = true;
+  // Only a page of its own template writes rows whose changes the hub is told of.
+  if (template_id != base_template) MakeEventSender();
 }
 
 void CQVTagPage::EnableSheetButton(int32_t id, bool enable) {

@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "com/unknown.h"
 #include "forms/dialog_template.h"
 #include "forms/property_sheet.h"
+#include "interfaces/event_hub.h"
 #include "qvcfg.h"
 
 namespace tageditor {
@@ -89,6 +91,27 @@ class CQVTagPage : public forms::PropertyPage {
   std::optional<std::string> GetControlText(QVCFG_FLD *field) const;
   bool SelectMatchesRow(QVCFG_CDB *table) const;
 
+  // Member tags of tagnum and structured tag columns.
+  std::string TagnumDisplayText(QVCFG_FLD *field);
+  void TagnumStoreText(QVCFG_FLD *field, const std::string &text);
+  void StructagStoreText(QVCFG_FLD *field, const std::string &text);
+  // The type, description, default value, persistence or change bits of a tag; empty for
+  // another attribute; none when the tag does not exist.
+  std::optional<std::string> GetTagAttr(const std::string &name, int32_t attribute) const;
+
+  // One record of a client that keeps the tag's data, under the table's dialog name.
+  void LoadHostRecord(int32_t code, QVCFG_CDB *table, const std::string &dialog_name);
+  void SaveHostRecordArray(int32_t code, QVCFG_CDB *table, const std::string &dialog_name);
+
+  // One change to the table-change hub: the path is the application, "\<definition>\shared"
+  // and the record path parts.
+  void BroadCastEvent(const std::string &definition, int32_t code, const std::string &value = std::string());
+  bool has_event_sender() const { return static_cast<bool>(event_sender_); }
+
+  // Ctrl+T in the table's tag fields opens a nested editor for the tag named there.
+  void EnableTagHotKey(QVCFG_CDB *table);
+  void OnHotKey(int32_t hot_key_id, int32_t modifiers, int32_t key) override;
+
   // The record operations for the tag element on a table tree.
   void FindRecordForTag(QVCFG_CDB *table, const std::string &table_name);
   bool UpdateRecordForTag(QVCFG_CDB *table, const std::string &table_name);
@@ -109,13 +132,25 @@ class CQVTagPage : public forms::PropertyPage {
   // The value the field's control holds for it; none without a control or for a display type
   // that is not transferred.
   std::optional<std::string> ControlValue(QVCFG_FLD *field) const;
+  // The member tag of a structured column: created when missing (with value, else the tag's
+  // own default value), else its default value set when value is given; the column names it.
+  void StoreMemberTag(QVCFG_FLD *field, const std::optional<std::string> &value);
+  void MakeEventSender();
+  void OnTagHotKey();
 
   std::string subscript_copy_;
   std::vector<std::string> record_path_parts_;
   bool has_record_ = false;
   bool modified_ = false;
   int32_t save_status_ = save_written;
+  com::Ptr<qv::IQorvEventSender> event_sender_;
 };
+
+// The process-local mark of the tag fields whose Ctrl+T opens a nested editor: made by the
+// General page as it initialises and dropped with it; 0 while no page holds it.
+int32_t AddTagHotKeyMark();
+void DeleteTagHotKeyMark();
+int32_t TagHotKeyMark();
 
 // The five header controls, at the top of the base template and of every page's own template.
 std::vector<forms::ItemTemplate> header_items();

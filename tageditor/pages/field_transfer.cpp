@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "pages/CQVTagPage.h"
+#include "pages/table_fields.h"
 #include "pages/tag_element.h"
 #include "tables/table_helpers.h"
 
@@ -36,24 +37,6 @@ bool is_key(QVCFG_FLD *field) { return qvCfgFld_get_type(field) == QVCFGFLD_TYPE
 bool has_valid_list(QVCFG_FLD *field) {
   const char *table = qvCfgFld_get_validlist_ctname(field);
   return table != nullptr && *table != '\0';
-}
-
-template <typename Each>
-void for_each_field(QVCFG_CDB *table, Each each) {
-  int32_t count = qvCfgCDB_num_fld(table);
-  for (int32_t index = 0; index < count; ++index) {
-    QVCFG_FLD *field = nullptr;
-    if (qvCfgCDB_nth_fld(table, index, &field) == 0) each(field);
-  }
-}
-
-template <typename Each>
-void for_each_select(QVCFG_CDB *table, Each each) {
-  int32_t count = qvCfgCDB_num_selfld(table);
-  for (int32_t index = 0; index < count; ++index) {
-    QVCFG_SELFLD *select = nullptr;
-    if (qvCfgCDB_nth_selfld(table, index, &select) == 0) each(select);
-  }
 }
 
 }  // namespace
@@ -175,7 +158,21 @@ std::optional<std::string> CQVTagPage::ControlValue(QVCFG_FLD *field) const {
 }
 
 void CQVTagPage::SetFieldFromControl(QVCFG_FLD *field) {
-  if (std::optional<std::string> value = ControlValue(field)) qvCfgFld_set_value(field, value->c_str());
+  std::optional<std::string> value = ControlValue(field);
+  if (qvCfgFld_get_disptype(field) == disp_tedit && !has_valid_list(field) && qvCfgFld_is_ptag(field) != 1) {
+    const int32_t type = qvCfgFld_get_type(field);
+    const char *parent = qvCfgFld_get_structag_parent(field);
+    if (type == QVCFGFLD_TYPE_TAGNUM && value) {
+      TagnumStoreText(field, *value);
+      return;
+    }
+    // A structured tag column without a control still names the member tag.
+    if (type == QVCFGFLD_TYPE_TAG && parent != nullptr && *parent != '\0') {
+      StructagStoreText(field, value.value_or(std::string()));
+      return;
+    }
+  }
+  if (value) qvCfgFld_set_value(field, value->c_str());
 }
 
 std::optional<std::string> CQVTagPage::GetControlText(QVCFG_FLD *field) const {
@@ -227,9 +224,12 @@ void CQVTagPage::CheckFirstRadios(QVCFG_CDB *table) {
 void CQVTagPage::ShowRecord(QVCFG_CDB *table) {
   for_each_select(table, [this](QVCFG_SELFLD *select) {
     int32_t id = qvCfgSel_get_fldid(select);
-    SetCurSel(id, FindStringPrefix(id, -1, SelectValue(select)));
+    if (item(id) != nullptr) SetCurSel(id, FindStringPrefix(id, -1, SelectValue(select)));
   });
-  for_each_field(table, [this](QVCFG_FLD *field) { SetControlFromField(field, FieldValue(field)); });
+  for_each_field(table, [this](QVCFG_FLD *field) {
+    SetControlFromField(field, qvCfgFld_get_type(field) == QVCFGFLD_TYPE_TAGNUM ? TagnumDisplayText(field)
+                                                                                : FieldValue(field));
+  });
 }
 
 void CQVTagPage::ControlsToRow(QVCFG_CDB *table) {

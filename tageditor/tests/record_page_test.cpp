@@ -2,10 +2,17 @@
 // page's controls by display type, and the row operations for one tag element.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
+#include "com/array.h"
+#include "com/events.h"
+#include "interfaces/tag_editor.h"
 #include "pages/CQVTagPage.h"
 #include "pages/tag_element.h"
+#include "server/CTagEditor.h"
 #include "sheet/CTagSheet.h"
 #include "tables/definition_search.h"
 #include "tables/table_helpers.h"
@@ -29,6 +36,8 @@ void register_rows_template() {
                                 {307, ItemKind::radio, "Off", 154, 102, 40, 10},
                                 {308, ItemKind::edit, "", 70, 118, 40, 12},
                                 {309, ItemKind::edit, "", 70, 134, 170, 12},
+                                {310, ItemKind::edit, "", 70, 150, 80, 12},
+                                {311, ItemKind::edit, "", 160, 150, 80, 12},
                             });
   forms::register_dialog_template(forms::DialogTemplate{rows_template, "Rows", 252, 180, std::move(items)});
 }
@@ -42,10 +51,11 @@ class RecordPage : public TagEditorSample {
  protected:
   RecordPage() {
     register_rows_template();
-    EXPECT_EQ(0, qvCfgSess_open(install().c_str(), app().c_str(), &session_));
+    EXPECT_EQ(0, editor_->OpenSession(install(), app()));
+    session_ = editor_->session();
     EXPECT_EQ(0, FindAcByFile(session_, "PAGETEST.AC", &ac_));
     sheet_ = std::make_unique<CTagSheet>("Tag Editor", 0, 0);
-    sheet_->set_session(session_);
+    sheet_->SetTagObject(*editor_, install(), app(), "MOTOR[1]");
     page_ = std::make_unique<RowPage>(*sheet_);
     for (auto [group, domain] : {std::pair{"ALPHA", "SHARED"}, {"BETA", "SHARED"}, {"GAMMA", "USER"}})
       insert_header(group, domain);
@@ -60,7 +70,7 @@ class RecordPage : public TagEditorSample {
     page_.reset();
     sheet_.reset();
     if (ac_ != nullptr) qvCfgAC_close_cdbs(ac_);
-    qvCfgSess_close(&session_);
+    editor_->CloseSession();
   }
 
   void OpenTables() {
@@ -150,6 +160,7 @@ class RecordPage : public TagEditorSample {
     return page_->InsertRecordForTag(header_, "PTROWS");
   }
 
+  com::Ptr<CTagEditor> editor_ = com::make<CTagEditor>();
   QVCFG_SESS *session_ = nullptr;
   QVCFG_AC *ac_ = nullptr;
   QVCFG_CDB *header_ = nullptr, *rows_ = nullptr;
@@ -277,6 +288,128 @@ TEST_F(RecordPage, AnInsertRefusedByValidationWritesNothing) {
   EXPECT_NE(std::string::npos, environment_.log().find("msgbox \"Validation Error:\\n\\nField: LIMIT\\nMessage: "))
       << environment_.log();
   EXPECT_TRUE(Rows().empty());
+}
+
+TEST_F(RecordPage, ANumberInATagnumFieldIsTheDefaultValueOfAMemberTag) {
+  OpenTables();
+  TagElement &element = tag_element();
+  element.name = "TANK";
+  element.subscript = "[1]";
+  BuildTagRef();
+  QVCFG_CDB *limits = nullptr;
+  FindHeaderTable(ac_, "PTLIMIT", &limits);
+  QVCFG_FLD *limit = nullptr;
+  ASSERT_EQ(0, qvCfgCDB_find_fld(limits, "LIMTAG", &limit));
+  page_->SetDlgItemText(310, "12.5");
+  page_->SetFieldFromControl(limit);
+  EXPECT_EQ("TANK[1].LIM", FieldValue(limit));
+  EXPECT_EQ("FLOAT", page_->GetTagAttr("TANK.LIM", QVCFGTAG_ATTR_TYPE));
+  EXPECT_EQ("BOTH", page_->GetTagAttr("TANK.LIM", QVCFGTAG_ATTR_PERWHEN));
+  EXPECT_EQ("12.5", page_->GetTagAttr("TANK.LIM", QVCFGTAG_ATTR_DFLTVAL));
+  EXPECT_EQ("", page_->GetTagAttr("TANK.LIM", QVCFGTAG_ATTR_DIMEN));
+
+  page_->SetDlgItemText(310, "13");
+  page_->SetFieldFromControl(limit);
+  EXPECT_EQ("13", page_->GetTagAttr("TANK.LIM", QVCFGTAG_ATTR_DFLTVAL));
+  EXPECT_EQ("13", page_->TagnumDisplayText(limit));
+
+  // A tag name with a digit is no number: stored as it stands, no tag made.
+  page_->SetDlgItemText(310, "LEVEL2");
+  page_->SetFieldFromControl(limit);
+  EXPECT_EQ("LEVEL2", FieldValue(limit));
+  EXPECT_EQ("LEVEL2", page_->TagnumDisplayText(limit));
+  EXPECT_EQ(std::nullopt, page_->GetTagAttr("LEVEL2", QVCFGTAG_ATTR_TYPE));
+
+}
+
+// A client that keeps the records: it answers each request with the texts given for it and
+// notes the requests and the arrays it was handed.
+class RecordClient final : public com::Object<RecordClient, qv::ITagEditorEvents> {
+ public:
+  void HostDataRequest(int32_t code, com::Variant &data, const std::string &context) override {
+    requests += std::to_string(code) + (context.empty() ? "" : ":" + context) + " ";
+    if (data.is_array() && data.array().element_type() == com::VarType::String) handed = data.array().strings();
+    if (code == qv::HDC_GET_RECORD) data = com::Variant(com::Array::of_strings(record));
+    if (code == qv::HDC_PUT_RECORD && !refusal.empty()) data = com::Variant(refusal);
+  }
+  std::string requests, refusal;
+  std::vector<std::string> record, handed;
+};
+
+class ClientRecord : public RecordPage {
+ protected:
+  ClientRecord() : source_(editor_->dispatch()) {
+    cookie_ = com::advise(source_, qv::ITagEditorEvents::iid, com::Variant(client_->dispatch()));
+    page_->FillKeyCombos(rows_);
+    page_->AddString(296, "ALPHA");
+    page_->AddString(296, "BETA");
+  }
+  ~ClientRecord() override { com::unadvise(source_, qv::ITagEditorEvents::iid, cookie_); }
+
+  // The texts of the fields, then of the select fields, by name; empty for the others.
+  std::vector<std::string> Record(const std::map<std::string, std::string> &fields, const std::string &group) {
+    std::vector<std::string> record;
+    for (int32_t index = 0; index < qvCfgCDB_num_fld(rows_); ++index) {
+      QVCFG_FLD *each = nullptr;
+      qvCfgCDB_nth_fld(rows_, index, &each);
+      auto found = fields.find(qvCfgFld_get_name(each));
+      record.push_back(found != fields.end() ? found->second : "");
+    }
+    record.push_back(group);
+    for (int32_t index = 1; index < qvCfgCDB_num_selfld(rows_); ++index) record.push_back("");
+    return record;
+  }
+
+  size_t FieldPosition(const char *name) {
+    for (int32_t index = 0; index < qvCfgCDB_num_fld(rows_); ++index) {
+      QVCFG_FLD *each = nullptr;
+      qvCfgCDB_nth_fld(rows_, index, &each);
+      if (std::string(qvCfgFld_get_name(each)) == name) return static_cast<size_t>(index);
+    }
+    return SIZE_MAX;
+  }
+
+  com::Ptr<RecordClient> client_ = com::make<RecordClient>();
+  com::Variant source_;
+  int32_t cookie_ = 0;
+};
+
+TEST_F(ClientRecord, TheClientsRecordFillsTheControlsAndTheControlsGoBack) {
+  client_->record = Record({{"NOTE", "from client"}, {"ENABLE", "ON"}, {"MODE", "OFF"}}, "BETA");
+  // The reply's first element is the first field's: a client leaves it empty for no record.
+  client_->record[0] = "ALPHA";
+  page_->LoadHostRecord(qv::HDC_GET_RECORD, rows_, "ID_PTROWS");
+  EXPECT_EQ("13 9:ID_PTROWS ", client_->requests);
+  EXPECT_EQ(Record({}, "").size(), client_->handed.size());
+  EXPECT_EQ("from client", page_->GetDlgItemText(302));
+  EXPECT_EQ(1, page_->IsDlgButtonChecked(303));
+  EXPECT_EQ(1, page_->IsDlgButtonChecked(307));
+  EXPECT_EQ("BETA", page_->GetLBText(296, page_->GetCurSel(296)));
+  EXPECT_TRUE(page_->has_record());
+
+  client_->record = Record({{"NOTE", "other"}}, "ALPHA");
+  page_->LoadHostRecord(qv::HDC_GET_RECORD, rows_, "ID_PTROWS");
+  EXPECT_EQ("from client", page_->GetDlgItemText(302));
+
+  client_->requests.clear();
+  page_->SaveHostRecordArray(qv::HDC_PUT_RECORD, rows_, "ID_PTROWS");
+  EXPECT_EQ("13 16:ID_PTROWS ", client_->requests);
+  ASSERT_EQ(Record({}, "").size(), client_->handed.size());
+  EXPECT_EQ("MOTOR[1]", client_->handed[FieldPosition("TAGNAME")]);
+  EXPECT_EQ("from client", client_->handed[FieldPosition("NOTE")]);
+  EXPECT_EQ("", client_->handed[FieldPosition("GRPNAM")]);
+  EXPECT_EQ("BETA", client_->handed[static_cast<size_t>(qvCfgCDB_num_fld(rows_))]);
+  EXPECT_EQ(save_written, page_->save_status());
+}
+
+TEST_F(ClientRecord, AClientsRefusalIsShownAndAHostedTagSendsNoSubscript) {
+  sheet_->set_hosted_tag(true);
+  client_->refusal = "Row refused";
+  page_->SaveHostRecordArray(qv::HDC_PUT_RECORD, rows_, "ID_PTROWS");
+  EXPECT_EQ("16:ID_PTROWS ", client_->requests);
+  EXPECT_EQ(save_failed, page_->save_status());
+  EXPECT_NE(std::string::npos, environment_.log().find("msgbox \"Row refused\" style=0 title=\"ERROR\""))
+      << environment_.log();
 }
 
 }  // namespace
