@@ -20,6 +20,8 @@ set(QV_TEST_PCH_HEADERS <gtest/gtest.h> <algorithm> <chrono> <filesystem> <fstre
   <variant> <vector>)
 function(qv_test_program_defaults target)
   qv_target_defaults(${target})
+  # Each test file keeps its helpers to itself under short names; they compile one by one.
+  set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
   # -fPIC for all, as the Qt libraries ask it of their users, so that every program can take the header.
   target_compile_options(${target} PRIVATE -O0 -fPIC)
   target_compile_definitions(${target} PRIVATE QV_SAMPLES_DIR="${QV_SAMPLES_DIR}")

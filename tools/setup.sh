@@ -42,7 +42,9 @@ qv_configure() {
     export CCACHE_BASEDIR="$QV_ROOT" CCACHE_NOHASHDIR=1
     launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   fi
-  cmake -S "$QV_ROOT" -B "$dir" -G Ninja -DQV_WERROR=$werror "${launcher[@]}" "$@" >/dev/null
+  # Whole builds from these commands compile each target's sources in batches; developers'
+  # incremental builds may leave QV_UNITY_BUILD off, where a change recompiles only its file.
+  cmake -S "$QV_ROOT" -B "$dir" -G Ninja -DQV_WERROR=$werror -DQV_UNITY_BUILD=ON "${launcher[@]}" "$@" >/dev/null
 }
 
 # qv_compile <build-dir>

@@ -6,6 +6,9 @@
 
 namespace cdbserver {
 
+// The module under which the server's texts are kept in the resource store.
+inline constexpr const char *server_module = "QorvCDBServer";
+
 // Error number (512 to 552) from source, described by its text of the resource store.
 [[noreturn]] void RaiseNumbered(int32_t number, std::string source);
 // Error number with a description of its own.

@@ -8,6 +8,7 @@
 #include "sessions/cQorv6.h"
 #include "writes/ICdbBlockWrite.h"
 #include "writes/block_write.h"
+#include "tables/numbered_errors.h"
 
 namespace cdbserver {
 
@@ -15,7 +16,6 @@ using com::Variant;
 
 namespace {
 
-constexpr int32_t status_end_of_selection = -8;  // QVCFG_E_ENDOFSEL
 
 }  // namespace
 

@@ -3,12 +3,12 @@
 // end the paste with their message, and the rest.
 #include "localization/localization_functions.h"
 #include "writes/deep_copy.h"
+#include "tables/numbered_errors.h"
 
 namespace cdbserver {
 
 namespace {
 
-constexpr const char *server_module = "QorvCDBServer";
 constexpr int32_t copy_error_text = 1006;
 constexpr int32_t unknown_error_text = 1007;
 constexpr int32_t element_not_found = 35601;

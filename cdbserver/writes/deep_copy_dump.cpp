@@ -13,7 +13,6 @@ using com::Variant;
 
 namespace {
 
-constexpr const char *server_module = "QorvCDBServer";
 constexpr int32_t formatting_records_text = 1003;
 
 }  // namespace

@@ -24,7 +24,6 @@ using com::Variant;
 
 namespace {
 
-constexpr const char *server_module = "QorvCDBServer";
 constexpr int32_t writing_record_text = 1004;
 constexpr const char *count_query = "SELECT Count(Records.CDBName) AS CountOfCDBName FROM Records;";
 constexpr const char *rows_query =

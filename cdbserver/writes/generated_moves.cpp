@@ -20,7 +20,6 @@ using com::Variant;
 
 namespace {
 
-constexpr int32_t status_end_of_selection = -8;
 
 struct SavedRow;
 

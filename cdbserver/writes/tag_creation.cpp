@@ -14,7 +14,6 @@ using com::Variant;
 namespace {
 
 constexpr const char *create_tag_source = "cqorv6:CreateTag";
-constexpr const char *server_module = "QorvCDBServer";
 constexpr int32_t error_editing_tag = 1000;
 
 }  // namespace

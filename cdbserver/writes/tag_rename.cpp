@@ -17,7 +17,7 @@ using com::Variant;
 namespace {
 
 constexpr const char *rename_source = "cqorv6:RenameTag";
-constexpr const char *create_tag_source = "cqorv6:CreateTag";
+constexpr const char *rename_create_source = "cqorv6:CreateTag";
 
 }  // namespace
 
@@ -39,7 +39,7 @@ void cQorv6::SelectTagToRename(TagObject &tag, int32_t &object_table, const std:
   ErrorItems items;
   items.FldName = "Tag";
   items.FldValue = name;
-  if (!tag.made()) RaiseNumbered(524, create_tag_source + TagErrorDetail("", tag.status(), items));
+  if (!tag.made()) RaiseNumbered(524, rename_create_source + TagErrorDetail("", tag.status(), items));
   CfgStatus("ObjGetCdb", CfgSession, Variant::ref(object_table));
   CfgStatus("ObjSelectEnd", object_table);
   CfgStatus("ObjSelectBegin", object_table);

@@ -8,7 +8,7 @@
 namespace {
 
 // The relative names and the found path of a key file each fit this many characters.
-constexpr size_t kPathSize = 128;
+constexpr size_t kKeyPathSize = 128;
 
 // The language of key files, taken once per process.
 const std::string& key_language() {
@@ -24,10 +24,10 @@ QVCFG_KEY* load(const char* name, const char* dirs) {
   if (dirs == nullptr) dirs = std::getenv("QORV");
   if (dirs == nullptr) return nullptr;
   std::string relative = "key/" + key_language() + "/" + name + ".key";
-  if (relative.size() >= kPathSize) return nullptr;  // refused, never cut
+  if (relative.size() >= kKeyPathSize) return nullptr;  // refused, never cut
   PATHREC* found = path_search(dirs, relative.c_str());
   if (found == nullptr) return nullptr;
-  char path[kPathSize];
+  char path[kKeyPathSize];
   FILE* file = path_to_string(found, path, sizeof path) != nullptr ? path_fopen(found, "r")
                                                                     : nullptr;
   path_free(found);

@@ -45,3 +45,10 @@ bool text_is_bare_name(const char* text, const char* extra) {
   }
   return true;
 }
+
+std::string text_trimmed_right(const char* value) {
+    std::string text = value != nullptr ? value : "";
+    const size_t end = text.find_last_not_of(' ');
+    text.erase(end == std::string::npos ? 0 : end + 1);
+    return text;
+}

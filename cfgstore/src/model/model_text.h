@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 // A heap copy of text (null for null text); null when memory runs out.
 char* model_strdup(const char* text);
@@ -24,3 +25,6 @@ bool text_equal(const char* a, const char* b);
 // True when text is a non-empty name of letters, digits, '_', '-' and the characters of
 // extra (a name that becomes part of a path can then hold no separator or other path syntax).
 bool text_is_bare_name(const char* text, const char* extra);
+
+// A field's text without the blanks that pad it on the right ("" for null).
+std::string text_trimmed_right(const char* value);

@@ -7,7 +7,7 @@
 
 namespace {
 
-struct Slot {
+struct SnapshotSlot {
   size_t at;         // offset in the snapshot block
   const char* name;
   char* value;       // the record's buffer of width + 1 characters, or null
@@ -20,7 +20,7 @@ template <typename Visit>
 size_t walk_slots(const QVCFG_CDB* cdb, Visit visit) {
   size_t at = 0;
   auto slot = [&](const char* name, char* value, int32_t width, bool sequence = false) {
-    visit(Slot{at, name, value, static_cast<size_t>(width), sequence});
+    visit(SnapshotSlot{at, name, value, static_cast<size_t>(width), sequence});
     at += static_cast<size_t>(width) + 1;
   };
   for (const QVCFG_FLD* fld = cdb->first_field; fld != nullptr; fld = fld->next) {
@@ -39,13 +39,13 @@ size_t walk_slots(const QVCFG_CDB* cdb, Visit visit) {
 }  // namespace
 
 bool snapshot_new(const QVCFG_CDB* cdb, RowSnapshot* snapshot) {
-  snapshot->size = walk_slots(cdb, [](const Slot&) {});
+  snapshot->size = walk_slots(cdb, [](const SnapshotSlot&) {});
   snapshot->block = static_cast<char*>(std::calloc(snapshot->size + 1, 1));
   return snapshot->block != nullptr;
 }
 
 void snapshot_save(const QVCFG_CDB* cdb, RowSnapshot* snapshot) {
-  walk_slots(cdb, [&](const Slot& slot) {
+  walk_slots(cdb, [&](const SnapshotSlot& slot) {
     char* into = snapshot->block + slot.at;
     if (slot.sequence) {
       std::memcpy(into, &cdb->seq_field->value, sizeof(int32_t));
@@ -56,7 +56,7 @@ void snapshot_save(const QVCFG_CDB* cdb, RowSnapshot* snapshot) {
 }
 
 void snapshot_restore(QVCFG_CDB* cdb, const RowSnapshot* snapshot) {
-  walk_slots(cdb, [&](const Slot& slot) {
+  walk_slots(cdb, [&](const SnapshotSlot& slot) {
     const char* from = snapshot->block + slot.at;
     if (slot.sequence) {
       std::memcpy(&cdb->seq_field->value, from, sizeof(int32_t));
@@ -68,7 +68,7 @@ void snapshot_restore(QVCFG_CDB* cdb, const RowSnapshot* snapshot) {
 
 char* snapshot_find(const QVCFG_CDB* cdb, const RowSnapshot* snapshot, const char* name) {
   char* found = nullptr;
-  walk_slots(cdb, [&](const Slot& slot) {
+  walk_slots(cdb, [&](const SnapshotSlot& slot) {
     if (text_equal_nocase(slot.name, name)) found = snapshot->block + slot.at;
   });
   return found;

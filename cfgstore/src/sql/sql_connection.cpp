@@ -48,11 +48,6 @@ SV_DATABASE* create_database(const char* directory) {
     return database;
 }
 
-template <typename T>
-void remove_from(std::vector<T*>& list, T* item) {
-    list.erase(std::remove(list.begin(), list.end(), item), list.end());
-}
-
 }  // namespace
 
 SV_CONN* sv_open(const SV_OPEN_DESC* desc) {

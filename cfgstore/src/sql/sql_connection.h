@@ -4,6 +4,7 @@
 // units of one process-wide budget of open tables.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -116,3 +117,9 @@ void sv_database_close_idle(SV_DATABASE* database);
 // The description of the duplicate key of the table touched last ("Duplicated Data: ...")
 // written into buffer of size characters; buffer, or null when no unique index has one.
 char* sv_duplicate_key_text(char* buffer, size_t size);
+
+// Takes item out of a list of the connection's handles.
+template <typename T>
+void remove_from(std::vector<T*>& list, T* item) {
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}

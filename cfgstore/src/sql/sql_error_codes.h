@@ -23,6 +23,7 @@ inline constexpr int32_t SQLERR_TBLNOTFOUND = -1207;
 inline constexpr int32_t SQLERR_TBLEXISTS = -1208;
 inline constexpr int32_t SQLERR_IDXEXISTS = -1209;
 inline constexpr int32_t SQLERR_IDXNOTFOUND = -1210;
+inline constexpr int32_t SQLERR_WHERECOLUMN = -1215;  // a WHERE condition names no column of the table
 inline constexpr int32_t SQLERR_INVDATE = -1223;
 inline constexpr int32_t SQLERR_DECIMAL2BIG = -1228;
 inline constexpr int32_t SQLERR_SYNTAX = -1500;

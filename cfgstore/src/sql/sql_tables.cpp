@@ -93,11 +93,6 @@ int32_t open_indexes(SV_TABLE* table, SV_TABLE* catalogue, const std::string& na
     return 0;
 }
 
-template <typename T>
-void remove_from(std::vector<T*>& list, T* item) {
-    list.erase(std::remove(list.begin(), list.end(), item), list.end());
-}
-
 }  // namespace
 
 void sv_database_close_idle(SV_DATABASE* database) {

@@ -134,7 +134,7 @@ bool tag_name_of(const std::string& index_name, const std::vector<SqlTag>& tags,
     return true;
 }
 
-void assign(dbase::Data4* data, const char* column, const char* text) {
+void assign_column(dbase::Data4* data, const char* column, const char* text) {
     dbase::f4assign(dbase::d4field(data, column), text);
 }
 
@@ -170,8 +170,8 @@ int32_t sql_exec_create_table(SqlRun& run) {
     bool done = dbase::d4append_start(rows) == 0;
     if (done) {
         dbase::d4blank(rows);
-        assign(rows, "TNAME", statement.table.c_str());
-        assign(rows, "TFILE", file->c_str());
+        assign_column(rows, "TNAME", statement.table.c_str());
+        assign_column(rows, "TFILE", file->c_str());
         done = dbase::d4append(rows) == 0;
     }
     if (!done) sv_set_error(SQLERR_ENGINE);
@@ -231,13 +231,13 @@ int32_t sql_exec_create_index(SqlRun& run) {
     done = done && dbase::d4append_start(rows) == 0;
     if (done) {
         dbase::d4blank(rows);
-        assign(rows, "TNAME", tname.c_str());
-        assign(rows, "TFILE", data_file.c_str());
-        assign(rows, "INAME", index_name.c_str());
-        assign(rows, "IFILE", tag.name.c_str());
-        assign(rows, "INDX_COL", columns.c_str());
-        assign(rows, "UNIQFLAG", tag.unique ? "T" : "F");
-        assign(rows, "INDX_EXP", tag.expression.c_str());
+        assign_column(rows, "TNAME", tname.c_str());
+        assign_column(rows, "TFILE", data_file.c_str());
+        assign_column(rows, "INAME", index_name.c_str());
+        assign_column(rows, "IFILE", tag.name.c_str());
+        assign_column(rows, "INDX_COL", columns.c_str());
+        assign_column(rows, "UNIQFLAG", tag.unique ? "T" : "F");
+        assign_column(rows, "INDX_EXP", tag.expression.c_str());
         done = dbase::d4append(rows) == 0;
     }
     if (!done) sv_set_error(SQLERR_ENGINE);

@@ -7,13 +7,13 @@
 
 namespace {
 
-struct Word {
+struct DateTimeWord {
     const char* name;
     int width;
     int16_t SV_DATETIME::*part;
 };
 
-constexpr Word kWords[] = {
+constexpr DateTimeWord kDateTimeWords[] = {
     {"year", 4, &SV_DATETIME::year},  {"yr", 2, &SV_DATETIME::year},
     {"mo", 2, &SV_DATETIME::month},   {"dy", 2, &SV_DATETIME::day},
     {"hr", 2, &SV_DATETIME::hour},    {"mi", 2, &SV_DATETIME::minute},
@@ -29,8 +29,8 @@ std::string g_time = "hr|mi|sc|mse";
 std::string g_both = "year|mo|dy|hr|mi|sc|mse";
 
 // The word of the format at pos, or null.
-const Word* word_at(const std::string& format, size_t pos) {
-    for (const Word& word : kWords)
+const DateTimeWord* word_at(const std::string& format, size_t pos) {
+    for (const DateTimeWord& word : kDateTimeWords)
         if (format.compare(pos, std::strlen(word.name), word.name) == 0) return &word;
     return nullptr;
 }
@@ -63,7 +63,7 @@ const std::string& format_of(int32_t kind) {
 bool valid_setting(const std::string& format) {
     size_t pos = 0;
     for (int words = 0; words < 3; ++words) {
-        const Word* word = word_at(format, pos);
+        const DateTimeWord* word = word_at(format, pos);
         if (!word) return false;
         pos += std::strlen(word->name);
         if (pos < format.size() && !std::isalpha(static_cast<unsigned char>(format[pos]))) ++pos;
@@ -106,7 +106,7 @@ int32_t sv_datetime_write(const SV_DATETIME& value, int32_t kind, char* out, siz
     const std::string& format = format_of(kind);
     size_t length = 0;
     for (size_t pos = 0; pos < format.size();) {
-        if (const Word* word = word_at(format, pos)) {
+        if (const DateTimeWord* word = word_at(format, pos)) {
             if (length + size_t(word->width) >= size) break;
             int number = value.*(word->part);
             number = word->width == 2 && word->part == &SV_DATETIME::year ? number % 100 : number % 10000;
@@ -132,7 +132,7 @@ int32_t sv_datetime_read(const char* text, int32_t kind, SV_DATETIME& value) {
     const size_t length = std::strlen(text);
     size_t at = 0;
     for (size_t pos = 0; pos < format.size();) {
-        if (const Word* word = word_at(format, pos)) {
+        if (const DateTimeWord* word = word_at(format, pos)) {
             int number = 0;
             for (int i = 0; i < word->width; ++i, ++at) {
                 if (at >= length || !std::isdigit(static_cast<unsigned char>(text[at]))) return -1;

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int32_t kInvFunction = -1217, kInvStatementType = -1218, kWhereColumn = -1215;
+constexpr int32_t kInvFunction = -1217, kInvStatementType = -1218;
 constexpr size_t kConditionStack = 100;
 
 bool g_flush = false;
@@ -78,7 +78,7 @@ int32_t sql_condition_true(const SqlRun& run, bool& truth) {
         }
         if (depth == kConditionStack) return SQLERR_EXPR2BIG;
         const int32_t column = sql_column_of(run.table(), item.column.text);
-        if (column < 0) return kWhereColumn;
+        if (column < 0) return SQLERR_WHERECOLUMN;
         int order = 0;
         if (!sql_compare(run.table()->columns[size_t(column)], sql_predicate_value(run, item), order))
             return SQLERR_EVAL;

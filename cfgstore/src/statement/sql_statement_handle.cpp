@@ -16,7 +16,7 @@ namespace {
 
 constexpr int16_t kReleasedState = 9;
 constexpr int32_t kOrderColumn = -1211, kOrderIndex = -1212, kOrderMixed = -1213,
-                  kOrderSyntax = -1214, kWhereColumn = -1215, kColumn = -1216,
+                  kOrderSyntax = -1214, kColumn = -1216,
                   kNoSelect = -1224, kPacked = -1226;
 
 void free_buffers(SV_STMT* stmt) {
@@ -99,7 +99,7 @@ int32_t bind_columns(SV_STMT* stmt) {
         if (positional && descriptor.position >= 0) {
             descriptor.column = descriptor.position;
             if (size_t(descriptor.column) >= table->columns.size()) return sv_set_error(kColumn);
-        } else if (column_or(table, descriptor.name, in_condition ? kWhereColumn : kColumn,
+        } else if (column_or(table, descriptor.name, in_condition ? SQLERR_WHERECOLUMN : kColumn,
                              descriptor.column) != 0) {
             return -1;
         }
@@ -118,7 +118,7 @@ int32_t bind_columns(SV_STMT* stmt) {
     for (const SV_CONDITION_ITEM& item : statement.condition) {
         if (item.code == SQLW_NOT || item.code == SQLW_AND || item.code == SQLW_OR) continue;
         int32_t number = -1;
-        if (column_or(table, item.column.text, kWhereColumn, number) != 0) return -1;
+        if (column_or(table, item.column.text, SQLERR_WHERECOLUMN, number) != 0) return -1;
     }
     stmt->params.assign(statement.descriptors.size(), SV_PARAM{});
     for (size_t i = 0; i < statement.descriptors.size(); ++i)

@@ -15,10 +15,6 @@ constexpr int32_t kRecnoDigits = 10;
 
 QVCFG_DBFILE* files_of(QVCFG_CDB* table) { return table->dbfile; }
 
-bool domain_in_key(const QVCFG_CDB* table) {
-    return table->domain_field && (table->domain_field->flags & SEL_IN_FIRST_INDEX);
-}
-
 // Appends text blank-padded to width, within the key buffer's length.
 void append_padded(QVCFG_DBFILE* files, int32_t& length, const char* text, int32_t width) {
     const int32_t room = std::min(width, files->key_length - length);

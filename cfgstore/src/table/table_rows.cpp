@@ -52,10 +52,6 @@ std::string stored_text(const QVCFG_FLD* column) {
     return token == label ? value : token;
 }
 
-bool domain_in_key(const QVCFG_CDB* table) {
-    return table->domain_field && (table->domain_field->flags & SEL_IN_FIRST_INDEX);
-}
-
 void assign_parts(QVCFG_CDB* table, uint32_t parts) {
     if (parts & CDB_PART_DATA)
         for (const QVCFG_FLD* fld = table->first_field; fld; fld = fld->next)

@@ -11,6 +11,11 @@
 #include "table/table_layer.h"
 
 // Sets the table's code; answers -1.
+// Whether the table's domain field leads its first index, so that keys begin with the domain.
+inline bool domain_in_key(const QVCFG_CDB* table) {
+    return table->domain_field && (table->domain_field->flags & SEL_IN_FIRST_INDEX);
+}
+
 inline int32_t table_fail(QVCFG_CDB* table, int32_t code) {
     table->engine_error = code;
     return -1;

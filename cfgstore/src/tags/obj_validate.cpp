@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int32_t kMaxSizes = 16;
 
 // Fills the error record with the column and the record's value, and the key's text formatted
 // with the value (a text without a conversion stays as it is); -17.
@@ -33,9 +32,9 @@ int32_t check_tag(QVCFG_CDB* table, const QVCFG_TAG& tag, QVCFG_VALERR* valerr) 
     TAGREF ref;
     tagref_clear(&ref);
     if (tagref_parse(&ref, tag.name) != TAGREF_OK) return refuse(table, valerr, "TAGNAME", tag.name, "e_badtagsyn");
-    uint16_t sizes[kMaxSizes];
-    const int16_t count = dims_parse(tag.dimen, sizes, kMaxSizes);
-    if (count < 0 || count > kMaxSizes) return refuse(table, valerr, "TAGDIMEN", tag.dimen, "e_baddimsyn");
+    uint16_t sizes[kMaxDimensions];
+    const int16_t count = dims_parse(tag.dimen, sizes, kMaxDimensions);
+    if (count < 0 || count > kMaxDimensions) return refuse(table, valerr, "TAGDIMEN", tag.dimen, "e_baddimsyn");
     if (dims_element_count(count, sizes) <= 0) return refuse(table, valerr, "TAGDIMEN", tag.dimen, "e_baddimsiz");
     if (type_exists(tagdb::bound().type, tag.type) != 1) return refuse(table, valerr, "TAGTYPE", tag.type, "e_invtype");
     if (ref.extension[0] == '\0') return QVCFG_E_GOOD;

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+// The most dimensions a tag's dimension text may list.
+inline constexpr int32_t kMaxDimensions = 16;
+
 struct QVCFG_TAG {
     char name[33];
     char domain[9];

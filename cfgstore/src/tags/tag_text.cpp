@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int32_t kMaxSizes = 16;
 constexpr size_t kNameMax = 32;
 constexpr size_t kSubscriptsMax = 16;
 
@@ -78,10 +77,10 @@ int32_t tagref_rebuild(const QVCFG_TAG* tag, const char* reference_name, const c
 }
 
 int32_t tagref_subscripts_fit(const char* dims, const char* subscripts) {
-    uint16_t sizes[kMaxSizes];
-    uint16_t values[kMaxSizes];
-    const int32_t size_count = dims_list_count(dims, sizes, kMaxSizes);
-    const int32_t value_count = subscripts_list_count(subscripts, values, kMaxSizes);
+    uint16_t sizes[kMaxDimensions];
+    uint16_t values[kMaxDimensions];
+    const int32_t size_count = dims_list_count(dims, sizes, kMaxDimensions);
+    const int32_t value_count = subscripts_list_count(subscripts, values, kMaxDimensions);
     if (size_count < 0 || value_count != size_count) return -1;
     for (int32_t i = 0; i < size_count; ++i)
         if (values[i] >= sizes[i]) return -1;
@@ -106,10 +105,10 @@ int32_t dims_count_valid(const uint16_t* sizes, int32_t count, int32_t* count_ou
 }
 
 int32_t tagdims_element_count(const char* dims) {
-    uint16_t sizes[kMaxSizes];
-    const int16_t count = dims_parse(dims != nullptr ? dims : "", sizes, kMaxSizes);
+    uint16_t sizes[kMaxDimensions];
+    const int16_t count = dims_parse(dims != nullptr ? dims : "", sizes, kMaxDimensions);
     if (count == TAGREF_E_RANGE) return 0;  // a size or the product over the limit
-    if (count <= 0 || count > kMaxSizes) return 1;
+    if (count <= 0 || count > kMaxDimensions) return 1;
     const int32_t elements = dims_element_count(count, sizes);
     return elements > 0 ? elements : 0;
 }

@@ -16,6 +16,9 @@ struct Field4;
 
 namespace tagdb {
 
+// The deleted-row marker: it sorts before every tag name, so the next insertion finds it first.
+inline constexpr const char* kDeletedName = "@";
+
 enum ObjectColumn {
     TAGNAME, TAGTYPE, TAGDESCR, TASKNAME, TAGDEFAULT, TAGSEGMENT, TAGOFFSET, TAGSIZE, TAGFLAGS,
     TAGDOMAIN, TAGDIMEN, TAGMSGLEN, TAGPERWHEN, TAGCHGBITS, OBJECT_COLUMNS

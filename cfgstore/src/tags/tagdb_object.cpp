@@ -20,9 +20,6 @@ using namespace tagdb;
 
 namespace {
 
-// The deleted-row marker: it sorts before every tag name, so the next insertion finds it first.
-constexpr const char* kDeletedName = "@";
-
 struct Attribute {
     int32_t id;
     ObjectColumn column;

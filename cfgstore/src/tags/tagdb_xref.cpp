@@ -18,7 +18,6 @@ using namespace tagdb;
 
 namespace {
 
-constexpr const char* kDeletedName = "@";
 constexpr size_t kTableNameMax = 16;
 
 std::string padded(XrefColumn column, const std::string& value) {

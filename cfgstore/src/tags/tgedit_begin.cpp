@@ -23,7 +23,7 @@
 namespace {
 
 // Shows the catalogue text of key formatted with the texts in an Error box; -1.
-int32_t refuse(const char* key, const char* first, const char* second = "") {
+int32_t refuse_edit(const char* key, const char* first, const char* second = "") {
     char text[1024];
     const bool formatted = format_checked(text, sizeof text, msg_text(key), "ss", first, second) >= 0;
     tgedit_box_error(formatted ? text : msg_text(key));
@@ -107,9 +107,9 @@ void group(QVCFG_TGEDIT& edit, QVCFG_CDB* table, QVCFG_FLD* column, const QVCFG_
 
 int32_t add_reference(QVCFG_TGEDIT& edit, const QVCFG_XREF& xref, int32_t member) {
     QVCFG_CDB* table = acmap_find_table(edit.session->map, xref.ctname);
-    if (table == nullptr) return refuse("noct4xref", xref.ctname);
+    if (table == nullptr) return refuse_edit("noct4xref", xref.ctname);
     QVCFG_FLD* column = column_named(table, xref.column);
-    if (column == nullptr) return refuse("nocol4xref", xref.column, xref.ctname);
+    if (column == nullptr) return refuse_edit("nocol4xref", xref.column, xref.ctname);
     widen_extents(edit, xref.dimen);
     narrow_domains(edit, xref.domain);
     if (!member) narrow_types(edit, column);

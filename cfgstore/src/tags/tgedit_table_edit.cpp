@@ -6,6 +6,7 @@
 #include "dbase/dbase.h"
 #include "format_checked.h"
 #include "model/model.h"
+#include "model/model_text.h"
 #include "msg_catalogue.h"
 #include "table/table_layer.h"
 #include "tags/tag_records.h"
@@ -14,12 +15,6 @@
 #include "tags/tgedit_steps.h"
 
 namespace {
-
-std::string trimmed(const char* value) {
-    std::string text = value != nullptr ? value : "";
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
 
 std::string formatted(const char* key, const char* kinds, const char* a, const char* b, const char* c = "",
                       const char* d = "") {
@@ -82,7 +77,7 @@ int32_t edit_item(QVCFG_TGEDIT* edit, QVCFG_CDB* table, TgeditItem& item, bool u
         tgedit_table_message(edit, table);
         return -1;
     }
-    const std::string value = trimmed(column->value);
+    const std::string value = text_trimmed_right(column->value);
     char name[33];
     char subscripts[17];
     tagref_split(value.c_str(), name, subscripts);

@@ -9,6 +9,7 @@
 #include "dbase/dbase.h"
 #include "format_checked.h"
 #include "model/model.h"
+#include "model/model_text.h"
 #include "model/model_values.h"
 #include "msg_catalogue.h"
 #include "table/msgbox.h"
@@ -37,18 +38,11 @@ bool tag_column(const QVCFG_FLD* fld, const std::string& value) {
     }
 }
 
-std::string trimmed(const char* value) {
-    std::string text = value != nullptr ? value : "";
-    const size_t end = text.find_last_not_of(' ');
-    text.erase(end == std::string::npos ? 0 : end + 1);
-    return text;
-}
-
 // The domain of the row's cross references: the table's domain field, else the root domain.
 std::string row_domain(const QVCFG_CDB* table) {
     if (table->domain_field != nullptr && table->domain_field->value != nullptr &&
         table->domain_field->value[0] != '\0')
-        return trimmed(table->domain_field->value).substr(0, kDomainMax);
+        return text_trimmed_right(table->domain_field->value).substr(0, kDomainMax);
     char root[kDomainMax + 1] = "";
     if (domain_root(root, sizeof root) != 0) root[0] = '\0';
     return root;
@@ -70,12 +64,12 @@ int32_t xref_sync_row(QVCFG_CDB* table, int32_t add, const char* recno) {
     const std::string table_name = cdb_xref_name(table);
     const std::string task = table->acdef != nullptr ? acdef_xref_task(table->acdef) : "";
     const QVCFG_SELFLD* first = table->first_select;
-    const std::string select = first != nullptr && first->saved_value != nullptr ? trimmed(first->saved_value) : "";
+    const std::string select = first != nullptr && first->saved_value != nullptr ? text_trimmed_right(first->saved_value) : "";
     std::string domain;
     bool domain_settled = false;
     std::vector<std::pair<std::string, const char*>> added;
     for (const QVCFG_FLD* fld = table->first_field; fld != nullptr; fld = fld->next) {
-        const std::string value = trimmed(fld->value);
+        const std::string value = text_trimmed_right(fld->value);
         if (value.empty() || !tag_column(fld, value)) continue;
         if (!domain_settled) {
             domain = row_domain(table);

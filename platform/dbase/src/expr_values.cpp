@@ -24,12 +24,6 @@ bool equal_exact(std::string_view left, std::string_view right) noexcept {
     return longer.find_first_not_of(' ', shorter.size()) == std::string_view::npos;
 }
 
-namespace {
-
-bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
-
-}  // namespace
-
 double parse_number(std::string_view text) noexcept {
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ') ++i;

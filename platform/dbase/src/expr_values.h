@@ -6,6 +6,8 @@
 
 namespace dbase::expr {
 
+inline bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
+
 // Three-way comparison of texts as dBASE's `=` and the order operators see them: only as many
 // characters as the right side holds count, so "ABCD" = "AB" and anything = ""; a left side
 // that ends before the right side does is smaller.

@@ -5,14 +5,9 @@
 
 #include "com/basic.h"
 #include "com/error.h"
+#include "property_errors.h"
 
 namespace forms {
-namespace {
-
-constexpr int32_t invalid_property_value = 380;
-
-}  // namespace
-
 CellGrid::CellGrid(Container &parent, std::string name, int16_t index) : Control(parent, std::move(name), index) {}
 
 // ---- state of the control -------------------------------------------------------------------

@@ -7,14 +7,9 @@
 #include "com/basic.h"
 #include "com/error.h"
 #include "forms/image_list.h"
+#include "property_errors.h"
 
 namespace forms {
-namespace {
-
-constexpr int32_t invalid_property_value = 380;
-
-}  // namespace
-
 Button &Toolbar::add_button(int32_t index, const std::string &key, const std::string &tool_tip,
                             const com::Variant &image, int16_t style) {
   if (index < 0 || index > button_count() + 1) com::raise(com::err::invalid_call);

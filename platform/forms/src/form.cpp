@@ -9,6 +9,7 @@
 #include "forms/intrinsic.h"
 #include "forms/user_control.h"
 #include "view_hooks.h"
+#include "property_errors.h"
 
 namespace forms {
 namespace {
@@ -24,8 +25,6 @@ void collect(const Container &container, std::vector<Control *> &into) {
     if (auto *inner = dynamic_cast<const Container *>(control)) collect(*inner, into);
   }
 }
-
-constexpr int32_t invalid_property_value = 380;
 
 std::string field_name(const Control &control) {
   return control.Index() < 0 ? control.Name() : control.Name() + "(" + std::to_string(control.Index()) + ")";

@@ -5,11 +5,11 @@
 
 #include "com/error.h"
 #include "com/prompt.h"
+#include "property_errors.h"
 
 namespace forms {
 namespace {
 
-constexpr int32_t invalid_property_value = 380;
 constexpr int32_t invalid_property_array_index = 381;
 constexpr int32_t property_read_only = 383;
 

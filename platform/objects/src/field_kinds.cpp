@@ -3,15 +3,10 @@
 #include "com/basic.h"
 #include "objects/string_processing.h"
 #include "tag_reference.h"
+#include "space_trim.h"
 
 namespace objects {
 namespace {
-
-std::string_view trimmed(std::string_view text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 bool names_tag(std::string_view value) {
   TAGREF ref{};

@@ -5,7 +5,7 @@ namespace {
 
 bool blank(char c) { return c == ' ' || c == '\t'; }
 
-std::string_view trimmed(std::string_view text) {
+std::string_view without_blanks(std::string_view text) {
   while (!text.empty() && blank(text.front())) text.remove_prefix(1);
   while (!text.empty() && blank(text.back())) text.remove_suffix(1);
   return text;
@@ -39,7 +39,7 @@ std::string read_value(std::string_view text, size_t &at) {
   // What follows the closing quote up to the item's end is kept, blanks aside.
   size_t end = text.find(',', i);
   if (end == std::string_view::npos) end = text.size();
-  value += trimmed(text.substr(i, end - i));
+  value += without_blanks(text.substr(i, end - i));
   at = end;
   return value;
 }
@@ -52,14 +52,14 @@ std::vector<NameValue> parse_field_list(std::string_view text) {
   while (at <= text.size()) {
     size_t end = text.find_first_of(",=", at);
     if (end == std::string_view::npos) end = text.size();
-    std::string_view name = trimmed(text.substr(at, end - at));
+    std::string_view name = without_blanks(text.substr(at, end - at));
     std::string value;
     at = end;
     if (at < text.size() && text[at] == '=') {
       ++at;
       value = read_value(text, at);
     }
-    if (!name.empty() || !trimmed(value).empty()) items.emplace_back(std::string(name), std::move(value));
+    if (!name.empty() || !without_blanks(value).empty()) items.emplace_back(std::string(name), std::move(value));
     ++at;  // past the ","
   }
   return items;

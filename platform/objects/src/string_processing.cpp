@@ -1,6 +1,7 @@
 #include "objects/string_processing.h"
 
 #include <algorithm>
+#include "space_trim.h"
 
 namespace objects {
 namespace {
@@ -18,12 +19,6 @@ bool escape_at(std::string_view text, size_t at) {
 }
 
 char upper_char(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string_view trimmed(std::string_view text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 }  // namespace
 

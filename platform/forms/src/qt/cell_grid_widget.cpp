@@ -20,12 +20,10 @@
 #include "key_codes.h"
 #include "mime_data.h"
 #include "text_1252.h"
+#include "screen_pixels.h"
 
 namespace forms::qt {
 namespace {
-
-int pixels_x(int32_t twips) { return static_cast<int>(twips / Screen::TwipsPerPixelX()); }
-int pixels_y(int32_t twips) { return static_cast<int>(twips / Screen::TwipsPerPixelY()); }
 
 // An OLE colour: blue, green, red from the low byte up, or a system colour by its index.
 QColor colour_of(int32_t colour, const QPalette &palette) {

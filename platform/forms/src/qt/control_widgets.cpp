@@ -38,12 +38,10 @@
 #include "tree_widget.h"
 #include "tab_strip_widget.h"
 #include "up_down_widget.h"
+#include "screen_pixels.h"
 
 namespace forms::qt {
 namespace {
-
-int pixels_x(int32_t twips) { return static_cast<int>(twips / Screen::TwipsPerPixelX()); }
-int pixels_y(int32_t twips) { return static_cast<int>(twips / Screen::TwipsPerPixelY()); }
 
 class CaptionWidget : public ControlWidget {
  public:

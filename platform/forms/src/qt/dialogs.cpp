@@ -40,7 +40,7 @@ std::vector<Choice> choices(int32_t style) {
   }
 }
 
-QMessageBox::Icon icon_of(int32_t style) {
+QMessageBox::Icon message_box_icon(int32_t style) {
   switch (style & 0x70) {
     case prompt::icon_critical: return QMessageBox::Critical;
     case prompt::icon_question: return QMessageBox::Question;
@@ -67,7 +67,7 @@ class Dialogs final : public prompt::DialogProvider {
  public:
   int32_t msgbox(std::string_view text, int32_t style, std::string_view title) override {
     if (!ensure_application()) return choices(style).front().answer;
-    QMessageBox box(icon_of(style), from_1252(title), from_1252(text));
+    QMessageBox box(message_box_icon(style), from_1252(title), from_1252(text));
     std::vector<Choice> offered = choices(style);
     QMessageBox::StandardButtons buttons;
     for (const Choice &choice : offered) buttons |= choice.button;

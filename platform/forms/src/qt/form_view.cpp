@@ -19,12 +19,10 @@
 #include "menu_bar.h"
 #include "text_1252.h"
 #include "view_hooks.h"
+#include "screen_pixels.h"
 
 namespace forms {
 namespace {
-
-int pixels_x(int32_t twips) { return static_cast<int>(twips / Screen::TwipsPerPixelX()); }
-int pixels_y(int32_t twips) { return static_cast<int>(twips / Screen::TwipsPerPixelY()); }
 
 Qt::WindowFlags flags_of(const Form &form) {
   Qt::WindowFlags flags = form.BorderStyle == border_fixed_dialog ? Qt::Dialog : Qt::Window;

@@ -14,7 +14,6 @@ namespace templatelib {
 namespace {
 
 constexpr const char *parent_base_name = "$PARENT";
-constexpr int32_t entered_value = 0;
 constexpr const char *level_separator = ".";
 constexpr const char *key_separator = "||";
 

@@ -15,8 +15,6 @@ namespace {
 // The characters that separate the parts of a record path.
 constexpr const char *path_characters = "\\/!=@";
 
-int32_t upper_bound(const com::Variant &list) { return list.array().ubound(); }
-
 void grow_to(com::Variant &list, int32_t n) { list.array().redim_preserve({{0, n}}); }
 
 std::string text_at(const com::Variant &list, int32_t index) { return com::CStr(list.array().get({index})); }
@@ -28,7 +26,7 @@ com::Variant no_fields() { return com::Variant(com::Array(com::VarType::Variant,
 void AOIObject::FindTable(const std::string &Table, com::Ptr<AOIObject> &Owner, int32_t &Index) const {
   const std::string wanted = com::UCase(Table);
   for (const AOIObject *node = this; node != nullptr; node = node->parent_.get()) {
-    for (int32_t i = 1; i <= upper_bound(node->tables_); ++i) {
+    for (int32_t i = 1; i <= node->tables_.array().ubound(); ++i) {
       if (com::UCase(text_at(node->tables_, i)) == wanted) {
         Owner = com::Ptr<AOIObject>(const_cast<AOIObject *>(node));
         Index = i;
@@ -45,7 +43,7 @@ void AOIObject::AddTable(const std::string &ParentTable, const std::string &Tabl
   int32_t index = 0;
   FindTable(Table, owner, index);
   if (!owner) {
-    int32_t n = upper_bound(tables_) + 1;
+    int32_t n = tables_.array().ubound() + 1;
     grow_to(tables_, n);
     grow_to(parent_tables_, n);
     grow_to(table_row_ids_, n);
@@ -65,7 +63,7 @@ void AOIObject::SetAOIRowIdentifier(const std::string &RowID, const std::string 
     if (owner) owner->SetTableRowID(index, RowID);
     return;
   }
-  int32_t n = upper_bound(tables_);
+  int32_t n = tables_.array().ubound();
   grow_to(table_row_ids_, n);
   if (n > 0) SetTableRowID(n, RowID);
 }
@@ -88,7 +86,7 @@ bool AOIObject::TableExists(const std::string &TableName) const {
 std::string AOIObject::ReturnCDBPath(const com::Variant &Index) const {
   int32_t index = com::CLng(Index);
   com::Variant parts = strings_->PathSplit(text_at(tables_, index), com::Variant("/"));
-  std::string name = text_at(parts, upper_bound(parts));
+  std::string name = text_at(parts, parts.array().ubound());
   std::string row_id = text_at(table_row_ids_, index);
   std::string selection;
   if (!com::Trim(row_id).empty()) selection = strings_->RemoveTrailingDelimiter("$ROW=" + row_id, com::Variant(","));
@@ -110,7 +108,7 @@ std::string AOIObject::ReturnRecordPath(const std::string &TableName) const {
   std::string path = record_path_->get_Application() + "/" + record_path_->get_Task() + "/" + record_path_->get_Domain() +
                      "/" + ReturnTablePath(TableName);
   com::Variant names = scan(path);
-  for (int32_t i = 1; i <= upper_bound(names); ++i) {
+  for (int32_t i = 1; i <= names.array().ubound(); ++i) {
     std::string name = text_at(names, i);
     if (guids_->IsGuid(name)) continue;
     std::string value = strings_->FilterPathCharacters(path_characters, GetVarValue(nullptr, name));

@@ -17,8 +17,6 @@
 namespace templatelib {
 namespace {
 
-// The data-source kinds this member tells apart.
-constexpr int32_t entered_value = 0;
 constexpr int32_t numeric_series = 1;
 constexpr int32_t text_file = 2;
 constexpr int32_t spreadsheet = 3;

@@ -17,7 +17,6 @@ namespace {
 // spreadsheet, query, constant and function.
 constexpr int32_t first_kind = 0;
 constexpr int32_t last_kind = 6;
-constexpr int32_t entered_value = 0;
 
 bool same_name(const std::string &a, const std::string &b) { return com::StrComp(a, b, com::Compare::text) == 0; }
 
@@ -45,8 +44,6 @@ bool is_static(const com::Ptr<qv::I_AOTVariable> &variable) { return checked(var
 std::string text_form(const com::Ptr<qv::I_AOTVariable> &variable) {
   return checked(variable->get_DataSource())->get_TextForm();
 }
-
-int32_t upper_bound(const com::Variant &list) { return list.array().ubound(); }
 
 }  // namespace
 
@@ -77,7 +74,7 @@ std::string AOIObject::SubstituteVars(const std::string &Text, const com::Varian
   com::Variant names = scan(Text);
   int32_t instance = InstanceNumber.is_missing() ? 0 : com::CLng(InstanceNumber);
   std::string running = Text;
-  for (int32_t i = 1; i <= upper_bound(names); ++i) {
+  for (int32_t i = 1; i <= names.array().ubound(); ++i) {
     std::string name = com::CStr(names.array().get({i}));
     std::string value;
     if (instance <= 0) {

@@ -22,15 +22,12 @@
 #include "server/operation_steps.h"
 #include "templatelib/ao_constants.h"
 #include "templatelib/library_text.h"
+#include "server/object_properties.h"
 
 namespace templatelib {
 namespace {
 
 constexpr int32_t file_path_kind = 4;
-
-std::string property(const com::Ptr<qv::I_AOObject> &AO, const char *name) {
-  return AO->get_Properties()->get_Item(com::Variant(name))->get_Value();
-}
 
 // Whether a number property, which the template stores in text form, holds that value; 13 when
 // it is no number.

@@ -10,13 +10,10 @@
 #include "instances/AOIObject.h"
 #include "interfaces/fields.h"
 #include "model/AOObjectServer.h"
+#include "server/object_properties.h"
 
 namespace templatelib {
 namespace {
-
-std::string property(const com::Ptr<qv::I_AOObject> &AO, const char *name) {
-  return AO->get_Properties()->get_Item(com::Variant(name))->get_Value();
-}
 
 bool same_row(const std::string &a, const std::string &b) { return com::StrComp(a, b, com::Compare::text) == 0; }
 

@@ -18,7 +18,6 @@
 namespace templatelib {
 namespace {
 
-constexpr int32_t entered_value = 0;
 constexpr int32_t constant_value = 5;
 constexpr int32_t application_constant = 2;
 

@@ -13,6 +13,7 @@
 #include "instances/AOOPCItems.h"
 #include "interfaces/fields.h"
 #include "model/AOObjectServer.h"
+#include "server/object_properties.h"
 
 namespace templatelib {
 namespace {
@@ -23,10 +24,6 @@ constexpr const char *record_write_context = "RECORDWRITE";
 // The handler's answers that make the failed step again.
 bool retried(int32_t answer) {
   return answer == 1 || answer == 2;
-}
-
-std::string property(const com::Ptr<qv::I_AOObject> &AO, const char *name) {
-  return AO->get_Properties()->get_Item(com::Variant(name))->get_Value();
 }
 
 com::Variant element(const com::Variant &list, int32_t i) {

@@ -14,6 +14,7 @@
 #include "instances/AOIObject.h"
 #include "instances/AOTVarInstances.h"
 #include "model/AOObjectServer.h"
+#include "templatelib/ao_constants.h"
 
 namespace templatelib {
 
@@ -69,8 +70,6 @@ void AOObjectServer::LoadUserResponses(const com::Ptr<AOIObject> &G, const std::
 
 namespace {
 
-// The data-source kind of a value the user enters.
-constexpr int32_t entered_value = 0;
 
 // Each row (name, value, base ID) added to a new collection; Nothing when there are none.
 com::Ptr<qv::I_AOTVarInstances> values_of(ado::Recordset &rows, qv::IStringProcessing &strings) {

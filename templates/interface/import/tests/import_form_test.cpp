@@ -9,8 +9,6 @@
 namespace importtest {
 namespace {
 
-constexpr const char *A1 = "TemplateLibAppObjRoot||{A1}";
-
 class ImportForm : public ImportTest {
  protected:
   // Offscreen unless a platform is named (a picture on a display server).

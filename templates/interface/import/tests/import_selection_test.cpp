@@ -7,7 +7,7 @@
 namespace importtest {
 namespace {
 
-constexpr const char *A1 = "TemplateLibAppObjRoot||{A1}", *A3 = "TemplateLibAppObjRoot||{A3}",
+constexpr const char *A3 = "TemplateLibAppObjRoot||{A3}",
                      *A1_R1 = "TemplateLibAppObjRoot||{A1}||{R1}m1", *A3_R1 = "TemplateLibAppObjRoot||{A3}||{R1}",
                      *R1 = "TemplateLibConfigObjRoot||{R1}", *R2 = "TemplateLibConfigObjRoot||{R2}",
                      *R2_V1 = "TemplateLibConfigObjRoot||{R2}||{V1}", *V1 = "TemplateLibTVarsRoot||{V1}",

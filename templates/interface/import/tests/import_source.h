@@ -20,6 +20,9 @@
 
 namespace importtest {
 
+// The tree key of the sample's first application object.
+inline constexpr const char *A1 = "TemplateLibAppObjRoot||{A1}";
+
 using Keys = std::vector<std::string>;
 using servertest::Rows;
 

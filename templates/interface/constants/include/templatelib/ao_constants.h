@@ -40,6 +40,9 @@ std::string DirectoryAsStored(std::string_view directory);
 inline constexpr const char *instance_number_variable_id = "{00000000-0000-0000-0000-000000000001}";
 inline constexpr const char *long_instance_number_variable_id = "{00000000-0000-0000-0000-000000000002}";
 
+// The data-source kind of a variable whose value the user enters.
+inline constexpr int32_t entered_value = 0;
+
 // The installation directory (a string value InstallDir of the product key, up to its first
 // NUL); "" when the key or value is missing or is no string.
 std::string GetInstallDir();
