@@ -9,14 +9,13 @@
 #include "com/create.h"
 #include "host/QorvTree.h"
 #include "host/passing_over.h"
+#include "key_lists.h"
 #include "node_classes.h"
 
 namespace qorvtree {
 namespace {
 
 constexpr const char *ao_folders[] = {NC_AO_FOLDER, NC_CFGOBJ_FOLDER, NC_FILEOBJ_FOLDER, NC_TVAR_FOLDER};
-
-bool same_text(const std::string &a, const std::string &b) { return com::UCase(a) == com::UCase(b); }
 
 bool is_ao_folder(const std::string &node_class) {
   for (const char *folder : ao_folders) {
@@ -25,26 +24,10 @@ bool is_ao_folder(const std::string &node_class) {
   return false;
 }
 
-// An array (0 To n) of the texts from index 1, element 0 Empty.
-com::Variant list_of(const std::vector<std::string> &keys) {
-  com::Array list(com::VarType::Variant, {{0, static_cast<int32_t>(keys.size())}});
-  for (size_t i = 0; i < keys.size(); ++i) list.set({static_cast<int32_t>(i + 1)}, com::Variant(keys[i]));
-  return com::Variant(std::move(list));
-}
-
-std::vector<std::string> entries_of(const com::Variant &list) {
-  std::vector<std::string> entries;
-  const com::Array &array = list.array();
-  for (int32_t i = 1; i <= array.ubound(); ++i) entries.push_back(com::CStr(array.get({i})));
-  return entries;
-}
-
 bool names_no_task(const std::string &task) {
   std::string trimmed = com::Trim(task);
   return trimmed.empty() || com::LCase(trimmed) == "uninitialized";
 }
-
-int32_t view_domain_of(const com::Variant &item) { return item.is_empty() ? 0 : com::CLng(item); }
 
 }  // namespace
 

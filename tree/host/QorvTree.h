@@ -218,8 +218,18 @@ class QorvTree : public com::Object<QorvTree, qv::I_QorvTree, qv::ICWPlugIn, qv:
                               const std::string &ProcedureName);
   bool LoaderError(const com::Error &error, const LoaderErrorHandling &handling);
 
-  // Operations of the control's other parts.
+  // The namespace branch: the node of one namespace object below ParentKey (at the top level
+  // when it is empty), a container's children on its first expansion, the parent of a path,
+  // the keys of the namespace nodes of one class, and a rename through the namespace.
+  void LoadADsChildren(const com::Ptr<qv::IADs> &ADsObj, const std::string &ParentKey, bool ShowLoading);
+  void ExpandADsNode(forms::Node &N);
+  static std::string ParentADsPath(const std::string &AdsPath);
+  com::Variant ReturnADsClassNodeKeys(const std::string &ADsClass);
+  void RenameADsNode(const std::string &NewName);
+  // Stores and announces the view domain of N's application (of the selected node's without N).
   virtual void ChangeViewDomain(const com::Ptr<forms::INode> &N, int32_t NewDomainView);
+
+  // Operations of the control's other parts.
   virtual void ExecuteStandardCommand(const std::string &Command, const com::Ptr<forms::INode> &N);
   // Removes the obsolete "Field Mappings" properties of the table node class.
   void RemoveTableFieldMappings();

@@ -5,15 +5,18 @@
 //   qvworkbench [--path <namespace path>] [--snapshot <dir>]
 //
 // --snapshot shows the window, lets the pending events run, prints the namespace as the
-// workbench sees it and writes <dir>/workbench.png.
+// workbench sees it and, under "Pane:", the nodes its pane shows, and writes <dir>/workbench.png.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include <QApplication>
 
+#include "com/basic.h"
 #include "com/error.h"
+#include "com/late_binding.h"
 #include "forms/application.h"
 #include "host/namespace.h"
 #include "host/workbench.h"
@@ -32,7 +35,32 @@ int usage() {
   return 2;
 }
 
-int snapshot(host::ui::WorkbenchWindow &window, const std::string &directory) {
+bool is_node(const com::Variant &value) { return value.is_object() && value.object(); }
+
+// The nodes of the pane's control, depth first, two blanks a level: text and " [" key "]";
+// nothing when the control answers no Nodes.
+void print_pane(const host::Workbench &workbench) {
+  std::printf("Pane:\n");
+  if (workbench.pane() == nullptr || !workbench.pane()->object()) return;
+  try {
+    com::Variant nodes = com::get(com::Variant(workbench.pane()->object()), "Nodes");
+    if (com::CLng(com::get(nodes, "Count")) == 0) return;
+    com::Variant first = com::get(nodes, "Item", com::Variant(int32_t{1}));
+    for (com::Variant up = com::get(first, "Parent"); is_node(up); up = com::get(up, "Parent")) first = up;
+    std::function<void(com::Variant, int)> print_from = [&](com::Variant node, int depth) {
+      for (; is_node(node); node = com::get(node, "Next")) {
+        std::printf("%s%s [%s]\n", std::string(static_cast<size_t>(depth) * 2, ' ').c_str(),
+                    com::CStr(com::get(node, "Text")).c_str(), com::CStr(com::get(node, "Key")).c_str());
+        print_from(com::get(node, "Child"), depth + 1);
+      }
+    };
+    print_from(com::get(first, "FirstSibling"), 0);
+  } catch (const com::Error &) {
+    // a pane without nodes
+  }
+}
+
+int snapshot(const host::Workbench &workbench, host::ui::WorkbenchWindow &window, const std::string &directory) {
   for (int round = 0; round < 5; ++round) forms::DoEvents();
   const std::string file = settings::scope_file(settings::Scope::machine);
   std::printf("Namespace: %s\n", file.c_str());
@@ -42,6 +70,7 @@ int snapshot(host::ui::WorkbenchWindow &window, const std::string &directory) {
     std::fprintf(stderr, "qvworkbench: %s\n", error.description().c_str());
     return 1;
   }
+  print_pane(workbench);
   std::error_code made;
   std::filesystem::create_directories(directory, made);
   const std::string picture = (std::filesystem::absolute(directory) / "workbench.png").string();
@@ -93,7 +122,7 @@ int main(int argc, char **argv) {
     window.show();
     window.start();
     if (snapshot_wanted) {
-      result = snapshot(window, snapshot_dir);
+      result = snapshot(workbench, window, snapshot_dir);
       window.close();
     } else {
       result = QApplication::exec();

@@ -38,8 +38,10 @@ TEST_F(WorkbenchSnapshot, ListsTheNamespaceAndWritesAPictureOfTheWindow) {
                 "      Quorvane (Qorv) QorvDir=" + samples + "/install ServerIP=localhost\n"
                 "        SampleApp (Qvapp) QvappDir=" + samples + "/app\n"
                 "  Tag_Explorers (Tag_Explorers)\n"
+                "Pane:\n"
                 "Picture of the window: " + picture + "\n",
-            run.out);
+            run.out)
+      << "the test plug-in answers no Nodes";
   QImage image(QString::fromStdString(picture));
   ASSERT_FALSE(image.isNull());
   std::set<QRgb> colours;
@@ -47,6 +49,16 @@ TEST_F(WorkbenchSnapshot, ListsTheNamespaceAndWritesAPictureOfTheWindow) {
     for (int x = 0; x < image.width(); x += 4) colours.insert(image.pixel(x, y));
   }
   EXPECT_GT(colours.size(), 1u);
+}
+
+TEST_F(WorkbenchSnapshot, TheTreeAsPaneListsTheNamespaceRootWithItsPlaceholder) {
+  settings::Changes tree_pane;
+  tree_pane.set_value("Software\\Haldrex\\Quorvane\\Config Workbench", "NamespacePane", "QorvTreeLib.QorvTree");
+  ASSERT_EQ(settings::Status::ok, settings::apply(settings::Scope::machine, tree_pane));
+  hosttest::Run run = snapshot();
+  ASSERT_EQ(0, run.exit_code) << run.err;
+  EXPECT_NE(std::string::npos, run.out.find("\nPane:\nHALDREXNS: [HALDREXNS://]\n   [HALDREXNS:///PlaceHolder]\nPicture"))
+      << run.out;
 }
 
 TEST_F(WorkbenchSnapshot, WithoutANamespaceItSaysSo) {
