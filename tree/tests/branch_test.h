@@ -1,5 +1,5 @@
-// A hosted tree at run time on its test site over the branch namespace, without the relay: the
-// namespace's changes are made but reach no tree, so a test hands the tree its notices itself.
+// A hosted tree at run time on its test site over the branch namespace; BranchTest has no relay:
+// the namespace's changes are made but reach no tree, so a test hands the tree its notices itself.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,16 +15,14 @@
 
 namespace treetest {
 
-class BranchTest : public com::testing::ComTest {
+// A hosted tree on its test site over the branch namespace, let go as the workbench does.
+class HostedTreeTest : public com::testing::ComTest {
  protected:
   void SetUp() override {
-    settings::Changes no_relay;
-    no_relay.remove_key(com::classes_key("Sablecast.AOEventServer"));
-    ASSERT_EQ(settings::Status::ok, settings::apply(settings::Scope::machine, no_relay));
     write_branch_namespace();
     site_.attach(*tree_);
   }
-  ~BranchTest() override {
+  ~HostedTreeTest() override {
     host::PropertyBag dropped;
     site_.release(*tree_, dropped);
   }
@@ -56,6 +54,16 @@ class BranchTest : public com::testing::ComTest {
 
   com::Ptr<HostedTree> tree_ = com::make<HostedTree>();
   TreeSite site_;
+};
+
+class BranchTest : public HostedTreeTest {
+ protected:
+  void SetUp() override {
+    settings::Changes no_relay;
+    no_relay.remove_key(com::classes_key("Sablecast.AOEventServer"));
+    ASSERT_EQ(settings::Status::ok, settings::apply(settings::Scope::machine, no_relay));
+    HostedTreeTest::SetUp();
+  }
 };
 
 }  // namespace treetest

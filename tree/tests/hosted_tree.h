@@ -26,6 +26,7 @@ class HostedTree final : public qorvtree::QorvTree {
   using QorvTree::NodeClass;
   using QorvTree::ParentADsPath;
   using QorvTree::RenameADsNode;
+  using QorvTree::ReturnQvappIDs;
   using QorvTree::ReturnADsClassNodeKeys;
   using QorvTree::TagItem;
   std::vector<std::string> calls;
