@@ -229,6 +229,11 @@ class QorvTree : public com::Object<QorvTree, qv::I_QorvTree, qv::ICWPlugIn, qv:
   // Stores and announces the view domain of N's application (of the selected node's without N).
   virtual void ChangeViewDomain(const com::Ptr<forms::INode> &N, int32_t NewDomainView);
 
+  // The task groups: the group of each task (upper-case name -> caption) and the captions from
+  // element 1, read once per control.
+  void LoadTaskGroups();
+  std::string ReadTaskGroupCaption(const std::string &GroupNumber);
+
   // Operations of the control's other parts.
   virtual void ExecuteStandardCommand(const std::string &Command, const com::Ptr<forms::INode> &N);
   // Removes the obsolete "Field Mappings" properties of the table node class.

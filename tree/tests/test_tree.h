@@ -24,6 +24,7 @@ class TestTree final : public qorvtree::QorvTree {
   using QorvTree::FindParentNode;
   using QorvTree::FindRecordPathNodes;
   using QorvTree::IsNodeLoaded;
+  using QorvTree::LoadTaskGroups;
   using QorvTree::LoaderError;
   using QorvTree::MarkNodeLoaded;
   using QorvTree::NodeClass;
@@ -32,6 +33,7 @@ class TestTree final : public qorvtree::QorvTree {
   using QorvTree::RegisterApplicationNode;
   using QorvTree::RemoveNode;
   using QorvTree::RemoveTableFieldMappings;
+  using QorvTree::ReadTaskGroupCaption;
   using QorvTree::ReturnADsClass;
   using QorvTree::ReturnAOEventNodes;
   using QorvTree::ReturnFields;
