@@ -51,6 +51,7 @@ std::string localization::OwnString(int32_t id) {
       {1041, "Variable %s is referenced.  Do you want to rename the Template Variable and update all configuration that "
              "uses it?"},
       {1042, "Error, Container did not create control %s"},
+      {1060, "Shell Action: Program  %s  is not in the installation's bin directory"},
   };
   auto found = table.find(id);
   return found == table.end() ? std::string() : found->second;
