@@ -9,7 +9,7 @@ QV_PACKAGES=(
   libsqlite3-dev sqlite3 libfreexl-dev pkg-config
   clang libclang-rt-14-dev
   python3 python3-dbf libdbd-xbase-perl
-  qt6-base-dev qt6-qpa-plugins xvfb xauth
+  qt6-base-dev qt6-qpa-plugins xvfb xauth poppler-utils
 )
 
 qv_missing_packages() {

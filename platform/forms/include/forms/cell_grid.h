@@ -135,6 +135,15 @@ class CellGrid : public Control {
   int32_t get_RowHeaderWidth() const { return header_width_; }
   void put_RowHeaderWidth(int32_t twips);
 
+  // Prints the lines with the columns not hidden, in order at their widths: the header at the top
+  // left of each page, the title centred beside it, "Page n" at its foot; the column titles at
+  // the top of every page when headings is true, the row headers left of the lines when
+  // row_headers is; orientation print_portrait or print_landscape (forms/printing.h). Columns
+  // that do not fit a page's width go on following pages for the same lines. No print dialog
+  // is offered (dialog true raises 445); the destination's failures raise 482.
+  void Print(const std::string &header, const std::string &title, bool dialog, bool headings, bool row_headers,
+             int16_t orientation);
+
   // The drop-down list of a cell with a choice list, while the editor is open.
   bool DropDownOpen() const { return drop_down_open_; }
   // Up and Down move the highlighted item, Enter takes it into the editor, Esc closes the list.
