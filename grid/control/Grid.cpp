@@ -6,16 +6,12 @@
 #include "com/create.h"
 #include "com/error.h"
 #include "localization/localization_functions.h"
+#include "qorv_environment.h"
 
 namespace qorvgrid {
 namespace {
 
 constexpr float default_desired_height = 3600, default_desired_width = 4800;
-
-std::string environment_qorv() {
-  const char *value = std::getenv("QORV");
-  return value != nullptr ? value : "";
-}
 
 // An object that cannot be made stays nothing: the parts that use it then fail when they call it.
 template <class I>
@@ -52,6 +48,7 @@ void Grid::SetSite(host::ControlSite *site) {
   mHWnd = surface_->hWnd();
   surface_->Resize = [this] { Resize(); };
   ConnectCellGridEvents();
+  surface_->tbrCommands.ButtonClick = [this](forms::Button &button) { ToolbarButtonClicked(button); };
   // Initialize.
   mAutoFillColumn = -1;
   mDesiredHeight = static_cast<float>(surface_->get_Height());

@@ -149,6 +149,9 @@ class Grid final
   std::string LastTableName();
   std::string FirstTableName();
   void SetupColumns();
+  // The loaded table's columns on a cell grid (the visible one, or the print table, whose tag
+  // keys are listed without apostrophes); answers the columns the rows' values stand in.
+  std::vector<int32_t> LayOutColumns(forms::CellGrid &grid, bool quoted_tag_keys);
   std::string ChoiceList(qv::IField &field, bool tag_keys);
   int32_t DefaultColumnWidth(qv::IField &field);
   int32_t FindColumn(const std::string &name);
@@ -231,6 +234,15 @@ class Grid final
   void ForgetPastedCell(int32_t row, int32_t column);
   void ClearErrorCell(int32_t row, int32_t column);
 
+  // Printing: the toolbar's print, and the print table laid out and filled from the server.
+  void ToolbarButtonClicked(forms::Button &button);
+  void PrintSequence();
+  void PrintTable();
+  void PreparePrintColumns();
+  void PreparePrintRows();
+  void ClearPrintTable();
+  void SetPrintButtonEnabled(bool enabled);
+
   // The cell grid's events.
   void ConnectCellGridEvents();
   void MoveTo(int32_t line);
@@ -288,6 +300,8 @@ class Grid final
   bool fetch_error_shown_ = false;
   int32_t mFieldCount = 0, mRowCount = 0, mBlockStart = 0;
   std::string mTableTitle, mPossibleDomains;
+  // The first failure of the print run that the user is told of.
+  std::optional<com::Error> mPrintFailure;
   bool mLoading = false;
 
   // Other state.

@@ -41,6 +41,7 @@ GridSurface::GridSurface(forms::Container &container) : UserControl(container, "
     tbrCommands.add_button(0, button.key, "", image, separator ? forms::tbr_separator : forms::tbr_default);
   }
   tbrCommands.Move(0, 0, 0, toolbar_twips);
+  dtblPrintSource.put_Visible(false);
 }
 
 void GridSurface::SetToolbarTips() {

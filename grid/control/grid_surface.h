@@ -27,6 +27,8 @@ class GridSurface final : public forms::UserControl {
   forms::ImageList imlToolbar{*this, "imlToolbar"};
   forms::Toolbar tbrCommands{*this, "tbrCommands"};
   forms::CellGrid grdCells{*this, "grdCells"};
+  // What a print lays out and fills; never shown.
+  forms::CellGrid dtblPrintSource{*this, "dtblPrintSource"};
 
   // Each button's tooltip from the control's texts; separators get none.
   void SetToolbarTips();

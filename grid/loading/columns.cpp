@@ -11,6 +11,7 @@
 #include "com/basic.h"
 #include "com/error.h"
 #include "forms/application.h"
+#include "ignoring_errors.h"
 
 namespace qorvgrid {
 namespace {
@@ -26,15 +27,6 @@ const char *const object_attribute_fields[] = {"TAGDOMAIN", "TAGNAME",  "TAGTYPE
 bool has_flag(const std::string &flags, char letter) {
   return com::UCase(flags).find(static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))) !=
          std::string::npos;
-}
-
-// Runs one step of the column set-up; a step that fails leaves its setting as it was.
-template <class Step>
-void ignoring_errors(Step step) {
-  try {
-    step();
-  } catch (const com::Error &) {
-  }
 }
 
 // The widest line of a text whose lines are separated by CR LF.
@@ -53,15 +45,16 @@ int32_t rounded(double value) { return static_cast<int32_t>(std::nearbyint(value
 
 }  // namespace
 
-void Grid::SetupColumns() {
-  forms::CellGrid &grid = cells();
+void Grid::SetupColumns() { value_columns_ = LayOutColumns(cells(), true); }
+
+std::vector<int32_t> Grid::LayOutColumns(forms::CellGrid &grid, bool quoted_tag_keys) {
   std::string table;
   ignoring_errors([&] { table = LastTableName(); });
   com::Variant widths = SavedColumnWidths(table);
   while (grid.ColumnCount() > 0) grid.RemoveColumn(grid.ColumnCount() - 1);
   mFont = grid.get_Font();
   int32_t header_lines = 1;
-  value_columns_.clear();
+  std::vector<int32_t> value_columns;
   std::string previous_name;
   for (int32_t c = 0; c < mFieldCount; ++c) {
     com::Ptr<qv::IField> field;
@@ -71,12 +64,12 @@ void Grid::SetupColumns() {
     const std::string name = field->get_Name();
     const bool tag_information = c > 0 && name == previous_name;
     previous_name = name;
-    if (!tag_information) value_columns_.push_back(c);
+    if (!tag_information) value_columns.push_back(c);
     ignoring_errors([&] {
       int32_t length = com::CLng(com::Variant(field->get_Size()));
       grid.put_ColumnMaxLength(c, length < 1 ? default_max_length : length);
     });
-    ignoring_errors([&] { grid.put_ColumnChoiceList(c, ChoiceList(*field, field->get_TypeName() == "TAGKEY")); });
+    ignoring_errors([&] { grid.put_ColumnChoiceList(c, ChoiceList(*field, quoted_tag_keys && field->get_TypeName() == "TAGKEY")); });
     ignoring_errors([&] { header_lines = std::max(header_lines, mStringProcessing->CountOf(field->get_Title(), "|")); });
     ignoring_errors([&] { grid.put_ColumnTitle(c, mStringProcessing->ReplaceAll(field->get_Title(), "|", "\r\n")); });
     ignoring_errors([&] { grid.put_ColumnUpperCase(c, field->get_UpperCase()); });
@@ -99,6 +92,7 @@ void Grid::SetupColumns() {
     if (com::UCase(FirstTableName()) != "OBJECT") return;
     for (const char *name : object_attribute_fields) SetFieldToReadOnly(com::Variant(name), com::Variant::missing());
   });
+  return value_columns;
 }
 
 std::string Grid::ChoiceList(qv::IField &field, bool tag_keys) {

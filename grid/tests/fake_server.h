@@ -107,13 +107,56 @@ class FakeServer final : public com::Object<FakeServer, qv::ICDBData, qv::ICdbBl
     }
     return names;
   }
+  // The field list (nothing when fields is), or this error once.
+  std::optional<com::Error> fail_fields;
+  com::Ptr<qv::IFields> ReturnFields(com::Ptr<qv::IRecordPath> &) override {
+    if (fail_fields) {
+      com::Error error = *fail_fields;
+      fail_fields.reset();
+      throw error;
+    }
+    return fields;
+  }
+  // Rows as a print reads them, (attribute, field) arrays with the value at (2, k): from the
+  // first row or after a row identifier, of stored_rows rows when set (else rows). Each call's
+  // start ("" for the first row) and count, and what runs meanwhile.
+  std::optional<int32_t> stored_rows;
+  std::vector<std::pair<std::string, int32_t>> record_calls;
+  std::function<void()> during_records;
+  com::Variant ReturnRecordsAsArrays(com::Ptr<qv::IRecordPath> &, int32_t &number, com::Variant &start_id,
+                                     com::Variant &, com::Variant &row_ids, bool &, bool &exclude_first,
+                                     com::Variant &first) override {
+    const std::string after = start_id.is_missing() ? std::string() : com::CStr(start_id);
+    record_calls.emplace_back(after, number);
+    if (during_records) during_records();
+    if (fail_fetch) {
+      com::Error error = *fail_fetch;
+      fail_fetch.reset();
+      throw error;
+    }
+    int32_t from = after.empty() ? 1 : std::stoi(after.substr(2)) + (exclude_first ? 1 : 0);
+    int32_t count = std::max(0, std::min(number, stored_rows.value_or(rows) - from + 1));
+    com::Array records(com::VarType::Variant, {{0, count}}), ids(com::VarType::Variant, {{0, count}});
+    const std::vector<std::string> names = value_names();
+    for (int32_t k = 1; k <= count; ++k) {
+      com::Array record(com::VarType::Variant, {{0, 3}, {0, static_cast<int32_t>(names.size())}});
+      for (size_t f = 0; f < names.size(); ++f) {
+        record.set({1, static_cast<int32_t>(f + 1)}, com::Variant(names[f]));
+        record.set({2, static_cast<int32_t>(f + 1)}, com::Variant(value_of(names[f], from + k - 1)));
+      }
+      records.set({k}, com::Variant(std::move(record)));
+      ids.set({k}, com::Variant("ID" + std::to_string(from + k - 1)));
+    }
+    row_ids = com::Variant(std::move(ids));
+    first = com::Variant(count > 0 ? from : 0);
+    return com::Variant(std::move(records));
+  }
   com::Ptr<com::IDispatch> RegisterForEvents(int32_t &) override { return events->dispatch(); }
   std::string get_Qorv() override { return qorv; }
   void put_Qorv(const std::string &directory) override { qorv = directory; }
 
   // Not called by the grid's loading, paging and editing.
   [[noreturn]] static void unused() { com::raise(com::err::no_action); }
-  com::Ptr<qv::IFields> ReturnFields(com::Ptr<qv::IRecordPath> &) override { unused(); }
   int32_t DeleteRecord(com::Ptr<qv::IRecordPath> &, std::string &) override { unused(); }
   int32_t DeleteRecords(com::Ptr<qv::IRecordPath> &, com::Variant &) override { unused(); }
   bool TagExists(std::string &) override { unused(); }
@@ -128,10 +171,6 @@ class FakeServer final : public com::Object<FakeServer, qv::ICDBData, qv::ICdbBl
     unused();
   }
   void UpdateRecord(com::Ptr<qv::IRecordPath> &, const std::string &, const com::Variant &, std::string &) override {
-    unused();
-  }
-  com::Variant ReturnRecordsAsArrays(com::Ptr<qv::IRecordPath> &, int32_t &, com::Variant &, com::Variant &,
-                                     com::Variant &, bool &, bool &, com::Variant &) override {
     unused();
   }
   void CopyRecord(com::Ptr<qv::IRecordPath> &, com::Ptr<qv::IRecordPath> &, const std::string &, std::string &) override {

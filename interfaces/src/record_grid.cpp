@@ -27,6 +27,18 @@ QV_COM_TABLE(I_Grid,
              QV_COM_METHOD(I_Grid, ClearSelected, 0x6003000C),
              QV_COM_METHOD(I_Grid, SetAutoFillField, 0x6003000D, com::required(0)))
 
+// Numbered from 1 in the interface's order.
+QV_COM_TABLE(I_RecordMatrix,
+             QV_COM_METHOD(I_RecordMatrix, SetMatrix, 1),
+             QV_COM_GET(I_RecordMatrix, Qorv, 2),
+             QV_COM_LET(I_RecordMatrix, Qorv, 2),
+             QV_COM_METHOD(I_RecordMatrix, GetMatrix, 3),
+             QV_COM_METHOD(I_RecordMatrix, SetFieldToReadOnly, 4, com::required(0)),
+             QV_COM_METHOD(I_RecordMatrix, SetFieldToReadWrite, 5, com::required(0)),
+             QV_COM_GET(I_RecordMatrix, AutoFillValue, 6),
+             QV_COM_LET(I_RecordMatrix, AutoFillValue, 6),
+             QV_COM_METHOD(I_RecordMatrix, SetAutoFillField, 7, com::required(0)))
+
 QV_COM_TABLE(GridEvents)
 
 }  // namespace qv

@@ -1,6 +1,7 @@
-// The record grid control QorvRecordGrid.Grid: its default interface _Grid (I_Grid here: a C++
-// name may not begin with "_" and a capital) and its event interface __Grid (GridEvents), which
-// has no members: the control raises no events.
+// The record grid controls: QorvRecordGrid.Grid with its default interface _Grid (I_Grid here:
+// a C++ name may not begin with "_" and a capital) and its event interface __Grid (GridEvents),
+// which has no members: the control raises no events; QorvRecordGrid.RecordMatrix with
+// _RecordMatrix (I_RecordMatrix).
 #pragma once
 
 #include <cstdint>
@@ -46,6 +47,30 @@ class I_Grid : public com::IDispatch {
   virtual void ClearSelected() = 0;
   virtual void SetAutoFillField(const com::Variant &FieldName, const com::Variant &ColumnIndex,
                                 const com::Variant &AutoFillValue, const com::Variant &SetToReadOnly) = 0;
+};
+
+inline constexpr const char *record_matrix_progid = "QorvRecordGrid.RecordMatrix";
+inline constexpr const char *record_matrix_clsid = "{997E8131-0BE6-44D9-9340-1F202665EDBC}";
+
+// The record matrix control QorvRecordGrid.RecordMatrix, default interface _RecordMatrix: a
+// matrix of texts, fields by rows (lower bounds 0), laid out by the fields of one table.
+class I_RecordMatrix : public com::IDispatch {
+ public:
+  QV_COM_INTERFACE("{DD66BE4F-F691-42BB-8A5C-1BA7600C1C85}")
+  // Shows the matrix under the columns of the path's table; a matrix (0 To 0, 0 To 0) has no
+  // rows. Failures raise with their number and source and the description "Error Setting Matrix".
+  virtual void SetMatrix(const std::string &Path, com::Variant &MatrixArray) = 0;
+  // The installation directory; the server keeps the one it had when it was made.
+  virtual std::string get_Qorv() = 0;
+  virtual void put_Qorv(std::string &directory) = 0;
+  // The cell texts, with one empty row more than the rows shown.
+  virtual com::Variant GetMatrix() = 0;
+  virtual void SetFieldToReadOnly(const com::Variant &FieldName, const com::Variant &ColumnIndex) = 0;
+  virtual void SetFieldToReadWrite(const com::Variant &FieldName, const com::Variant &ColumnIndex) = 0;
+  // What the auto-fill puts into a blank cell of its column.
+  virtual std::string get_AutoFillValue() = 0;
+  virtual void put_AutoFillValue(const std::string &value) = 0;
+  virtual void SetAutoFillField(const com::Variant &FieldName, const com::Variant &ColumnIndex) = 0;
 };
 
 class GridEvents : public com::IDispatch {

@@ -88,6 +88,16 @@ int pdf_page_count(const std::string &pdf_file) {
   return -1;
 }
 
+bool in_order(const std::string &text, const std::vector<std::string> &expected) {
+  size_t from = 0;
+  for (const std::string &item : expected) {
+    size_t at = text.find(item, from);
+    if (at == std::string::npos) return false;
+    from = at + item.size();
+  }
+  return true;
+}
+
 bool pdf_first_page_picture(const std::string &pdf_file, const std::string &png_stem) {
   std::string ignored;
   return run({"pdftoppm", "-png", "-r", "60", "-f", "1", "-l", "1", "-singlefile", pdf_file, png_stem}, ignored);

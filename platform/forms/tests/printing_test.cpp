@@ -20,6 +20,7 @@ namespace forms {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::in_order;
 
 class Printing : public com::testing::ComTest {
  protected:
@@ -46,16 +47,6 @@ class Printing : public com::testing::ComTest {
   std::string pdf_;
 };
 
-// The position of each text in the whole print, in order; -1 where it is missing or out of order.
-bool in_order(const std::string &text, const std::vector<std::string> &expected) {
-  size_t from = 0;
-  for (const std::string &item : expected) {
-    size_t at = text.find(item, from);
-    if (at == std::string::npos) return false;
-    from = at + item.size();
-  }
-  return true;
-}
 
 TEST_F(Printing, TextLinesFillPagesUnderTheirHeaderAndALongLineGoesOnInTheNextLines) {
   std::vector<std::string> lines;

@@ -67,7 +67,12 @@ struct PrintJob::Device {
   }
   int px(int32_t twips) const { return static_cast<int>(twips * pixels_per_twip + 0.5); }
   int32_t twips(double pixels) const { return static_cast<int32_t>(pixels / pixels_per_twip + 0.5); }
-  QFont font(const Font &font) { return QFont(qt::font_of(font), &printer); }
+  // Without ligatures, so that the printed words are found as they are spelt.
+  QFont font(const Font &font) {
+    QFont printed(qt::font_of(font), &printer);
+    printed.setStyleStrategy(QFont::PreferNoShaping);
+    return printed;
+  }
 };
 
 PrintJob::PrintJob(const std::string &document_name, int16_t orientation) {

@@ -17,6 +17,8 @@ std::string pdf_text(const std::string &pdf_file);
 std::vector<std::string> pdf_pages(const std::string &pdf_file);
 // The number of pages that pdfinfo reports; -1 when it cannot read the file.
 int pdf_page_count(const std::string &pdf_file);
+// Whether the texts stand in text in this order, each found after the one before.
+bool in_order(const std::string &text, const std::vector<std::string> &expected);
 // Writes page 1 as the picture <png_stem>.png at 60 dots an inch; false when that failed.
 bool pdf_first_page_picture(const std::string &pdf_file, const std::string &png_stem);
 
