@@ -41,7 +41,9 @@ GridSurface::GridSurface(forms::Container &container) : UserControl(container, "
     tbrCommands.add_button(0, button.key, "", image, separator ? forms::tbr_separator : forms::tbr_default);
   }
   tbrCommands.Move(0, 0, 0, toolbar_twips);
+  // Never shown: nothing on it is painted or asked for while a print fills it.
   dtblPrintSource.put_Visible(false);
+  dtblPrintSource.put_Redraw(false);
 }
 
 void GridSurface::SetToolbarTips() {

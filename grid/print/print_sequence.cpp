@@ -80,6 +80,8 @@ void Grid::PreparePrintColumns() {
 void Grid::PreparePrintRows() {
   forms::CellGrid &table = surface_->dtblPrintSource;
   try {
+    // A grid that never loaded a table has no server to ask.
+    if (!connection_.connected()) com::raise(com::err::object_not_set);
     // A count that missed other clients' additions is no limit: while a call answers as many
     // rows as asked, the rows after its last one are asked for.
     const int32_t batch = std::max(1, mRowCount);

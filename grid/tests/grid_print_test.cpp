@@ -181,6 +181,13 @@ TEST_F(GridPrint, PrintingTheTagTableMakesItsTagColumnsReadOnlyAgain) {
   EXPECT_EQ(forms::cell_editable, cells().get_ColumnEditMode(2));
 }
 
+TEST_F(GridPrint, AGridWithoutATableTellsThatItHasNothingToPrint) {
+  print();
+  EXPECT_EQ(1, boxes());
+  EXPECT_NE(std::string::npos, environment_.log().find("Object variable")) << environment_.log();
+  EXPECT_TRUE(cells().get_Enabled());
+}
+
 TEST_F(GridPrint, AFailedPrintIsToldOnceAfterTheGridIsBack) {
   printed_table(5);
   load(testing::table_path("ALMGRP"));

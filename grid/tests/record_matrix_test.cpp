@@ -201,6 +201,7 @@ TEST_F(RecordMatrixTest, AFailedSetMatrixIsToldAsErrorSettingMatrixWithTheFailin
     int32_t number;
     const char *source;
     int32_t columns_after;
+    std::string at = path;
   };
   const std::vector<Case> cases = {
       {"first dimension of the wrong size", [] { return matrix({{"A", "B"}}, 2); }, 999, "SetMatrix", 3},
@@ -217,10 +218,11 @@ TEST_F(RecordMatrixTest, AFailedSetMatrixIsToldAsErrorSettingMatrixWithTheFailin
          return matrix({{"A"}}, 1);
        },
        523, "ICDBData:ReturnFields||Return Value = 12", 3},
+      {"a path that does not parse", [] { return matrix({{"A"}}, 1); }, 5, "cRecordPath:SetPathText", 3, "   "},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    com::Error error = set_error(c.prepare());
+    com::Error error = set_error(c.prepare(), c.at);
     EXPECT_EQ(c.number, error.number());
     if (c.source != nullptr) {
       EXPECT_EQ(c.source, error.source());
