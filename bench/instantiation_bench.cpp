@@ -5,11 +5,13 @@
 // through one server's IAppObjWrite, with the same values, and the same 100 files written with
 // qvfs::replace_file. Every iteration works on a fresh copy of the application, made while the
 // timing is paused. Prints the ratio, the time per instance and whether the six instance tables
-// were opened once for the whole creation.
+// were opened once for the whole creation. Beside the creation too, what the creation's records
+// of its record in progress cost alone: kept, answered and cleared for each of the 1,000 records.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +30,7 @@
 #include "model/AOObjectServer.h"
 #include "qvfs/fs.h"
 #include "ratio_reporter.h"
+#include "server/record_intents.h"
 
 namespace {
 
@@ -210,8 +213,36 @@ void BM_WriteRecordsAndFilesDirectly(benchmark::State &state) {
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+void BM_RecordIntentsAlone(benchmark::State &state) {
+  Bench &b = bench();
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::string app = b.originals.copy();
+    state.ResumeTiming();
+    std::shared_ptr<templatelib::RecordIntentFile> file = templatelib::RecordIntentFile::Create(app + "/APPOBJ");
+    if (!file) state.SkipWithError("no record intent file");
+    for (int32_t n = 1; file && n <= kInstances; ++n) {
+      const std::string number = std::to_string(n);
+      for (int32_t k = 1; k <= kRecordTemplates; ++k) {
+        const templatelib::RecordIntent intent{b.originals.install, app + "/" + kGroups,
+                                               "Station." + number + ".R" + std::to_string(k) + "." + number,
+                                               "{00000000-0000-0000-0000-000000000000}", n,
+                                               {{"GROUP", "R" + std::to_string(k) + "-" + number},
+                                                {"DESCR", "group " + number}},
+                                               ""};
+        if (!file->Begin(intent) || !file->Written("{00000000-0000-0000-0000-000000000000}A")) {
+          state.SkipWithError("a record intent not written");
+        }
+        file->Clear();
+      }
+    }
+    file.reset();
+  }
+}
+
 BENCHMARK(BM_CreateIObject)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_WriteRecordsAndFilesDirectly)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_RecordIntentsAlone)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 
@@ -219,7 +250,9 @@ int main(int argc, char **argv) {
   com::testing::ComEnvironment environment;
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter({{"CreateIObject of 100 instances / the same records and files written directly",
-                           "BM_CreateIObject", "BM_WriteRecordsAndFilesDirectly"}});
+                           "BM_CreateIObject", "BM_WriteRecordsAndFilesDirectly"},
+                          {"the records of the records in progress alone / CreateIObject of 100 instances",
+                           "BM_RecordIntentsAlone", "BM_CreateIObject"}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   made_bench().reset();
   benchmark::Shutdown();

@@ -1,15 +1,18 @@
 #include "creation_frame.h"
 
 #include "com/basic.h"
+#include "server/record_intents.h"
 
 namespace templatelib {
 
 CreationFrame::~CreationFrame() {
   passing_over([this] { close_recordsets(); });
+  if (server_.RecordsetUseCount == 0) server_.RecordIntents.reset();
   if (tree_) tree_->ReleaseTree();
 }
 
 void CreationFrame::open_recordsets(const std::string &Qvapp) {
+  if (server_.RecordsetUseCount == 0) passing_over([&] { server_.RemoveAbandonedRecords(Qvapp); });
   server_.OpenInstanceRecordsets(Qvapp);
   recordsets_open_ = true;
 }

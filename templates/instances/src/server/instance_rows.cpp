@@ -13,6 +13,7 @@
 #include "com/error.h"
 #include "instances/AOIObject.h"
 #include "model/AOObjectServer.h"
+#include "server/record_intents.h"
 
 namespace templatelib {
 namespace {
@@ -183,8 +184,8 @@ void insert_or_update(const ado::Connection &connection, const InstanceRow &row)
 
 // Runs the writes of one instance in one transaction of the connection, so that an instance
 // costs one commit. A transaction that cannot begin leaves each write to stand alone; one that
-// cannot commit is rolled back, losing the rows as failed rows are lost.
-void in_one_transaction(ado::Connection &connection, const std::function<void()> &writes) {
+// cannot commit is rolled back, losing the rows as failed rows are lost. False when rolled back.
+bool in_one_transaction(ado::Connection &connection, const std::function<void()> &writes) {
   bool began = true;
   try {
     connection.BeginTrans();
@@ -192,14 +193,16 @@ void in_one_transaction(ado::Connection &connection, const std::function<void()>
     began = false;
   }
   writes();
-  if (!began) return;
+  if (!began) return true;
   try {
     connection.CommitTrans();
+    return true;
   } catch (const com::Error &) {
     try {
       connection.RollbackTrans();
     } catch (const com::Error &) {
     }
+    return false;
   }
 }
 
@@ -213,7 +216,7 @@ void AOObjectServer::AddInstanceRows(const com::Ptr<AOIObject> &G) {
   } catch (const com::Error &) {
     return;
   }
-  in_one_transaction(*RecordsetsConnection, [&] {
+  const bool committed = in_one_transaction(*RecordsetsConnection, [&] {
     for (const InstanceRow &row : rows) {
       std::optional<ado::Recordset> &recordset = this->*row.recordset;
       if (!recordset) continue;
@@ -232,6 +235,8 @@ void AOObjectServer::AddInstanceRows(const com::Ptr<AOIObject> &G) {
       }
     }
   });
+  // Rows rolled back leave the record in progress to the next creation.
+  if (committed && RecordIntents) RecordIntents->Clear();
 }
 
 void AOObjectServer::UpdateInstanceRows(const com::Ptr<AOIObject> &G) {

@@ -14,6 +14,7 @@
 #include "interfaces/fields.h"
 #include "model/AOObjectServer.h"
 #include "server/object_properties.h"
+#include "server/record_intents.h"
 
 namespace templatelib {
 namespace {
@@ -67,19 +68,25 @@ bool AOObjectServer::WriteInstanceRecord(const com::Ptr<AOIObject> &G) {
   auto step = [&](const std::function<void()> &made) { return MakeRecordWriteStep(tags, made); };
   const com::Ptr<qv::I_AOObject> AO = G->get_AppObject();
   com::Variant values, attributes, duplicate_fields;
-  std::string table_path, row_id;
+  std::string table_path, path_text, row_id;
   int32_t rule = 0;
   if (!step([&] { ConnectCDBServer(); }) || !step([&] { CDBServer->put_Qorv(G->get_Qorv()); }) ||
       !step([&] { values = InstanceFieldValues(G, G->RecordFieldValuesAs2DArray()); }) ||
       !step([&] { attributes = InstanceFieldValues(G, G->RecordFieldAttributesAs2DArray()); }) ||
       !step([&] { table_path = property(AO, "TablePath"); }) ||
-      !step([&] { RecordPath->SetPathText(G->ReturnRecordPath(table_path)); }) ||
+      !step([&] {
+        path_text = G->ReturnRecordPath(table_path);
+        RecordPath->SetPathText(path_text);
+      }) ||
       !step([&] { rule = com::CLng(com::Variant(property(AO, "DuplicateRecordAction"))); })) {
     return false;
   }
   auto write = [&] {
     return step([&] {
+      BeginRecordIntent(G, path_text, values);
       row_id = CDBServer->WriteRecord(RecordPath, values, attributes, tags.TagWrite, tags.AttributeModRules);
+      // Without the line the next creation finds the record by its values.
+      RecordIntents->Written(row_id);
     });
   };
   if (rule == qv::AOAllowDuplicates) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -35,6 +36,7 @@
 namespace templatelib {
 
 class AOIObject;
+class RecordIntentFile;
 class WebPageForm;
 class TagAttributesDialog;
 
@@ -626,6 +628,15 @@ class AOObjectServer final
   // the record keeps in upper case compared in upper case; False on any failure.
   bool DuplicateFieldsMatch(const com::Ptr<AOIObject> &G, const com::Ptr<qv::IFields> &Fields,
                             const com::Variant &FieldValues = com::Variant::missing());
+  // Keeps what the record of G's current instance is about to be written with (Path, Values) in
+  // this server's record intent file, until AddInstanceRows commits the rows that name it;
+  // raises 75 when the file cannot be written.
+  void BeginRecordIntent(const com::Ptr<AOIObject> &G, const std::string &Path, const com::Variant &Values);
+  // Removes the records that creations in processes that are gone had the database server
+  // write and never named in instance rows, as their record intent files tell, and says so once
+  // for each. A record that an instance row names stays, as does a file that cannot be settled
+  // now (for the next creation).
+  void RemoveAbandonedRecords(const std::string &Qvapp);
   // Queues the deletion of the record RowID of the table that the record path text Path names,
   // for the outermost end of the action; the same record may be queued twice.
   void QueueRecordDelete(const com::Variant &Path, const com::Variant &RowID);
@@ -834,6 +845,8 @@ class AOObjectServer final
   // Their connection, in whose transactions AddInstanceRows writes.
   std::optional<ado::Connection> RecordsetsConnection;
   int16_t RecordsetUseCount = 0;
+  // The record intent file of the creation in progress, made at its first new record.
+  std::shared_ptr<RecordIntentFile> RecordIntents;
 
  private:
   com::ConnectionPoints points_{qv::AOObjectServerEvents::iid};
