@@ -26,7 +26,7 @@
 namespace forms {
 namespace {
 
-std::atomic<bool> made{false};
+std::atomic<bool> application_exists{false};
 std::thread::id ui_thread;
 
 bool set(const char *variable) {
@@ -55,10 +55,10 @@ TextMetric &metric() {
 
 bool has_display() { return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY"); }
 
-bool application_made() { return made.load(); }
+bool application_made() { return application_exists.load(); }
 
 bool ensure_application() {
-  if (made.load()) {
+  if (application_exists.load()) {
     views::check_ui_thread();
     qt::watch_apartment();
     return true;
@@ -70,13 +70,13 @@ bool ensure_application() {
   // Made once and kept: the process's windows live as long as it does.
   new QApplication(argc, argv);
   ui_thread = std::this_thread::get_id();
-  made.store(true);
+  application_exists.store(true);
   qt::watch_apartment();
   return true;
 }
 
 void views::check_ui_thread() {
-  if (made.load() && std::this_thread::get_id() != ui_thread) com::raise(com::err::invalid_call);
+  if (application_exists.load() && std::this_thread::get_id() != ui_thread) com::raise(com::err::invalid_call);
 }
 
 bool dialogs_answer() { return forced() || (has_display() && !offscreen()); }
@@ -87,7 +87,7 @@ void force_dialogs(bool answer) {
 }
 
 void DoEvents() {
-  if (!made.load()) return;
+  if (!application_exists.load()) return;
   views::check_ui_thread();
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents(QEventLoop::AllEvents);
