@@ -77,9 +77,9 @@ class KilledCreation : public GenerationProcessTest {
     }
     return "";
   }
-  std::string group_count() const {
+  int32_t group_count() const {
     const Rows found = table("SELECT COUNT(*) FROM InstanceDetails WHERE BaseObjectName = 'GROUP'");
-    return found.empty() ? "" : found.front();
+    return found.empty() ? 0 : std::stoi(found.front());
   }
   Rows table(const std::string &query) const { return rows(database(), query); }
 
@@ -137,7 +137,8 @@ enum class Moment { in_the_record_write, before_the_rows, between_two_stations }
 class KilledCreationAt : public KilledCreation, public ::testing::WithParamInterface<Moment> {
  protected:
   bool reached() const {
-    if (GetParam() == Moment::between_two_stations) return group_count() == "20";
+    // The count may pass 20 between two looks.
+    if (GetParam() == Moment::between_two_stations) return group_count() >= 20;
     const std::string held = intent();
     const bool answered = held.find("\nrow\t") != std::string::npos;
     return held.find("number\t20\n") != std::string::npos && answered == (GetParam() == Moment::before_the_rows);
