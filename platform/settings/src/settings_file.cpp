@@ -45,25 +45,6 @@ bool walk_lines(std::string_view contents, Section &&section, Value &&value) {
   return true;
 }
 
-// The values of key_path, gathered over every section of that name; ok, missing or unreadable.
-Status read_key(std::string_view contents, std::string_view key_path, std::vector<Key::Stored> &values) {
-  std::vector<Key::Stored> gathered;
-  bool in_key = false, found = false;
-  const bool well_formed = walk_lines(
-      contents,
-      [&](std::string_view name) {
-        in_key = same_text(name, key_path);
-        found = found || in_key;
-      },
-      [&](std::string_view name, std::string_view text, bool quoted) {
-        if (in_key) gathered.push_back(Key::Stored{std::string(name), std::string(text), quoted});
-      });
-  if (!well_formed) return Status::unreadable;
-  if (!found) return Status::missing;
-  values = std::move(gathered);
-  return Status::ok;
-}
-
 std::string folded(std::string_view text) {
   std::string result(text);
   for (char &c : result) {
@@ -136,11 +117,15 @@ bool settled(const FileVersion &version) {
   return now.tv_sec - std::max(version.modified.tv_sec, version.changed.tv_sec) >= settled_seconds;
 }
 
-// The last kept parse of each scope's file. Class lookups read the machine file for every
-// object made; it is parsed again only when it is another file or has changed.
+// The last parse of each scope's file, with the text it was made from. Class lookups read the
+// machine file for every object made; it is parsed again only when it is another file or has
+// changed. A file's times alone tell that only once the parse was made from a settled file
+// (trusted); until then a read compares the text.
 struct ParseCache {
   std::mutex mutex;
   FileVersion versions[2];
+  bool trusted[2] = {false, false};
+  std::string texts[2];
   std::shared_ptr<const ParsedFile> parsed[2];
 };
 
@@ -148,6 +133,8 @@ ParseCache &parse_cache() {
   static ParseCache cache;
   return cache;
 }
+
+size_t slot_of(Scope scope) { return scope == Scope::machine ? 0 : 1; }
 
 Status file_version(Scope scope, FileVersion &version) {
   version.path = scope_file(scope);
@@ -172,25 +159,34 @@ Status find_key(const ParsedFile &parsed, std::string_view key_path, Key &key) {
   return Status::ok;
 }
 
-// The kept parse of a scope's file when it is still that version of the file.
+// The kept parse of a scope's file when its times show it is still that version of the file.
 std::shared_ptr<const ParsedFile> kept_parse(Scope scope, const FileVersion &version) {
   ParseCache &cache = parse_cache();
-  const size_t slot = scope == Scope::machine ? 0 : 1;
+  const size_t slot = slot_of(scope);
   std::lock_guard lock(cache.mutex);
-  return cache.parsed[slot] && cache.versions[slot] == version ? cache.parsed[slot] : nullptr;
+  return cache.parsed[slot] && cache.trusted[slot] && cache.versions[slot] == version ? cache.parsed[slot] : nullptr;
 }
 
-// Parses contents, read after version was taken (a file replaced meanwhile looks changed at the
-// next read), and keeps the parse when the file has settled.
-std::shared_ptr<const ParsedFile> parse_and_keep(Scope scope, FileVersion version, std::string_view contents) {
-  auto parsed = std::make_shared<const ParsedFile>(parse_file(contents));
-  if (settled(version)) {
-    ParseCache &cache = parse_cache();
-    const size_t slot = scope == Scope::machine ? 0 : 1;
+// The parse of contents, read after version was taken (a file replaced meanwhile looks changed
+// at the next read): the kept one when it was made from the same text, else a new one, kept.
+std::shared_ptr<const ParsedFile> parse_of(Scope scope, FileVersion version, std::string contents) {
+  ParseCache &cache = parse_cache();
+  const size_t slot = slot_of(scope);
+  const bool settled_now = settled(version);
+  {
     std::lock_guard lock(cache.mutex);
-    cache.versions[slot] = std::move(version);
-    cache.parsed[slot] = parsed;
+    if (cache.parsed[slot] && cache.texts[slot] == contents) {
+      cache.trusted[slot] = settled_now;
+      cache.versions[slot] = std::move(version);
+      return cache.parsed[slot];
+    }
   }
+  auto parsed = std::make_shared<const ParsedFile>(parse_file(contents));
+  std::lock_guard lock(cache.mutex);
+  cache.versions[slot] = std::move(version);
+  cache.trusted[slot] = settled_now;
+  cache.texts[slot] = std::move(contents);
+  cache.parsed[slot] = parsed;
   return parsed;
 }
 
@@ -260,9 +256,7 @@ Status open_key(Scope scope, std::string_view key_path, Key &key) {
   if (auto kept = kept_parse(scope, version)) return find_key(*kept, key_path, key);
   std::string contents;
   if (Status read = read_scope_file(scope, contents); read != Status::ok) return read;
-  // One key of a file that cannot be kept yet is found without parsing every key.
-  if (!settled(version)) return read_key(contents, key_path, key.values_);
-  return find_key(*parse_and_keep(scope, std::move(version), contents), key_path, key);
+  return find_key(*parse_of(scope, std::move(version), std::move(contents)), key_path, key);
 }
 
 Status read_snapshot(Scope scope, std::shared_ptr<const Snapshot> &snapshot) {
@@ -272,7 +266,7 @@ Status read_snapshot(Scope scope, std::shared_ptr<const Snapshot> &snapshot) {
   if (!parsed) {
     std::string contents;
     if (Status read = read_scope_file(scope, contents); read != Status::ok) return read;
-    parsed = parse_and_keep(scope, std::move(version), contents);
+    parsed = parse_of(scope, std::move(version), std::move(contents));
   }
   if (!parsed->well_formed) return Status::unreadable;
   snapshot = std::shared_ptr<const Snapshot>(parsed, &parsed->snapshot);

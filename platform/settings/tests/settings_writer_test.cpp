@@ -153,7 +153,8 @@ TEST_F(SettingsWriter, ChangesWhoseConditionsFailWriteNothing) {
 
 TEST_F(SettingsWriter, ASnapshotListsKeysInFileOrderAndStaysWhileTheFileIsUnchanged) {
   dir_.write("settings/machine.ini", "[B]\nx=1\n[a]\ny=2\n[b]\nz=3\n");
-  // A file read within its first seconds is read again each time; an older one is kept.
+  // A file read within its first seconds is read again each time (and parsed again when its text
+  // changed); an older one is kept.
   std::this_thread::sleep_for(std::chrono::milliseconds(2100));
   std::shared_ptr<const settings::Snapshot> first, again, second;
   ASSERT_EQ(Status::ok, settings::read_snapshot(Scope::machine, first));
@@ -217,7 +218,6 @@ TEST_F(SettingsWriter, AFailedWriteKeepsTheOldFile) {
   EXPECT_EQ(1, files);
 }
 
-}  // namespace
 
 TEST_F(SettingsWriter, ImportsAFileWithItsTypesAndKeepsTheOtherKeys) {
   settings::Changes changes;
@@ -244,3 +244,18 @@ TEST_F(SettingsWriter, ImportsAFileWithItsTypesAndKeepsTheOtherKeys) {
   EXPECT_EQ(Status::missing, settings::import_file(Scope::machine, dir_ / "none.ini"));
   EXPECT_EQ(machine_text(), before);
 }
+
+TEST_F(SettingsWriter, AFileReadInItsFirstSecondsIsParsedAgainOnlyWhenItsTextChanged) {
+  dir_.write("settings/machine.ini", "[A]\nx=1\n");
+  std::shared_ptr<const settings::Snapshot> first, again, changed;
+  ASSERT_EQ(Status::ok, settings::read_snapshot(Scope::machine, first));
+  ASSERT_EQ(Status::ok, settings::read_snapshot(Scope::machine, again));
+  EXPECT_EQ(first.get(), again.get());
+  // In place, at once and of the same size: its times may not have changed, its text has.
+  dir_.write("settings/machine.ini", "[A]\nx=2\n");
+  ASSERT_EQ(Status::ok, settings::read_snapshot(Scope::machine, changed));
+  EXPECT_NE(first.get(), changed.get());
+  EXPECT_EQ("2", value("A", "x"));
+}
+
+}  // namespace
