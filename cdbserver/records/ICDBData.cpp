@@ -251,7 +251,7 @@ Variant CDBDataMembers::ReturnMatchingTagsAsArray(std::string &qvapp, std::strin
 }
 
 // The write never raises: a refused or failed write answers False with the error message it
-// gathered (often "").
+// gathered, or else with the error that stopped it.
 bool CDBDataMembers::CreateTag(std::string &tag_name, std::string &tag_attributes, bool &edit_tag,
                                std::string &error_message) {
   const com::Ptr<cQorv6> hold(&server_);
@@ -261,9 +261,13 @@ bool CDBDataMembers::CreateTag(std::string &tag_name, std::string &tag_attribute
   try {
     server_.CreateTag(tag_name, tag_attributes, edit_tag ? qv::QV6ModifyExisting : qv::QV6KeepExisting, no_field,
                       message, no_rules);
-  } catch (const com::Error &) {
-    // A write that failed before it gathered a message failed all the same.
+  } catch (const com::Error &error) {
+    // A write that failed before it gathered a message of its own is told by its error, so
+    // that no failure reaches the caller without a word.
     error_message = com::CStr(message);
+    if (error_message.empty()) {
+      error_message = std::to_string(error.number()) + " " + error.description() + " (" + error.source() + ")";
+    }
     return false;
   }
   error_message = com::CStr(message);

@@ -13,6 +13,9 @@
 #include "com/basic.h"
 #include "com/create.h"
 #include "com/registration.h"
+#include "interfaces/cdb_data.h"
+#include "interfaces/qorv_tree.h"
+#include "interfaces/fields.h"
 #include "server_fixture.h"
 #include "settings/settings.h"
 
@@ -101,6 +104,33 @@ TEST_F(ServerProcess, AHelperThatIsNotRegisteredFailsTheCreationWithItsErrorAndL
     EXPECT_EQ(com::error_text(com::err::cannot_create), error.description());
   }
   EXPECT_TRUE(no_server_left());
+}
+
+// A tag written by a client in its own process, as the tag editor does for a tag that a record
+// names: refused with a word while no application is open, created once one is.
+TEST_F(ServerProcess, ATagWriteFromAnotherProcessNeedsItsApplicationAndIsNeverRefusedWithoutAWord) {
+  Variant server = com::CreateObject(server_progid);
+  com::Ptr<qv::ICDBData> data = com::query<qv::ICDBData>(server.object());
+  data->put_Qorv(install());
+  com::Ptr<qv::ITagAttributes> attributes = com::create<qv::ITagAttributes>("QorvCDBObjects.cTagAttributes");
+  attributes->put_TagName("NEWTAG");
+  attributes->put_Domain("SHARED");
+  attributes->put_TypeName("DIGITAL");
+  std::string name = "NEWTAG", text = attributes->get_AttributeText(), message;
+  bool edit = false;
+
+  EXPECT_FALSE(data->CreateTag(name, text, edit, message));
+  EXPECT_NE(std::string::npos, message.find("526")) << message;
+
+  std::string application = app();
+  com::query<qv::IQorvTree>(server.object())->OpenQvapp(application);
+  EXPECT_TRUE(data->CreateTag(name, text, edit, message)) << message;
+  EXPECT_EQ("", message);
+  Variant reader = com::CreateObject(server_progid);
+  com::Ptr<qv::ICDBData> other = com::query<qv::ICDBData>(reader.object());
+  other->put_Qorv(install());
+  com::query<qv::IQorvTree>(reader.object())->OpenQvapp(application);
+  EXPECT_TRUE(other->TagExists(name));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Save against the real server in its own process, on a copy of the sample: a refused row told
 // in the server's words while the row before it is stored and announced to another client once,
-// and the progress of a long write reaching the waiting grid.
+// the progress of a long write reaching the waiting grid, and a missing tag that the tag editor
+// creates through a server of its own before the row is written.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -18,6 +19,7 @@
 #include "interfaces/event_hub.h"
 #include "saving/frmProgress.h"
 #include "server_fixture.h"
+#include "tag_editor_double.h"
 #include "typing.h"
 
 namespace qorvgrid {
@@ -26,7 +28,7 @@ namespace {
 using com::Variant;
 using testing::type_into;
 
-constexpr int32_t description_column = 1, priority_column = 4;
+constexpr int32_t description_column = 1, ack_tag_column = 2, priority_column = 4;
 
 // Another client's sink: the block events it heard, as "<identifier> <number of events>".
 class BlockRecorder final : public com::Object<BlockRecorder, qv::QorvEventSinkBase> {
@@ -136,6 +138,23 @@ TEST_F(GridSavingProcess, TheProgressOfALongWriteReachesTheWaitingGrid) {
   EXPECT_EQ(1.0f, window.ProgressBar.get_Max());
   EXPECT_EQ(1.0f, window.ProgressBar.get_Value());
   EXPECT_NE(std::string::npos, window.lblStatus.get_Caption().find("1")) << window.lblStatus.get_Caption();
+}
+
+TEST_F(GridSavingProcess, AMissingTagCreatedInTheTagEditorLetsTheRowBeWritten) {
+  testing::TagEditorDouble editor(environment_.runtime_dir());
+  editor.register_it();
+  editor.answer({"create"});
+  listen_elsewhere();
+  type_into(cells(), 0, ack_tag_column, "NOSUCHTAG");
+  EXPECT_EQ(0, grid_->Save()) << environment_.log();
+  EXPECT_EQ("NOSUCHTAG", stored(1, ack_tag_column));
+  std::string tag = "NOSUCHTAG";
+  EXPECT_TRUE(com::query<qv::ICDBData>(other_.object())->TagExists(tag));
+  const std::vector<std::string> calls = editor.calls();
+  std::string told;
+  for (const std::string &call : calls) told += call + "\n";
+  ASSERT_EQ(3u, calls.size()) << told;
+  EXPECT_EQ("Edit NOSUCHTAG create", calls[2]);
 }
 
 }  // namespace

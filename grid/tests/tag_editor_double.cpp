@@ -26,7 +26,7 @@
 #include "com/local_server.h"
 #include "interfaces/cdb_data.h"
 #include "interfaces/fields.h"
-#include "interfaces/record_path.h"
+#include "interfaces/qorv_tree.h"
 
 namespace tageditordouble {
 namespace {
@@ -109,9 +109,9 @@ class TagEditorDouble final : public com::Object<TagEditorDouble, ITagEditorDoub
     const com::Variant server = com::CreateObject("QorvCDBServer.cQorv6");
     com::Ptr<qv::ICDBData> data = com::query<qv::ICDBData>(server.object());
     data->put_Qorv(qorv);
-    com::Ptr<qv::IRecordPath> application = com::create<qv::IRecordPath>("QorvCDBObjects.cRecordPath");
-    application->put_Application(qvapp);
-    data->ReturnTasks(application);
+    // The tag services work in the application the server has open.
+    std::string application = qvapp;
+    com::query<qv::IQorvTree>(server.object())->OpenQvapp(application);
     com::Ptr<qv::ITagAttributes> attributes = com::create<qv::ITagAttributes>("QorvCDBObjects.cTagAttributes");
     attributes->put_TagName(tag);
     const com::Array &domains = domains_.array(), &types = types_.array();
