@@ -5,6 +5,7 @@
 #include "com/basic.h"
 #include "com/create.h"
 #include "com/error.h"
+#include "commands/popup_menu.h"
 #include "localization/localization_functions.h"
 #include "qorv_environment.h"
 
@@ -33,6 +34,7 @@ com::Variant object_or_nothing(const char *progid) {
 
 }  // namespace
 
+Grid::Grid() = default;
 Grid::~Grid() { Terminate(); }
 
 // ---- life in the container ------------------------------------------------------------------
@@ -48,7 +50,7 @@ void Grid::SetSite(host::ControlSite *site) {
   mHWnd = surface_->hWnd();
   surface_->Resize = [this] { Resize(); };
   ConnectCellGridEvents();
-  surface_->tbrCommands.ButtonClick = [this](forms::Button &button) { ToolbarButtonClicked(button); };
+  ConnectCommandEvents();
   // Initialize.
   mAutoFillColumn = -1;
   mDesiredHeight = static_cast<float>(surface_->get_Height());
@@ -127,6 +129,7 @@ void Grid::Terminate() {
   mInsertedRows.reset();
   mClipBoard = com::Variant();
   mTagAttributes = com::Variant();
+  mnuPopup_.reset();
   surface_.reset();
 }
 
@@ -156,11 +159,6 @@ void Grid::put_DisableToolbar(bool &disable) {
   if (site_ != nullptr) site_->property_changed("DisableToolbar");
   UpdateToolbar();
   Resize();
-}
-
-void Grid::UpdateToolbar() {
-  // The buttons' states follow the commands' tests once the commands are there.
-  if (surface_) surface_->tbrCommands.put_Visible(!mDisableToolbar);
 }
 
 void Grid::ClearSelected() {

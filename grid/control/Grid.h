@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,12 +37,13 @@ inline constexpr int32_t default_error_fore_colour = 0xFFFFFF;
 class GridEventHandlers final : public com::Object<GridEventHandlers, qv::QorvEventSinkBase> {};
 
 class GridProbe;
+class GridPopupMenu;
 struct BlockRows;
 
 class Grid final
     : public com::Object<Grid, qv::I_Grid, host::ISitedControl, qv::ICWPlugIn, qv::IBlockStatus> {
  public:
-  Grid() = default;
+  Grid();
   ~Grid() override;
 
   // _Grid
@@ -103,7 +105,7 @@ class Grid final
 
   // Connects the server once (the table's load and the host's Show do); errors reach the caller.
   void ConnectServer();
-  // The toolbar's visibility follows DisableToolbar.
+  // The toolbar's visibility follows DisableToolbar, its buttons' states the commands' tests.
   void UpdateToolbar();
 
   // What the grid's other parts and the tests read.
@@ -234,8 +236,7 @@ class Grid final
   void ForgetPastedCell(int32_t row, int32_t column);
   void ClearErrorCell(int32_t row, int32_t column);
 
-  // Printing: the toolbar's print, and the print table laid out and filled from the server.
-  void ToolbarButtonClicked(forms::Button &button);
+  // Printing: the print command, and the print table laid out and filled from the server.
   void PrintSequence();
   void PrintTable();
   void PreparePrintColumns();
@@ -251,16 +252,56 @@ class Grid final
   void EditorKeyDown(int16_t &key);
   void SelectionClicked(int32_t line, int32_t column);
   void ShowTagAutoFill();
-  void SelectRowsFromHeader(int32_t line, int16_t shift);
-  void SelectColumnsFromHeader(int32_t column, int16_t shift);
-  void ExtendSelectionTo(int32_t line, int32_t column);
+
+  // The selection and the clipboard.
+  void GetSelection(int32_t &TopRow, int32_t &LeftColumn, int32_t &BottomRow, int32_t &RightColumn,
+                    bool &HasSelection);
+  void SelectRowsFromHeader(int32_t Row, int16_t Shift);
+  void SelectColumnsFromHeader(int32_t Column, int16_t Shift);
+  void ExtendSelectionTo(int32_t Row, int32_t Column);
+  std::string SelectionAsText(std::string &ColumnSeparator, std::string &RowSeparator);
   void CopySelection();
   void CutSelection();
   void PasteFromClipboard();
-  void PasteText(const std::string &text, int32_t line, int32_t column);
+  bool ClipboardHolds(const com::Variant &names, const std::string &format);
+  std::string NodeClipboardToText(const std::string &Data, int32_t MaxRows, std::string &ColumnSeparator,
+                                  std::string &RowSeparator);
+  std::vector<std::string> InGridColumns(std::vector<std::string> texts) const;
+  bool IsValueColumn(int32_t column) const;
+  static std::vector<std::vector<std::string>> SplitPastedText(const std::string &Text);
+  void PasteText(const std::string &Text, int32_t Row, int32_t Column);
+  bool CanCutRows(bool with_message);
+  void DeleteSelected();
+
+  // Commands: the toolbar, the popup menu and the keys, and what enables them.
+  struct Command;
+  static const std::vector<Command> &Commands();
+  static const Command *CommandOfKey(const std::string &key);
+  static const Command *CommandOfPopupTag(const std::string &tag);
+  bool CommandEnabled(const Command &command);
+  // Runs what the user asked for; an error it raises is told in a box, and the grid paints and
+  // points as before.
+  void RunCommand(const std::function<void()> &command);
+  void ConnectCommandEvents();
+  void OnToolbarButtonClick(const std::string &key);
+  void OnPopupItemClick(int16_t index);
+  void OnGridMouseDown(int16_t button, int16_t shift, float x, float y);
+  void OnGridMouseUp(int16_t button, int16_t shift, float x, float y);
+  void OnGridKeyDown(int16_t &key, int16_t shift);
+  void BuildPopupMenu();
+  int32_t ColumnAtX(float x);
+  int32_t RowAtY(float y);
+  int32_t FirstShownColumnPlus(int32_t offset);
+  int32_t FirstShownRowPlus(int32_t offset);
+  bool IsCellInSelection(int32_t row, int32_t column);
+  bool CanPaste(int32_t);
+  bool CanEditTagProperties(int32_t);
+  void UndoTable();
 
   host::ControlSite *site_ = nullptr;
   std::unique_ptr<GridSurface> surface_;
+  // On the surface, so gone before it.
+  std::unique_ptr<GridPopupMenu> mnuPopup_;
   // The surface's handle, taken once: the block identifiers and the frame caption name the
   // grid by it for its whole life.
   int32_t mHWnd = 0;

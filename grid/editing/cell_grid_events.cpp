@@ -3,14 +3,13 @@
 #include <utility>
 
 #include "Grid.h"
+#include "commands/key_codes.h"
 #include "com/error.h"
 #include "forms/data_object.h"
 
 namespace qorvgrid {
 namespace {
 
-constexpr int16_t key_tab = 9, key_enter = 13, key_escape = 27, key_up = 38, key_down = 40;
-constexpr int16_t shift_alone = 1;
 constexpr int32_t drop_none = 0;
 
 // Failures inside the edit cycle are silent: a handler that fails leaves the cell grid as the
@@ -55,18 +54,18 @@ void Grid::ConnectCellGridEvents() {
     UpdateToolbar();
   });
   grid.EditorKeyDown = silently([this](int16_t &key, int16_t) { EditorKeyDown(key); });
-  grid.MouseDown = silently([this](int16_t, int16_t shift, float, float) { mLastMouseShift = shift; });
   grid.SelectionClick = silently([this](int32_t line, int32_t column) { SelectionClicked(line, column); });
+  // The cell grid's own clipboard requests run the grid's commands, whose errors are told.
   auto clipboard_key = [this](void (Grid::*command)()) {
     return [this, command](int16_t &cancel) {
       cancel = 1;
       int16_t shown = 0;
-      if (!CancelWhileMessageShown(shown)) (this->*command)();
+      if (!CancelWhileMessageShown(shown)) RunCommand([&] { (this->*command)(); });
     };
   };
-  grid.CopyRequest = silently(clipboard_key(&Grid::CopySelection));
-  grid.CutRequest = silently(clipboard_key(&Grid::CutSelection));
-  grid.PasteRequest = silently(clipboard_key(&Grid::PasteFromClipboard));
+  grid.CopyRequest = clipboard_key(&Grid::CopySelection);
+  grid.CutRequest = clipboard_key(&Grid::CutSelection);
+  grid.PasteRequest = clipboard_key(&Grid::PasteFromClipboard);
   grid.DragOver = silently([](forms::DataObject &data, int32_t &effect) {
     effect = data.GetFormat(forms::cf_text) ? forms::drop_copy : drop_none;
   });
@@ -111,29 +110,29 @@ void Grid::BeforeCellEdit(int16_t &cancel) {
 
 void Grid::EditorKeyDown(int16_t &key) {
   forms::CellGrid &grid = cells();
-  if (grid.DropDownOpen() && (key == key_up || key == key_down)) {
+  if (grid.DropDownOpen() && (key == keys::up || key == keys::down)) {
     grid.DropDownKey(key);
     key = 0;
     return;
   }
   if (!tag_auto_fill_->Visible()) return;
   switch (key) {
-    case key_tab:
+    case keys::tab:
       tag_auto_fill_->TakeHighlighted();
       key = 0;
       break;
-    case key_enter:
+    case keys::enter:
       tag_auto_fill_->TakeHighlighted();
       break;
-    case key_escape:
+    case keys::escape:
       if (tag_auto_fill_->Visible()) tag_auto_fill_->Hide();
       key = 0;
       break;
-    case key_up:
+    case keys::up:
       tag_auto_fill_->HighlightPrevious();
       key = 0;
       break;
-    case key_down:
+    case keys::down:
       tag_auto_fill_->HighlightNext();
       key = 0;
       break;
@@ -145,20 +144,12 @@ void Grid::EditorKeyDown(int16_t &key) {
 void Grid::SelectionClicked(int32_t line, int32_t column) {
   if (column < 0 && line >= 0) SelectRowsFromHeader(line, mLastMouseShift);
   else if (line < 0 && column >= 0) SelectColumnsFromHeader(column, mLastMouseShift);
-  else if (mLastMouseShift == shift_alone) ExtendSelectionTo(line, column);
+  else if (mLastMouseShift == keys::shift) ExtendSelectionTo(line, column);
   else DeselectCells();
   UpdateToolbar();
 }
 
-// The selection and clipboard commands and the tag auto-fill come with their own parts of the
-// grid; until then the events that call them change nothing.
+// The tag auto-fill comes with the tag properties; until then editing shows no list.
 void Grid::ShowTagAutoFill() {}
-void Grid::SelectRowsFromHeader(int32_t, int16_t) {}
-void Grid::SelectColumnsFromHeader(int32_t, int16_t) {}
-void Grid::ExtendSelectionTo(int32_t, int32_t) {}
-void Grid::CopySelection() {}
-void Grid::CutSelection() {}
-void Grid::PasteFromClipboard() {}
-void Grid::PasteText(const std::string &, int32_t, int32_t) {}
 
 }  // namespace qorvgrid

@@ -22,13 +22,6 @@ constexpr const char *print_key = "print";
 
 }  // namespace
 
-void Grid::ToolbarButtonClicked(forms::Button &button) {
-  int16_t cancel = 0;
-  if (CancelWhileMessageShown(cancel)) return;
-  FinishCellEdit();
-  if (button.get_Key() == print_key) PrintSequence();
-}
-
 void Grid::SetPrintButtonEnabled(bool enabled) {
   forms::Toolbar &toolbar = surface_->tbrCommands;
   toolbar.Buttons(com::Variant(print_key)).Enabled = enabled;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Grid.h"
+#include "commands/popup_menu.h"
 
 namespace qorvgrid {
 
@@ -28,6 +29,8 @@ class GridProbe {
   DirtyRows &inserted() { return *grid_.mInsertedRows; }
   PastedRows &pasted() { return *grid_.mPastedRows; }
   qv::IRecordPath &record_path() { return *grid_.mRecordPath; }
+  std::unique_ptr<TagAutoFill> &tag_auto_fill() { return grid_.tag_auto_fill_; }
+  GridPopupMenu &popup() { return *grid_.mnuPopup_; }
 
   int32_t TableRowCount() const { return grid_.TableRowCount(); }
   int32_t GridRowCount() const { return grid_.GridRowCount(); }
@@ -43,6 +46,11 @@ class GridProbe {
   void ResetColumnWidths() { grid_.ResetColumnWidths(); }
   void SetFrameCaptionFromTemplate(qv::IRecordPath &path) { grid_.SetFrameCaptionFromTemplate(path); }
   std::string ServerErrorText(const std::string &source) { return grid_.ServerErrorText("description", source); }
+  void ToolbarClick(const std::string &key) { grid_.OnToolbarButtonClick(key); }
+  int32_t ColumnAtX(float x) { return grid_.ColumnAtX(x); }
+  int32_t RowAtY(float y) { return grid_.RowAtY(y); }
+  bool CanPaste() { return grid_.CanPaste(0); }
+  bool CanEditTagProperties() { return grid_.CanEditTagProperties(0); }
 
  private:
   Grid &grid_;

@@ -1,8 +1,9 @@
 // Tables of the sample in the grid on a form offscreen (or on the display a test is given),
 // pictured into the build tree for a look: the alarm groups, the alarm definitions with a
 // widened column after a reload, edits waiting (a changed line, an added line, the new-row
-// line), an open drop-down list, a row the server refused with its cell marked and the
-// progress window of a long write.
+// line), an open drop-down list, a row the server refused with its cell marked, the
+// progress window of a long write, rows pasted from the clipboard, and the popup menu over
+// selected rows.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "Grid.h"
 #include "fake_site.h"
 #include "forms/application.h"
+#include "forms/clipboard.h"
 #include "saving/frmProgress.h"
 #include "server_fixture.h"
 #include "typing.h"
@@ -94,6 +96,38 @@ TEST_F(GridTablePictures, ARefusedRowAndTheProgressOfALongWrite) {
   EXPECT_TRUE(forms::save_picture(window, std::string(QV_GRID_PICTURES) + "/grid_progress.png"));
   grid_->BlockStatusEnd();
   EXPECT_FALSE(window.get_Visible());
+}
+
+TEST_F(GridTablePictures, PastedRowsAndThePopupOverSelectedRows) {
+  load("ALMGRP");
+  forms::Clipboard::Clear();
+  forms::Clipboard::SetText("PASTED1\tFirst pasted group\r\nPASTED2\tSecond pasted group\r\n");
+  forms::CellGrid &grid = cells();
+  grid.put_CurrentLine(grid.get_LineCount() - 1);
+  grid.put_CurrentColumn(0);
+  grid.user_key_down(86, 2);
+  ASSERT_EQ(5, grid.get_LineCount());
+  picture("grid_pasted");
+  // Rows 1 and 2 by their headers, then the right button on the second.
+  const float header_x = grid.get_RowHeaderWidth() / 2.0f;
+  const auto line_y = [&](int32_t line) {
+    return static_cast<float>(grid.get_ColumnHeaderHeight() + line * grid.get_LineHeight() + 100);
+  };
+  grid.user_mouse_down(1, 0, header_x, line_y(0));
+  grid.user_mouse_up(1, 0, header_x, line_y(0));
+  grid.user_mouse_down(1, 1, header_x, line_y(1));
+  grid.user_mouse_up(1, 1, header_x, line_y(1));
+  picture("grid_rows_selected");
+  // On a display, with QV_GRID_LIVE_POPUP set, the menu itself opens and waits for the user
+  // (or a screenshot and Esc); otherwise the prompt script answers it.
+  if (std::getenv("QV_GRID_LIVE_POPUP") != nullptr) unsetenv("QV_PROMPT_SCRIPT");
+  const float x = grid.get_RowHeaderWidth() + 600.0f;
+  grid.user_mouse_down(2, 0, x, line_y(1));
+  grid.user_mouse_up(2, 0, x, line_y(1));
+  int32_t line1 = 0, column1 = 0, line2 = 0, column2 = 0;
+  ASSERT_TRUE(grid.GetSelection(line1, column1, line2, column2));
+  EXPECT_EQ(0, std::min(line1, line2));
+  EXPECT_EQ(1, std::max(line1, line2));
 }
 
 }  // namespace

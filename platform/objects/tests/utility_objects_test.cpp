@@ -8,6 +8,8 @@
 #include "com/create.h"
 #include "com/late_binding.h"
 #include "com/testing/com_environment.h"
+#include "forms/clipboard.h"
+#include "interfaces/clipboard.h"
 #include "interfaces/record_path.h"
 #include "interfaces/string_processing.h"
 #include "temp_dir.h"
@@ -321,6 +323,27 @@ TEST_F(UtilityObjects, AWholeFileIsWrittenAsGivenReplacingTheOldOneOnlyWhenAsked
   size_t entries = 0;
   for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator(root / "App/AppObj")) ++entries;
   EXPECT_EQ(entries, 3u);
+}
+
+TEST_F(UtilityObjects, TheClipboardNamesItsFormatsFromOneAndReadsANodeFormatAsText) {
+  com::Ptr<qv::IQVClipBoard> clipboard = com::create<qv::IQVClipBoard>("QorvLibrary.QVClipBoard");
+  clipboard->Clear();
+  com::Variant names = clipboard->FormatNames();
+  EXPECT_EQ(0, names.array().ubound());
+  EXPECT_EQ("", clipboard->GetText());
+
+  const int16_t record = clipboard->GetFormatID("NC_RECORD");
+  EXPECT_EQ(record, clipboard->GetFormatID("nc_record"));
+  EXPECT_LT(record, 0);
+  clipboard->SetText("plain");
+  forms::Clipboard::SetData(record, std::string(1, '\0') + "/apps/plant/ALARM/SHARED/ALMGRP!$ROW=2");
+  names = clipboard->FormatNames();
+  std::set<std::string> listed;
+  for (int32_t i = 1; i <= names.array().ubound(); ++i) listed.insert(com::CStr(names.array().get({i})));
+  EXPECT_EQ((std::set<std::string>{"#1", "NC_RECORD"}), listed);
+  EXPECT_EQ("/apps/plant/ALARM/SHARED/ALMGRP!$ROW=2", clipboard->GetFormatText("NC_RECORD"));
+  EXPECT_EQ("", clipboard->GetFormatText("NC_TABLE"));
+  EXPECT_EQ("plain", clipboard->GetText());
 }
 
 }  // namespace
