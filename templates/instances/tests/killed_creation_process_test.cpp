@@ -81,7 +81,9 @@ class KilledCreation : public GenerationProcessTest {
     const Rows found = table("SELECT COUNT(*) FROM InstanceDetails WHERE BaseObjectName = 'GROUP'");
     return found.empty() ? 0 : std::stoi(found.front());
   }
-  Rows table(const std::string &query) const { return rows(database(), query); }
+  // A creation killed inside a transaction leaves its journal behind, which only a writer can roll
+  // back, as the next creation does; a reader alone would find the database read-only.
+  Rows table(const std::string &query) const { return rows(database(), query, ado::adModeReadWrite); }
 
   // The generated alarm groups as python3-dbf reads the table: row identifier -> group name.
   std::multimap<std::string, std::string> generated_groups() const {

@@ -52,9 +52,9 @@ class ServerTest : public com::testing::ComTest {
   std::string database() const { return app_ + "/APPOBJ/AOInstances.mdb"; }
 
   // The rows of a query on a database file, each as its values joined by "|", Null as "NULL".
-  static Rows rows(const std::string &file, const std::string &query) {
+  static Rows rows(const std::string &file, const std::string &query, ado::ConnectModeEnum mode = ado::adModeRead) {
     ado::Connection connection;
-    connection.Open(file, ado::adModeRead);
+    connection.Open(file, mode);
     ado::Recordset found;
     found.Open(query, connection);
     Rows lines;
