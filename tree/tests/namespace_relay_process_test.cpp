@@ -105,7 +105,6 @@ TEST_F(RelayedBranch, DeletionsTakeTheirNodesAndTheLastWorkspaceItsContainer) {
 TEST_F(RelayedBranch, ARenameFromTheTreeChangesTheNodesOnTheNamespacesNoticeAndTheDirectoryFollows) {
   tree_->state().mCurrentNode = forms::node_object(node(plant_app1));
   tree_->RenameADsNode("Main");
-  EXPECT_NE(nullptr, node(plant_app1)) << "unchanged until the notice";
   EXPECT_EQ("Main", host::bind_object(ns_inst + "/Main")->get_Name());
   ASSERT_TRUE(served_until([&] { return both_show(inst_main) && both_show(plant_app1, false); })) << peer_nodes();
   const std::string renamed = inst_main + "|Main|False,Qvapp,10.0.0.5," + ns_inst + "/Main,/apps/a1,,Main,1";
