@@ -12,161 +12,12 @@
 #include "interfaces/tag_editor.h"
 #include "pages/CQVTagPage.h"
 #include "pages/tag_element.h"
-#include "server/CTagEditor.h"
-#include "sheet/CTagSheet.h"
 #include "tables/definition_search.h"
 #include "tables/table_helpers.h"
-#include "tageditor_sample.h"
+#include "record_page_fixture.h"
 
 namespace tageditor::testing {
 namespace {
-
-constexpr int32_t rows_template = 250;
-
-void register_rows_template() {
-  using forms::ItemKind;
-  std::vector<forms::ItemTemplate> items = header_items();
-  items.insert(items.end(), {
-                                {296, ItemKind::drop_down_list, "", 70, 40, 80, 60},
-                                {302, ItemKind::edit, "", 70, 56, 120, 12},
-                                {303, ItemKind::three_state, "Enabled", 70, 72, 60, 10},
-                                {304, ItemKind::drop_down_list, "", 70, 86, 60, 60},
-                                {305, ItemKind::radio, "Fast", 70, 102, 40, 10, forms::item_group_start},
-                                {306, ItemKind::radio, "Slow", 112, 102, 40, 10},
-                                {307, ItemKind::radio, "Off", 154, 102, 40, 10},
-                                {308, ItemKind::edit, "", 70, 118, 40, 12},
-                                {309, ItemKind::edit, "", 70, 134, 170, 12},
-                                {310, ItemKind::edit, "", 70, 150, 80, 12},
-                                {311, ItemKind::edit, "", 160, 150, 80, 12},
-                            });
-  forms::register_dialog_template(forms::DialogTemplate{rows_template, "Rows", 252, 180, std::move(items)});
-}
-
-class RowPage final : public CQVTagPage {
- public:
-  explicit RowPage(forms::PropertySheet &sheet) : CQVTagPage(sheet, rows_template) {}
-};
-
-class RecordPage : public TagEditorSample {
- protected:
-  RecordPage() {
-    register_rows_template();
-    EXPECT_EQ(0, editor_->OpenSession(install(), app()));
-    session_ = editor_->session();
-    EXPECT_EQ(0, FindAcByFile(session_, "PAGETEST.AC", &ac_));
-    sheet_ = std::make_unique<CTagSheet>("Tag Editor", 0, 0);
-    sheet_->SetTagObject(*editor_, install(), app(), "MOTOR[1]");
-    page_ = std::make_unique<RowPage>(*sheet_);
-    for (auto [group, domain] : {std::pair{"ALPHA", "SHARED"}, {"BETA", "SHARED"}, {"GAMMA", "USER"}})
-      insert_header(group, domain);
-    OpenTables();
-    TagElement &element = tag_element();
-    element = TagElement{};
-    element.name = "MOTOR";
-    element.subscript = "[1]";
-    BuildTagRef();
-  }
-  ~RecordPage() override {
-    page_.reset();
-    sheet_.reset();
-    if (ac_ != nullptr) qvCfgAC_close_cdbs(ac_);
-    editor_->CloseSession();
-  }
-
-  void OpenTables() {
-    int32_t opened = qvCfgAC_open_cdbs(ac_, 1);
-    EXPECT_TRUE(opened == 0 || opened == QVCFG_E_ISOPEN) << opened;
-    FindHeaderTable(ac_, "PTHDR", &header_);
-    EXPECT_EQ(0, FindTableInTree(header_, "PTROWS", &rows_));
-  }
-
-  // A header row; its key column is its select field too.
-  void insert_header(const char *group, const char *domain) {
-    OpenTables();
-    SetDomainValue(header_, domain);
-    SetFieldValue(header_, "GRPNAM", group);
-    QVCFG_SELFLD *select = nullptr;
-    ASSERT_EQ(0, qvCfgCDB_find_selfld(header_, "GRPNAM", &select));
-    std::string text = group;
-    qvCfgSel_set_value(select, text.data());
-    QVCFG_VALERR *error = nullptr;
-    qvCfgValErr_create(&error);
-    EXPECT_EQ(0, qvCfgCDB_row_insert(header_, error)) << qvCfgValErr_get_valmsg(error);
-    qvCfgValErr_destroy(&error);
-    qvCfgAC_close_cdbs(ac_);
-  }
-
-  QVCFG_FLD *field(const char *name) const {
-    QVCFG_FLD *found = nullptr;
-    EXPECT_EQ(0, qvCfgCDB_find_fld(rows_, name, &found)) << name;
-    return found;
-  }
-
-  // The page's controls filled as the user would, under the header row group.
-  void Fill(const std::string &group, const std::string &note, const std::string &limit) {
-    page_->ResetContent(296);
-    page_->ResetContent(304);
-    page_->FillSelectCombos(ac_, rows_);
-    OpenTables();
-    page_->FillKeyCombos(rows_);
-    page_->SetCurSel(296, page_->FindStringPrefix(296, -1, group));
-    page_->SetDlgItemText(302, note);
-    page_->SetControlFromField(field("ENABLE"), "ON");
-    page_->SetControlFromField(field("ALMTYP"), "LO");
-    page_->SetControlFromField(field("MODE"), "SLOW");
-    page_->SetDlgItemText(308, limit);
-  }
-
-  // (group, tag, note, limit) of each PTROWS row of the domain, under each header row.
-  std::vector<std::string> Rows() {
-    std::vector<std::string> rows;
-    BeginSelection(header_, "SHARED");
-    for (int32_t status = qvCfgCDB_select_first(header_); status == 0; status = qvCfgCDB_select_next(header_)) {
-      BeginSelection(rows_, "SHARED");
-      for (int32_t row = qvCfgCDB_select_first(rows_); row == 0; row = qvCfgCDB_select_next(rows_)) {
-        rows.push_back(GetFieldValueCopy(rows_, "GRPNAM").value_or("?") + " " + PtagFieldValue(rows_).value_or("?") +
-                       " " + GetFieldValueCopy(rows_, "NOTE").value_or("?") + " " +
-                       GetFieldValueCopy(rows_, "LIMIT").value_or("?"));
-      }
-      qvCfgCDB_select_end(rows_);
-    }
-    qvCfgCDB_select_end(header_);
-    return rows;
-  }
-
-  std::string HeaderRowId(const std::string &group) {
-    QVCFG_CDB *table = nullptr;
-    std::string id;
-    for (int32_t status = OpenTableAndSelect(ac_, "PTHDR", &table, nullptr, "SHARED"); status == 0;
-         status = qvCfgCDB_select_next(table)) {
-      if (GetFieldValueCopy(table, "GRPNAM") == group) id = RowIdOfCurrentRow(table);
-    }
-    EndSelectionAndResetFilter(table);
-    return id;
-  }
-
-  // Positions the header table on a group's row, as a page does before adding a row below it.
-  void StandOnHeader(const std::string &group) {
-    BeginSelection(header_, "SHARED");
-    for (int32_t status = qvCfgCDB_select_first(header_); status == 0; status = qvCfgCDB_select_next(header_)) {
-      if (GetFieldValueCopy(header_, "GRPNAM") == group) break;
-    }
-    qvCfgCDB_select_end(header_);
-  }
-
-  bool Insert(const std::string &group) {
-    page_->ClearRecordPath();
-    StandOnHeader(group);
-    return page_->InsertRecordForTag(header_, "PTROWS");
-  }
-
-  com::Ptr<CTagEditor> editor_ = com::make<CTagEditor>();
-  QVCFG_SESS *session_ = nullptr;
-  QVCFG_AC *ac_ = nullptr;
-  QVCFG_CDB *header_ = nullptr, *rows_ = nullptr;
-  std::unique_ptr<CTagSheet> sheet_;
-  std::unique_ptr<RowPage> page_;
-};
 
 TEST_F(RecordPage, KeyFieldsTravelAsTheirLabels) {
   page_->FillKeyCombos(rows_);
@@ -205,6 +56,45 @@ TEST_F(RecordPage, KeyFieldsTravelAsTheirLabels) {
   const std::string wide(120, 'w');
   page_->SetDlgItemText(309, wide);
   EXPECT_EQ(wide, page_->GetControlText(field("WIDE")));
+}
+
+// A valid list's combo carries the value as item data and shows its comment: the value selects
+// the line and is what the field gets back.
+TEST_F(RecordPage, AValidListsComboSelectsAndStoresTheValue) {
+  QVCFG_FLD *unit = field("UNIT");
+  for (auto [comment, value] : {std::pair{"Kilograms", "KG"}, {"Pounds", "LB"}, {"Tonnes", "T"}}) {
+    page_->SetItemDataText(312, page_->AddString(312, comment), value);
+  }
+  page_->SetControlFromField(unit, "LB");
+  EXPECT_EQ(1, page_->GetCurSel(312));
+  page_->SetControlFromField(unit, "NOSUCH");
+  EXPECT_EQ(1, page_->GetCurSel(312));
+  page_->SetCurSel(312, 2);
+  page_->SetFieldFromControl(unit);
+  EXPECT_EQ("T", FieldValue(unit));
+  EXPECT_EQ("T", page_->GetControlText(unit));
+}
+
+// Leaving a modified page offers to save it: Yes saves through the sheet, No does not, and the
+// page is unmodified after either.
+TEST_F(RecordPage, LeavingAModifiedPageOffersToSaveIt) {
+  sheet_->set_active_page(page_.get());
+  environment_.write_script({"msgbox 6", "msgbox 7"});
+  page_->SetModified(true);
+  EXPECT_TRUE(page_->OnKillActive());
+  EXPECT_EQ(1, page_->saves);
+  EXPECT_FALSE(page_->IsModified());
+  page_->SetModified(true);
+  page_->OnReset();
+  EXPECT_EQ(1, page_->saves);
+  EXPECT_FALSE(page_->IsModified());
+  const std::string box = "msgbox \"There are unsaved changes.\\n Do you want to save them?\" style=4 title=\"Tag Editor\"";
+  // Unmodified, the page leaves without a question.
+  EXPECT_TRUE(page_->OnKillActive());
+  const std::string log = environment_.log();
+  const size_t first = log.find(box), second = log.find(box, first + 1);
+  EXPECT_NE(std::string::npos, second) << log;
+  EXPECT_EQ(std::string::npos, log.find("msgbox", second + 1)) << log;
 }
 
 TEST_F(RecordPage, SelectCombosListTheSheetsDomainOnly) {
