@@ -14,8 +14,8 @@
 #include "pages/CQVTagPage.h"
 #include "pages/tag_element.h"
 #include "qvcfg.h"
-#include "ratio_reporter.h"
 #include "server/CTagEditor.h"
+#include "shared_fixture.h"
 #include "sheet/CTagSheet.h"
 #include "tables/definition_search.h"
 #include "tables/table_helpers.h"
@@ -183,22 +183,14 @@ struct Fixture {
     QVCFG_CDB *header = nullptr, *rows = nullptr;
 };
 
-// Made at the first benchmark and closed before the scratch directory goes.
-Fixture* g_fixture = nullptr;
-
-Fixture& fixture() {
-    if (g_fixture == nullptr) g_fixture = new Fixture;
-    return *g_fixture;
-}
-
 void BM_FindRecordForTagIn10000Rows(benchmark::State& state) {
-    Fixture& f = fixture();
+    Fixture& f = shared_fixture<Fixture>();
     for (auto _ : state) f.find();
 }
 BENCHMARK(BM_FindRecordForTagIn10000Rows)->Unit(benchmark::kMillisecond);
 
 void BM_Walk10000RowsThroughTheLibrary(benchmark::State& state) {
-    Fixture& f = fixture();
+    Fixture& f = shared_fixture<Fixture>();
     for (auto _ : state) f.walk();
 }
 BENCHMARK(BM_Walk10000RowsThroughTheLibrary)->Unit(benchmark::kMillisecond);
@@ -206,13 +198,7 @@ BENCHMARK(BM_Walk10000RowsThroughTheLibrary)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter({{"FindRecordForTag / bare walk", "BM_FindRecordForTagIn10000Rows",
-                             "BM_Walk10000RowsThroughTheLibrary"}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    delete g_fixture;
-    std::error_code ec;
-    fs::remove_all(work_dir(), ec);
-    return 0;
+    return run_with_ratios<Fixture>(argc, argv,
+                                    {{"FindRecordForTag / bare walk", "BM_FindRecordForTagIn10000Rows",
+                                      "BM_Walk10000RowsThroughTheLibrary"}});
 }

@@ -1,24 +1,24 @@
-// The tag sheet binding a tag that 10,000 rows of five tables reference (SetTagObject: the tag's
-// lookup, then the cross-reference scan that lists each reference of another task with its
+// A tag that 10,000 rows of five tables reference: the tag sheet binding it (SetTagObject: the
+// tag's lookup, then the cross-reference scan that lists each reference of another task with its
 // column and table) beside a bare walk of the same cross-reference selection through the
-// library, reading the attributes the scan reads. Prints the ratio binding/walk.
+// library reading the attributes the scan reads; and the X-Ref page filling its grid (a row of
+// every field's text for each reference) beside a walk reading those texts. Prints both ratios.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "bench_files.h"
+#include "forms/flex_grid.h"
+#include "pages/xref_page.h"
 #include "qvcfg.h"
-#include "ratio_reporter.h"
 #include "server/CTagEditor.h"
+#include "shared_fixture.h"
 #include "sheet/CTagSheet.h"
 #include "tag_references_fixture.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kPerTable = 2000;
 constexpr size_t kReferences = static_cast<size_t>(kReferenceTables) * kPerTable;
@@ -30,6 +30,8 @@ struct Fixture {
         editor = com::make<tageditor::CTagEditor>();
         bench_check(editor->OpenSession(install(), app()) == 0, "session");
         sheet = std::make_unique<tageditor::CTagSheet>("Tag Editor", 0, 0);
+        // The X-Ref page lists the references of the sheet's tag.
+        sheet->SetTagObject(*editor, install(), app(), "BENCH");
     }
     ~Fixture() {
         sheet.reset();
@@ -43,7 +45,17 @@ struct Fixture {
         bench_check(sheet->referring_tables().size() == kReferences, "every reference listed");
     }
 
-    void walk() {
+    void fill() {
+        tageditor::CXrefPage page(*sheet);
+        page.OnInitDialog();
+        auto* grid = dynamic_cast<forms::FlexGrid*>(page.item(tageditor::id_xref_grid));
+        bench_check(grid != nullptr && grid->get_Rows() == static_cast<int32_t>(kReferences) + 1,
+                    "every reference a row");
+    }
+
+    // The cross-reference rows of the tag, reading what each visit reads.
+    template <typename Visit>
+    size_t walk_rows(Visit visit) {
         QVCFG_CDB* xref = nullptr;
         QVCFG_XREF* row = nullptr;
         qvCfgXREF_get_cdb(editor->session(), &xref);
@@ -54,15 +66,36 @@ struct Fixture {
         for (int32_t rc = qvCfgXREF_select_name(xref, "BENCH", row); rc == 0; rc = qvCfgXREF_select_next(xref, row)) {
             qvCfgXREF_get_attrvalp(row, QVCFGXREF_ATTR_NAME, &value);
             if (std::strcmp(value, "BENCH") != 0) break;
+            visit(xref, row);
+            ++rows;
+        }
+        qvCfgXREF_select_end(xref);
+        qvCfgXREF_destroy(&row);
+        return rows;
+    }
+
+    void walk() {
+        size_t rows = walk_rows([](QVCFG_CDB*, QVCFG_XREF* row) {
+            const char* value = nullptr;
             for (int32_t attribute : {QVCFGXREF_ATTR_DOMAIN, QVCFGXREF_ATTR_DIMEN, QVCFGXREF_ATTR_TASK,
                                       QVCFGXREF_ATTR_COLUMN, QVCFGXREF_ATTR_CTNAME}) {
                 qvCfgXREF_get_attrvalp(row, attribute, &value);
                 benchmark::DoNotOptimize(value);
             }
-            ++rows;
-        }
-        qvCfgXREF_select_end(xref);
-        qvCfgXREF_destroy(&row);
+        });
+        bench_check(rows == kReferences, "every reference walked");
+    }
+
+    void walk_fields() {
+        size_t rows = walk_rows([](QVCFG_CDB* xref, QVCFG_XREF*) {
+            char text[257];
+            for (int32_t index = 0, count = qvCfgCDB_num_fld(xref); index < count; ++index) {
+                QVCFG_FLD* field = nullptr;
+                qvCfgCDB_nth_fld(xref, index, &field);
+                qvCfgFld_get_value(field, text, sizeof text);
+                benchmark::DoNotOptimize(text);
+            }
+        });
         bench_check(rows == kReferences, "every reference walked");
     }
 
@@ -70,36 +103,35 @@ struct Fixture {
     std::unique_ptr<tageditor::CTagSheet> sheet;
 };
 
-// Made at the first benchmark and closed before the scratch directory goes.
-Fixture* g_fixture = nullptr;
-
-Fixture& fixture() {
-    if (g_fixture == nullptr) g_fixture = new Fixture;
-    return *g_fixture;
-}
-
 void BM_SetTagObjectOf10000References(benchmark::State& state) {
-    Fixture& f = fixture();
+    Fixture& f = shared_fixture<Fixture>();
     for (auto _ : state) f.bind();
 }
 BENCHMARK(BM_SetTagObjectOf10000References)->Unit(benchmark::kMillisecond);
 
 void BM_Walk10000ReferencesThroughTheLibrary(benchmark::State& state) {
-    Fixture& f = fixture();
+    Fixture& f = shared_fixture<Fixture>();
     for (auto _ : state) f.walk();
 }
 BENCHMARK(BM_Walk10000ReferencesThroughTheLibrary)->Unit(benchmark::kMillisecond);
 
+void BM_FillXrefPageOf10000References(benchmark::State& state) {
+    Fixture& f = shared_fixture<Fixture>();
+    for (auto _ : state) f.fill();
+}
+BENCHMARK(BM_FillXrefPageOf10000References)->Unit(benchmark::kMillisecond);
+
+void BM_Walk10000ReferencesReadingEveryField(benchmark::State& state) {
+    Fixture& f = shared_fixture<Fixture>();
+    for (auto _ : state) f.walk_fields();
+}
+BENCHMARK(BM_Walk10000ReferencesReadingEveryField)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter({{"SetTagObject / bare walk", "BM_SetTagObjectOf10000References",
-                             "BM_Walk10000ReferencesThroughTheLibrary"}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    delete g_fixture;
-    std::error_code ec;
-    fs::remove_all(work_dir(), ec);
-    return 0;
+    return run_with_ratios<Fixture>(
+        argc, argv,
+        {{"SetTagObject / bare walk", "BM_SetTagObjectOf10000References", "BM_Walk10000ReferencesThroughTheLibrary"},
+         {"X-Ref fill / bare walk", "BM_FillXrefPageOf10000References", "BM_Walk10000ReferencesReadingEveryField"}});
 }

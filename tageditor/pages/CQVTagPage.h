@@ -63,6 +63,7 @@ class CQVTagPage : public forms::PropertyPage {
   // Parts of the record path of the last row a record operation touched, outermost first.
   const std::vector<std::string> &record_path_parts() const { return record_path_parts_; }
   void ClearRecordPath() { record_path_parts_.clear(); }
+  void PrependRecordPathPart(const std::string &part) { record_path_parts_.insert(record_path_parts_.begin(), part); }
   const std::string &subscript_copy() const { return subscript_copy_; }
   void CopySubscript();
 

@@ -256,15 +256,18 @@ void CQVTagPage::ControlsToRow(QVCFG_CDB *table) {
 }
 
 bool CQVTagPage::SelectMatchesRow(QVCFG_CDB *table) const {
-  if (qvCfgCDB_num_selfld(table) <= 0) return true;
-  bool matches = false;
+  // A select field without a combo on the page (the library's own select on a key column, such
+  // as the owner's tag) is not the user's to change: only the combos can move the row.
+  bool combos = false, matches = false;
   for_each_select(table, [&](QVCFG_SELFLD *select) {
     int32_t id = qvCfgSel_get_fldid(select);
+    if (item(id) == nullptr) return;
+    combos = true;
     int32_t selected = GetCurSel(id);
     std::string shown = selected < 0 ? std::string() : GetLBText(id, selected);
     if (::strcasecmp(shown.c_str(), SelectValue(select).c_str()) == 0) matches = true;
   });
-  return matches;
+  return !combos || matches;
 }
 
 }  // namespace tageditor

@@ -1,6 +1,10 @@
-// Until the record pages exist, each of the seven pages is the base page: the tag element's name
-// and subscript in the header controls.
+// The editor's pages: General, X-Ref, Logging and Scaling/Deadbanding of their own; until the
+// alarm and I/O pages exist, each of those is the base page, the tag element's name and
+// subscript in the header controls.
+#include "pages/general_page.h"
+#include "pages/record_table_page.h"
 #include "pages/tag_pages.h"
+#include "pages/xref_page.h"
 #include "resources/tag_editor_strings.h"
 #include "sheet/CTagSheet.h"
 
@@ -33,13 +37,13 @@ std::unique_ptr<CQVTagPage> placeholder(forms::PropertySheet &sheet) {
 
 TagPages make_tag_pages(forms::PropertySheet &sheet) {
   TagPages pages;
-  pages.general = placeholder(sheet);
+  pages.general = std::make_unique<CGeneralPage>(sheet);
   pages.io = placeholder(sheet);
-  pages.xref = placeholder(sheet);
+  pages.xref = std::make_unique<CXrefPage>(sheet);
   pages.alarms = placeholder(sheet);
   pages.alarm_groups = placeholder(sheet);
-  pages.logging = placeholder(sheet);
-  pages.scaling = placeholder(sheet);
+  pages.logging = std::make_unique<CLoggingPage>(sheet);
+  pages.scaling = std::make_unique<CScaleDeadbandPage>(sheet);
   return pages;
 }
 

@@ -6,6 +6,7 @@
 
 #include "pages/CQVTagPage.h"
 #include "pages/tag_element.h"
+#include "pages/validation_record.h"
 #include "tables/table_helpers.h"
 
 namespace tageditor {
@@ -23,22 +24,6 @@ QVCFG_CDB *related(QVCFG_CDB *table, int32_t index) {
   return qvCfgCDB_nth_relatecdb(table, index, &child) == 0 ? child : nullptr;
 }
 
-// Creates and destroys a validation record around one write.
-class ValidationRecord {
- public:
-  ValidationRecord() { qvCfgValErr_create(&record_); }
-  ~ValidationRecord() { qvCfgValErr_destroy(&record_); }
-  ValidationRecord(const ValidationRecord &) = delete;
-  ValidationRecord &operator=(const ValidationRecord &) = delete;
-  QVCFG_VALERR *get() const { return record_; }
-  std::string field() const { return text(qvCfgValErr_get_fldname(record_)); }
-  std::string message() const { return text(qvCfgValErr_get_valmsg(record_)); }
-
- private:
-  static std::string text(const char *value) { return value != nullptr ? value : ""; }
-  QVCFG_VALERR *record_ = nullptr;
-};
-
 std::string formatted(const char *format, int32_t status) {
   char text[128];
   std::snprintf(text, sizeof text, format, status);
@@ -48,8 +33,7 @@ std::string formatted(const char *format, int32_t status) {
 }  // namespace
 
 void CQVTagPage::PrependPathPart(QVCFG_CDB *table) {
-  record_path_parts_.insert(record_path_parts_.begin(),
-                            std::string("\\") + qvCfgCDB_get_name(table) + "!$Row=" + RowIdOfCurrentRow(table));
+  PrependRecordPathPart(std::string("\\") + qvCfgCDB_get_name(table) + "!$Row=" + RowIdOfCurrentRow(table));
 }
 
 void CQVTagPage::FindRecordForTag(QVCFG_CDB *table, const std::string &table_name) {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "com/array.h"
+#include "pages/tag_element.h"
 #include "resources/tag_editor_strings.h"
 #include "server/CTagEditor.h"
 #include "sheet/TagEditorMsgBoxHandler.h"
@@ -142,6 +143,17 @@ void CTagSheet::ScanCrossReferences() {
   pages_.alarms->set_has_record(alarms);
   pages_.logging->set_has_record(logging);
   pages_.scaling->set_has_record(scaling);
+}
+
+void CTagSheet::FollowRenamedTag(const std::string &name) {
+  tag_name_ = name;
+  tag_text_ = InsertSubscript(tag_name_, subscript_);
+}
+
+void CTagSheet::RescanForElement() {
+  subscript_ = tag_element().subscript;
+  tag_text_ = InsertSubscript(tag_name_, subscript_);
+  if (!hosted_tag_ && !hosted_records_ && domain_ == "SHARED") ScanCrossReferences();
 }
 
 bool CTagSheet::ClientHasRecord(const char *dialog_name) {

@@ -28,6 +28,8 @@ class CTagSheet : public forms::PropertySheet {
 
   // The sheet that runs in this process, or nullptr.
   static CTagSheet *current();
+  // The sheet of the process runs in a client-data mode.
+  static bool current_client_data() { return current() != nullptr && current()->client_data(); }
 
   // Binds a tag of the configuration database; 0.
   int32_t SetTagObject(CTagEditor &owner, const std::string &qorv, const std::string &qvapp, const std::string &tag);
@@ -65,6 +67,8 @@ class CTagSheet : public forms::PropertySheet {
   bool new_tag() const { return new_tag_; }
   bool hosted_records() const { return hosted_records_; }
   bool hosted_tag() const { return hosted_tag_; }
+  // Either mode in which the client keeps the tag's data.
+  bool client_data() const { return hosted_records_ || hosted_tag_; }
   int32_t nested() const { return nested_; }
   // (column, table) of each reference by another task; (empty, table) in the hosted tag mode.
   const std::vector<std::pair<std::string, std::string>> &referring_tables() const { return referring_tables_; }
@@ -81,6 +85,10 @@ class CTagSheet : public forms::PropertySheet {
   void SetDomain(const std::string &domain);
   void SetType(const std::string &type);
   void set_active_page(CQVTagPage *page) { active_page_ = page; }
+  // After a rename: the tag's name and text follow the new name.
+  void FollowRenamedTag(const std::string &name);
+  // After the spin moved the tag element: its subscript and text, and its cross references.
+  void RescanForElement();
 
  private:
   void Bind(CTagEditor &owner, const std::string &qorv, const std::string &qvapp, const std::string &tag);

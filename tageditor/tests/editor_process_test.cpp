@@ -98,26 +98,28 @@ TEST_F(EditorProcess, WithoutASwitchItEndsAtOnceAndRegistrationWritesAndRemovesI
             registration_sections());
 }
 
-TEST_F(EditorProcess, EditExAnswersTheSheetsEndCodeAndWritesNothing) {
+// An unmodified page's OK is disabled: a sheet that holds no change stays open on OK, and ends
+// with 1 once the page holds one.
+TEST_F(EditorProcess, EditExAnswersTheSheetsEndCodeAndCloseWritesNothing) {
   std::string objects = file_text(app() + "/object.cdb");
   cdbserver::testing::HubSink sink;
-  environment_.write_script({"form CTagSheet 2", "form CTagSheet 1"});
+  environment_.write_script({"form CTagSheet 2", "form CTagSheet 1", "form CTagSheet 1 107.233=Changed"});
   Variant editor = com::CreateObject("QVTagEditor.TagEditor");
   Variant result;
   EXPECT_TRUE(com::call(editor, "EditEx", install(), app(), "MOTOR", int32_t{0}, Variant::ref(result)).is_empty());
   EXPECT_EQ(com::VarType::Boolean, result.type());
   EXPECT_EQ(0, result.raw_boolean());
+  EXPECT_EQ(objects, file_text(app() + "/object.cdb"));
   com::call(editor, "EditEx", install(), app(), "MOTOR", int32_t{0}, Variant::ref(result));
   EXPECT_EQ(1, result.raw_boolean());
-  EXPECT_EQ(objects, file_text(app() + "/object.cdb"));
   std::string log = environment_.log();
-  EXPECT_EQ(2u, occurrences(log, "form CTagSheet title=\"Quorvane TagEditor - " + app() + "\" "
+  EXPECT_EQ(3u, occurrences(log, "form CTagSheet title=\"Quorvane TagEditor - " + app() + "\" "
                                  "tabs=\"General Page|IDS_STATIC_XREF|Alarm Groups|Alarms|Logging|I/O\""))
       << log;
-  EXPECT_NE(std::string::npos, log.find("215.213=\"MOTOR\" 215.215=\"[0]\"")) << log;
+  EXPECT_NE(std::string::npos, log.find("107.213=\"MOTOR\" 107.215=\"[0]\"")) << log;
   editor = Variant();
   EXPECT_TRUE(ended());
-  EXPECT_EQ(0, sink.count());
+  EXPECT_TRUE(sink.received(1));
 }
 
 TEST_F(EditorProcess, ASecondEditorWhileTheFirstRunsShowsItsGeneralPageAlone) {
@@ -141,7 +143,8 @@ TEST_F(EditorProcess, ASecondEditorWhileTheFirstRunsShowsItsGeneralPageAlone) {
 // The calls the record grid makes: its tag properties command on a tag field, and a save that
 // finds a missing tag.
 TEST_F(EditorProcess, TheGridsLateBoundCallsAreAnswered) {
-  environment_.write_script({"form CTagSheet 2", "form CTagSheet 2", "form CTagSheet 1"});
+  // Closing the new tag's sheet offers its unsaved tag: No.
+  environment_.write_script({"form CTagSheet 2", "form CTagSheet 2", "msgbox 7", "form CTagSheet 1"});
   Variant domains(com::Array::of_strings({"SHARED", "USER"}));
   Variant types(com::Array::of_strings({"ANALOG", "DIGITAL", "FLOAT", "LONGANA", "MESSAGE", "MAILBOX"}));
   Variant properties = com::CreateObject("QVTagEditor.TagEditor");
@@ -179,13 +182,13 @@ class HostSink final : public com::Object<HostSink, qv::ITagEditorEvents> {
 };
 
 TEST_F(EditorProcess, AHostedTagAsksItsClientDuringTheModalCall) {
-  environment_.write_script({"form CTagSheet 1", "form CTagSheet 2", "form CTagSheet 1"});
+  environment_.write_script({"form CTagSheet 1 107.233=x", "form CTagSheet 2", "form CTagSheet 1 107.233=y"});
   com::Ptr<qv::ITagEditor> editor = com::create<qv::ITagEditor>("QVTagEditor.TagEditor");
   auto sink = com::make<HostSink>();
   Variant source(editor);
   int32_t cookie = com::advise(source, qv::ITagEditorEvents::iid, Variant(sink->dispatch()));
   EXPECT_EQ(com::S_OK, editor->EditHostedTag(install(), app(), "MOTOR"));
-  EXPECT_EQ("8:ID_ALINFO 8:ID_LOGOVR 8:ID_SCALE 6 2 ", sink->requests);
+  EXPECT_EQ("8:ID_ALINFO 8:ID_LOGOVR 8:ID_SCALE 6 2 4 5 11 4 15 ", sink->requests);
   // Closed with Close: the sheet's answer (S_FALSE in the editor's process) reaches a typed
   // proxy as a plain success, which the layer gives every early-bound success code.
   editor->EditHostedTag(install(), app(), "MOTOR");

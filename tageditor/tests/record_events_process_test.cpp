@@ -118,7 +118,7 @@ TEST_F(RecordEvents, CtrlTInATagFieldOpensANestedEditor) {
   EXPECT_FALSE(editor_running());
   const std::string asked = "form CTagSheet title=\"Quorvane TagEditor - " + app() + "\" tabs=\"General Page\"";
   EXPECT_NE(std::string::npos, environment_.log().find(asked)) << environment_.log();
-  EXPECT_NE(std::string::npos, environment_.log().find("215.213=\"PUMP1\"")) << environment_.log();
+  EXPECT_NE(std::string::npos, environment_.log().find("107.213=\"PUMP1\"")) << environment_.log();
 
   const std::string before = environment_.log();
   page_->item(302)->SetFocus();

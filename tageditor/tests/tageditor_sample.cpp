@@ -39,6 +39,14 @@ void lay_fixture_over(const fs::path &install, const fs::path &app) {
   fs::copy(QV_TAGEDITOR_FIXTURES "/install", install,
            fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   fs::remove(install / "ac" / "ac2ct.map.add");
+  // The cross-reference page cuts a field's title at "/".
+  fs::path xref = install / "ac" / "xref.ac";
+  std::string definition = file_text(xref);
+  const std::string subrow = "\"XREFSUBRID\", \"CHARACTER\", 16, , , , , , \"b\"";
+  size_t subrow_at = definition.find(subrow);
+  ASSERT_NE(std::string::npos, subrow_at) << "the sample's xref.ac changed";
+  definition.insert(subrow_at + subrow.size(), " heading \"Sub/Row\", 8");
+  std::ofstream(xref, std::ios::binary) << definition;
   fs::remove(install / "ac" / "scaling.ac");
   fs::remove(app / "scale.cdb");
   fs::remove(app / "scale.mdx");
@@ -121,9 +129,9 @@ void write_rows(QVCFG_SESS *session) {
   insert_family(open_tables(session, "AL_DEF.AC", "AL_GROUP", "AL_INFO"), {{"GRPNAM", "PUMPS"}},
                 {{{"ATAG", "FLOW"}, {"ALMTYP", "HI"}},
                  {{"ATAG", "TANK[0].LEVEL"}, {"ALMTYP", "LO"}, {"ALMACK", "PUMP1"}}});
-  insert_family(open_tables(session, "SCALE.AC", "SCALE", nullptr), {{"STAG", "FLOW"}}, {});
+  insert_family(open_tables(session, "SCALE.AC", "SCALE", nullptr), {{"STAG", "FLOW"}, {"DBTYPE", "ABSOLUTE"}}, {});
   insert_family(open_tables(session, "TRENDKEEP.AC", "TRENDHDR", "TRENDOVR"), {{"LOGTBL", "HOURLY"}},
-                {{{"LTAG", "SETPOINT"}, {"LOGMODE", "PERIODIC"}}});
+                {{{"LTAG", "SETPOINT"}, {"LOGUNIT", "SECONDS"}}});
 }
 
 }  // namespace

@@ -83,6 +83,12 @@ void OptionButton::restore_design() {
   value_ = design_value_;
 }
 
+void TextBox::put_ForeColor(int32_t colour) {
+  if (colour == fore_color_) return;
+  fore_color_ = colour;
+  changed();
+}
+
 void TextBox::put_Text(std::string text) {
   if (MaxLength > 0 && text.size() > static_cast<size_t>(MaxLength)) text.resize(static_cast<size_t>(MaxLength));
   bool differs = text != text_;

@@ -75,9 +75,15 @@ class Frame : public CaptionedControl, public Container {
   Form &owning_form() override { return form(); }
 };
 
+// The colour of a control's text as the system gives it (its window text).
+inline constexpr int32_t default_fore_color = static_cast<int32_t>(0x80000008u);
+
 class TextBox : public Control {
  public:
   using Control::Control;
+  // default_fore_color, or 0x00BBGGRR.
+  int32_t get_ForeColor() const { return fore_color_; }
+  void put_ForeColor(int32_t colour);
   const std::string &get_Text() const { return text_; }
   // Cut to MaxLength when one is set; fires Change when the text differs.
   void put_Text(std::string text);
@@ -101,6 +107,7 @@ class TextBox : public Control {
  private:
   std::string text_, design_text_;
   int32_t sel_start_ = 0, sel_length_ = 0;
+  int32_t fore_color_ = default_fore_color;
 };
 
 // The list of a list box or combo box: items with their ItemData, one selected (ListIndex, -1

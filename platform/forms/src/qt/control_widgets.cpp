@@ -101,6 +101,15 @@ class TextWidget : public ControlWidget {
  protected:
   void refresh_own() override {
     QString text = from_1252(box_.get_Text());
+    // A colour of its own goes on the widget's palette; the system's colour is the inherited one.
+    const int32_t colour = box_.get_ForeColor();
+    if (colour != default_fore_color) {
+      QPalette palette = widget()->palette();
+      palette.setColor(QPalette::Text, QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
+      widget()->setPalette(palette);
+    } else if (widget()->testAttribute(Qt::WA_SetPalette)) {
+      widget()->setPalette(QPalette());
+    }
     if (auto *line = qobject_cast<QLineEdit *>(widget())) {
       if (line->text() != text) line->setText(text);
       line->setReadOnly(box_.Locked);
