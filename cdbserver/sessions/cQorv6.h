@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "com/basic.h"
 #include "com/class_factory.h"
@@ -83,7 +84,9 @@ class cQorv6 final : public com::Object<cQorv6, qv::_cQorv6, com::IConnectionPoi
   // current AC of that name.
   void OpenAC(std::string &name, const com::Variant &number, bool &force);
   // Opens the AC's tables again and finds a header table by name (0 when there is none); 520
-  // for any failure. Within a SharedACTables the tables it opened stay as they are while open.
+  // for any failure. Within a SharedACTables the tables it opened stay as they are while open;
+  // tables it left open at an earlier call are taken as they are, their selections ended, while
+  // the files of the header table and of the tables related to it are still those at their paths.
   int32_t OpenCDBOnly(std::string &table_name);
   // While it lives, the paths that a member opens share one opening of each AC's tables.
   class SharedACTables;
@@ -118,6 +121,18 @@ class cQorv6 final : public com::Object<cQorv6, qv::_cQorv6, com::IConnectionPoi
   // Blanks the row identifier of table's record buffer, so the next insert makes a new one.
   void ClearRowID(int32_t table);
   int32_t HeaderCursor = 0;  // the header table OpenCDBOnly looked at last
+  // How OpenCDBOnly found the AC's tables: opened afresh, shared within a SharedACTables, or
+  // left open by an earlier opening of this server.
+  enum class TablesOpening { afresh, shared, kept };
+  // Opens the current AC's tables for OpenCDBOnly; shared or kept only with may_keep, else
+  // afresh. status gets the last opening's status.
+  TablesOpening OpenACTables(int32_t &status, bool may_keep);
+  // Puts a header table of tables not opened afresh, and the tables related to it, in the
+  // state of a fresh opening, once per opening; false when a file of theirs is no longer the
+  // one at its path, so that the tables must be opened afresh.
+  bool ReuseHeader(TablesOpening opening, int32_t header);
+  // The current AC's header table of that name in any case, or 0.
+  int32_t FindHeaderTable(const std::string &table_name);
   // Forgets the header, related and level-1 tables, and which AC's tables are being shared.
   void ForgetOpenedTables();
 
@@ -342,6 +357,13 @@ class cQorv6 final : public com::Object<cQorv6, qv::_cQorv6, com::IConnectionPoi
   int32_t RelatedTable = 0;
   bool ShareACTables = false;  // set by SharedACTables
   int32_t SharedAC = 0;        // the AC whose tables OpenCDBOnly opened while sharing
+  // The AC whose tables OpenCDBOnly left open; later calls take them as they are while their
+  // files stay those at their paths. Whatever forgets the AC or its session forgets this too.
+  int32_t KeptAC = 0;
+  // Within a SharedACTables: whether SharedAC's tables were opened afresh, else the header
+  // tables put in the state of a fresh opening since they were taken as kept.
+  bool SharedAfresh = false;
+  std::vector<int32_t> SharedHeaders;
   std::string CurrentApplication;
   std::string CurrentACName;
   std::string LastRelatedName;

@@ -7,7 +7,7 @@ namespace cdbserver {
 void cQorv6::ForgetOpenedTables() {
   HeaderCursor = TopTable = RelatedTable = 0;
   // Tables opened again after this are opened afresh first, also within a SharedACTables.
-  SharedAC = 0;
+  SharedAC = KeptAC = 0;
 }
 
 void cQorv6::ForgetAC() {

@@ -1,5 +1,7 @@
 // Opening the table a record path addresses: the application's session, the AC, each level's
 // table with its selection, and the rows the path names.
+#include <algorithm>
+
 #include "com/array.h"
 #include "com/basic.h"
 #include "com/late_binding.h"
@@ -168,43 +170,82 @@ int32_t cQorv6::OpenCDBOnly(std::string &table_name) {
   int32_t status = 0;
   try {
     RelatedTable = 0;
-    // Tables of the AC that are open already are closed and opened again, unless a
-    // SharedACTables shares them and an earlier opening within it opened them afresh.
-    auto open_tables = [&] {
-      status = CfgStatus("AcOpenCdbs", CfgAC, create_missing_tables);
-      if (status == status_is_open && !(ShareACTables && SharedAC == CfgAC)) {
-        CfgStatus("AcCloseCdbs", CfgAC);
-        status = CfgStatus("AcOpenCdbs", CfgAC, create_missing_tables);
-      }
-    };
-    open_tables();
-    if (status == status_db_error) {
-      if (CfgSession != 0) {
-        CfgStatus("SessClose", Variant::ref(CfgSession));
-        CfgSession = 0;
-      }
-      CfgStatus("SessOpen", get_Qorv(), CurrentApplication, Variant::ref(CfgSession));
-      // The AC is found again by name in the new session; the old handle died with its session.
-      CfgAC = 0;
-      std::string ac_name = CurrentACName;
-      bool force = true;
-      OpenAC(ac_name, Variant::missing(), force);
-      open_tables();
+    TablesOpening opening = OpenACTables(status, true);
+    int32_t header = FindHeaderTable(table_name);
+    if (header != 0 && !ReuseHeader(opening, header)) {
+      // A file of the kept tables is no longer the one at its path: opened afresh as always.
+      opening = OpenACTables(status, false);
+      header = FindHeaderTable(table_name);
     }
-    if (status != 0 && status != status_is_open) com::raise(com::err::invalid_call);
-    if (ShareACTables) SharedAC = CfgAC;
-    const std::string wanted = UCase(table_name);
-    const int32_t count = CfgStatus("AcNumHdrcdb", CfgAC);
-    for (int32_t i = 0; i < count; ++i) {
-      CfgStatus("AcNthHdrcdb", CfgAC, i, Variant::ref(HeaderCursor));
-      if (UCase(ControlText("CdbGetName", HeaderCursor)) == wanted) return HeaderCursor;
+    KeptAC = CfgAC;
+    if (ShareACTables && opening != TablesOpening::shared) {
+      SharedAC = CfgAC;
+      SharedAfresh = opening == TablesOpening::afresh;
     }
-    return 0;
+    return header;
   } catch (const com::Error &) {
     std::string source = "cqorv6:OpenCDBOnly||Return Value = " + std::to_string(status);
     AppendErrorPair(source, "CDBFile", table_name);
     RaiseNumbered(520, source);
   }
+}
+
+cQorv6::TablesOpening cQorv6::OpenACTables(int32_t &status, bool may_keep) {
+  TablesOpening opening = TablesOpening::afresh;
+  // Tables of the AC that are open already are closed and opened again, unless a
+  // SharedACTables shares them and an earlier opening within it opened them, or this server
+  // left them open at an earlier opening and their AC's file is unchanged.
+  auto open_tables = [&] {
+    status = CfgStatus("AcOpenCdbs", CfgAC, create_missing_tables);
+    if (status != status_is_open) return;
+    if (may_keep && ShareACTables && SharedAC == CfgAC) {
+      opening = TablesOpening::shared;
+      return;
+    }
+    if (may_keep && KeptAC == CfgAC && CfgStatus("AcReuseCdbs", CfgAC) == 0) {
+      opening = TablesOpening::kept;
+      return;
+    }
+    CfgStatus("AcCloseCdbs", CfgAC);
+    status = CfgStatus("AcOpenCdbs", CfgAC, create_missing_tables);
+  };
+  open_tables();
+  if (status == status_db_error) {
+    if (CfgSession != 0) {
+      CfgStatus("SessClose", Variant::ref(CfgSession));
+      CfgSession = 0;
+    }
+    CfgStatus("SessOpen", get_Qorv(), CurrentApplication, Variant::ref(CfgSession));
+    // The AC is found again by name in the new session; the old handle died with its session.
+    CfgAC = 0;
+    std::string ac_name = CurrentACName;
+    bool force = true;
+    OpenAC(ac_name, Variant::missing(), force);
+    open_tables();
+  }
+  if (status != 0 && status != status_is_open) com::raise(com::err::invalid_call);
+  return opening;
+}
+
+bool cQorv6::ReuseHeader(TablesOpening opening, int32_t header) {
+  const bool reset = opening == TablesOpening::kept ||
+                     (opening == TablesOpening::shared && !SharedAfresh &&
+                      std::find(SharedHeaders.begin(), SharedHeaders.end(), header) == SharedHeaders.end());
+  if (!reset) return true;
+  if (opening == TablesOpening::kept) SharedHeaders.clear();
+  if (CfgStatus("CdbReuse", header) != 0) return false;
+  SharedHeaders.push_back(header);
+  return true;
+}
+
+int32_t cQorv6::FindHeaderTable(const std::string &table_name) {
+  const std::string wanted = UCase(table_name);
+  const int32_t count = CfgStatus("AcNumHdrcdb", CfgAC);
+  for (int32_t i = 0; i < count; ++i) {
+    CfgStatus("AcNthHdrcdb", CfgAC, i, Variant::ref(HeaderCursor));
+    if (UCase(ControlText("CdbGetName", HeaderCursor)) == wanted) return HeaderCursor;
+  }
+  return 0;
 }
 
 int32_t cQorv6::OpenRelateCDB(int32_t &parent, std::string &table_name) {

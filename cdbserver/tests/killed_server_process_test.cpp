@@ -163,6 +163,38 @@ TEST_F(KilledServer, ABlockWriteKilledPartWayLeavesEveryIndexInStep) {
   }
 }
 
+// Between two calls the server keeps the table open; killed then, its client hears 462 at the
+// next call, and the table's data and index are whole for the next process that opens them.
+TEST_F(KilledServer, AServerKilledWhileItKeepsATableOpenLeavesTheTableWhole) {
+  Variant server = com::CreateObject("QorvCDBServer.cQorv6");
+  auto data = com::query<qv::ICDBData>(server.object());
+  data->put_Qorv(install());
+  auto read = [&](int32_t number) {
+    com::Ptr<qv::IRecordPath> path = table_path();
+    Variant row_ids, start = Variant::missing(), position = Variant::missing(), first = Variant::missing();
+    bool restrict_back_fill = false, exclude_first = false;
+    return data->ReturnRecordsAsArrays(path, number, start, position, row_ids, restrict_back_fill, exclude_first,
+                                       first);
+  };
+  ASSERT_EQ(10, read(10).array().ubound());
+  ASSERT_EQ(10, read(10).array().ubound());
+  const pid_t process = cdbserver::testing::process_of("QorvCDBServer", environment_.runtime_dir());
+  ASSERT_NE(0, process);
+  ::kill(process, SIGKILL);
+  int32_t answer = 0;
+  try {
+    read(10);
+  } catch (const com::Error &error) {
+    answer = error.number();
+  }
+  EXPECT_EQ(com::err::server_unavailable, answer);
+
+  const std::string data_file = table_file();
+  EXPECT_EQ(kRows, dbase::test::expect_tags_in_step(data_file));
+  cdbserver::testing::TableFiller fill(install(), app(), "bulk.ac");
+  EXPECT_EQ(static_cast<size_t>(kRows), fill.rows(fill.header("BIG"), {"NAME"}).size());
+}
+
 // A path of more levels than its count holds cannot be made, so the server never sees one: a
 // path whose text was refused keeps what it had, and reads as any path that does not open.
 TEST_F(KilledServer, APathRefusedForItsLevelsAnswersAsAPathThatDoesNotOpen) {

@@ -2,8 +2,11 @@
 // interface and its block interface: where a batch starts and ends, its three shapes, its
 // optional outputs, and the positions of rows.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -226,6 +229,84 @@ TEST_F(Batches, TheNextBatchReadsWhatAnotherProcessChangedMeanwhile) {
   }
   EXPECT_EQ(Names{"NEW"}, values(as_arrays(rows_path({"NUMBERS"}), {})));
   EXPECT_EQ(Names{"NEW"}, elements(as_1d(rows_path({"NUMBERS"}), {.position = Variant(1)})));
+}
+
+// The files of NUMBERS, removed so that the next opening of the table makes them again.
+void RemoveNumbersFiles(const std::string &app) {
+  int removed = 0;
+  for (const auto &entry : std::filesystem::directory_iterator(app)) {
+    if (entry.path().stem() == "numbers") removed += std::filesystem::remove(entry.path()) ? 1 : 0;
+  }
+  ASSERT_GT(removed, 0);
+}
+
+// A member that closes the session between two batches: the next batch opens the session and
+// the table again, and reads what another process wrote meanwhile.
+TEST_F(Batches, TheNextBatchAfterTheSessionClosedReadsTheTableAsItIsNow) {
+  EXPECT_EQ(numbers(1, 20), values(as_arrays(rows_path({"NUMBERS"}), {})));
+  data_->ReturnTasks(arg(rows_path({})));  // the task listing closes the session
+  {
+    cdbserver::testing::TableFiller fill(install(), app(), "rows.ac");
+    fill.insert(fill.header("NUMBERS"), {{"NAME", number_name(21)}});
+  }
+  EXPECT_EQ(numbers(1, 21), values(as_arrays(rows_path({"NUMBERS"}), {})));
+
+  data_->ReturnTasks(arg(rows_path({})));
+  RemoveNumbersFiles(app());
+  {
+    cdbserver::testing::TableFiller fill(install(), app(), "rows.ac");
+    fill.insert(fill.header("NUMBERS"), {{"NAME", "NEW"}});
+  }
+  EXPECT_EQ(Names{"NEW"}, values(as_arrays(rows_path({"NUMBERS"}), {})));
+}
+
+// Another process changes the AC's file and writes the table's files anew in place, in a layout
+// with a column before NAME: the server's open files are still the files at the paths, and the
+// next batch reads the table as an opening afresh reads it.
+TEST_F(Batches, TheNextBatchAfterTheDefinitionFileChangedReadsTheTableAfresh) {
+  EXPECT_EQ(numbers(1, 20), values(as_arrays(rows_path({"NUMBERS"}), {})));
+  namespace fs = std::filesystem;
+  const std::string ac_file = install() + "/ac/rows.ac";
+  std::string definition;
+  {
+    std::ifstream in(ac_file);
+    definition.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const std::string name_line = "\tfield \"NAME\", \"CHARACTER\", 8, , , , , , \"u\" heading \"Name\", 8\n";
+  const size_t at = definition.find(name_line);
+  ASSERT_NE(std::string::npos, at);
+  definition.insert(at, "\tfield \"LEAD\", \"CHARACTER\", 30, , , , , , \"b\" heading \"Lead\", 30\n");
+  std::ofstream(ac_file) << definition;
+
+  std::vector<fs::path> held;
+  for (const auto &entry : fs::directory_iterator(app())) {
+    if (entry.path().stem() == "numbers") held.push_back(entry.path());
+  }
+  ASSERT_FALSE(held.empty());
+  std::vector<ino_t> inodes;
+  for (const fs::path &file : held) {
+    struct stat info {};
+    ASSERT_EQ(0, ::stat(file.c_str(), &info));
+    inodes.push_back(info.st_ino);
+    fs::rename(file, file.string() + ".held");
+  }
+  {
+    cdbserver::testing::TableFiller fill(install(), app(), "rows.ac");
+    fill.insert(fill.header("NUMBERS"), {{"LEAD", "leading text"}, {"NAME", "NEW"}});
+  }
+  // The new bytes go into the files the server holds, which take their names back.
+  for (size_t i = 0; i < held.size(); ++i) {
+    const std::string kept = held[i].string() + ".held";
+    {
+      std::ifstream made(held[i], std::ios::binary);
+      std::ofstream(kept, std::ios::binary | std::ios::trunc) << made.rdbuf();
+    }
+    fs::rename(kept, held[i]);
+    struct stat info {};
+    ASSERT_EQ(0, ::stat(held[i].c_str(), &info));
+    ASSERT_EQ(inodes[i], info.st_ino);
+  }
+  EXPECT_EQ(Names{"NEW"}, values(as_arrays(rows_path({"NUMBERS"}), {})));
 }
 
 TEST_F(Batches, TagInformationFieldsAreDescribedButCarryNoValueSoLaterValuesMoveUp) {

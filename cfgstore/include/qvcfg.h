@@ -136,6 +136,18 @@ QVCFG_API const char* qvCfgAC_get_filename(QVCFG_AC* ac);
 /* Ends the selections of the AC's tables and closes them; 0, -2, -11 (no session), -7 (not
  * read), -22 (a reserved AC, whose tables close with the session). */
 QVCFG_API int32_t qvCfgAC_close_cdbs(QVCFG_AC* ac);
+/* For a caller that keeps an AC's tables open between its uses of them instead of closing and
+ * opening them again: ends the selections of the AC's tables (their locks go, as closing them
+ * would release them) and answers 0 when the AC's .ac file is as it was when the tables were
+ * opened, -5 when it changed or the tables are closed (the caller closes and opens them afresh);
+ * -2, -11 (no session). */
+QVCFG_API int32_t qvCfgAC_reuse_cdbs(QVCFG_AC* ac);
+/* After qvCfgAC_reuse_cdbs, for each header table the caller uses again: when the table and every
+ * table related to it are open on the files now at their paths, puts each of them in the state
+ * that closing and opening it would leave (no filter, the first row of the table loaded) and
+ * answers 0; -5 when a file was removed, or removed and made again, by any process since it was
+ * opened, or a table is closed (the caller closes and opens the AC's tables afresh); -2. */
+QVCFG_API int32_t qvCfgCDB_reuse(QVCFG_CDB* cdb);
 
 /* ---- Model accessors: the tables, columns, keys and key lists of an AC's definition ----
  *

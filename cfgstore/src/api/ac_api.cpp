@@ -1,9 +1,11 @@
 // The AC family of the API: what a caller reads of an AC, and opening and closing its tables.
 #include "api/api_text.h"
+#include "dbase/dbase.h"
 #include "model/acdef.h"
 #include "model/acmap.h"
 #include "model/model.h"
 #include "qvcfg.h"
+#include "rows/relations.h"
 #include "session/session.h"
 #include "table/table_layer.h"
 
@@ -48,6 +50,12 @@ int32_t nth_table(QVCFG_AC* ac, int32_t index, QVCFG_CDB** out, TableTest test) 
     return QVCFG_E_NOTFOUND;
 }
 
+// Whether a table is open on the files now at its paths; entries that are no tables have none.
+bool open_on_its_files(const QVCFG_CDB* cdb) {
+    if (cdb->kind != CDB_KIND_TABLE) return true;
+    return cdb->dbfile != nullptr && cdb->dbfile->data != nullptr && dbase::d4files_at_paths(cdb->dbfile->data);
+}
+
 // Closes what an opening of the AC's tables opened before it failed; answers code.
 int32_t close_after(QVCFG_AC* ac, int32_t code) {
     qvCfgAC_close_cdbs(ac);
@@ -85,6 +93,7 @@ QVCFG_API int32_t qvCfgAC_open_cdbs(QVCFG_AC* ac, int32_t create) {
         if (create == 0 && cdb_exists(cdb, app_dir) != 0) return close_after(ac, QVCFG_E_NOFILE);
         if (cdb_open(app_dir, cdb, create) != 0) return close_after(ac, QVCFG_E_DBERROR);
     }
+    acmap_stamp_file(ac);
     return QVCFG_E_GOOD;
 }
 
@@ -100,6 +109,27 @@ QVCFG_API int32_t qvCfgAC_close_cdbs(QVCFG_AC* ac) {
         qvCfgCDB_select_end(cdb);
         cdb_close(cdb);
     }
+    return QVCFG_E_GOOD;
+}
+
+QVCFG_API int32_t qvCfgAC_reuse_cdbs(QVCFG_AC* ac) {
+    if (ac == nullptr) return QVCFG_E_INVARG;
+    if (ac->session == nullptr) return QVCFG_E_ACLOAD;
+    QVCFG_ACDEF* def = ac->definition;
+    if (def == nullptr) return QVCFG_E_NOFILE;
+    for (QVCFG_CDB* table = def->first_cdb; table != nullptr; table = table->next) qvCfgCDB_select_end(table);
+    return acmap_file_unchanged(ac) ? QVCFG_E_GOOD : QVCFG_E_NOFILE;
+}
+
+QVCFG_API int32_t qvCfgCDB_reuse(QVCFG_CDB* cdb) {
+    if (cdb == nullptr) return QVCFG_E_INVARG;
+    if (!open_on_its_files(cdb) || !cdb_every_related(cdb, open_on_its_files)) return QVCFG_E_NOFILE;
+    auto reset = [](const QVCFG_CDB* table) {
+        if (table->kind == CDB_KIND_TABLE) cdb_reset_as_opened(const_cast<QVCFG_CDB*>(table));
+        return true;
+    };
+    reset(cdb);
+    cdb_every_related(cdb, reset);
     return QVCFG_E_GOOD;
 }
 

@@ -1,5 +1,7 @@
 #include "model/acmap.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -13,6 +15,7 @@
 #include "table/msgbox.h"
 #include "path.h"
 #include "qvcfg.h"
+#include "qvfs/fs.h"
 #include "str_helpers.h"
 
 namespace {
@@ -21,6 +24,31 @@ namespace {
 constexpr size_t kAcPathSize = 512;
 
 void report(const char* key) { cfg_msgbox(msg_text(key), msg_text("acm_etitle"), CFG_STYLE_ERROR); }
+
+// The native path of the entry's file along the map's installation directory, or empty.
+std::string ac_native_file_path(const QVCFG_AC* entry) {
+  if (entry->map == nullptr || entry->file_name == nullptr) return {};
+  const std::string relative = std::string("ac/") + entry->file_name;
+  PATHREC* found = path_search(entry->map->install_dir, relative.c_str());
+  char* windows = found != nullptr ? path_to_string(found, nullptr, 0) : nullptr;
+  path_free(found);
+  std::string native;
+  if (windows == nullptr || !qvfs::to_native(windows, native)) native.clear();
+  std::free(windows);
+  return native;
+}
+
+AcFileStamp ac_file_stamp_of(const char* path) {
+  struct stat now {};
+  if (path == nullptr || ::stat(path, &now) != 0) return {};
+  auto nanoseconds = [](const timespec& time) { return int64_t{time.tv_sec} * 1000000000 + time.tv_nsec; };
+  return {true,
+          static_cast<uint64_t>(now.st_dev),
+          static_cast<uint64_t>(now.st_ino),
+          static_cast<int64_t>(now.st_size),
+          nanoseconds(now.st_mtim),
+          nanoseconds(now.st_ctim)};
+}
 
 }  // namespace
 
@@ -167,7 +195,7 @@ void acmap_free(QVCFG_ACMAP* map) {
       }
     }
     for (char* text : {entry->file_name, entry->task, entry->raw_title, entry->raw_gtitle,
-                       entry->title, entry->gtitle, entry->guid}) {
+                       entry->title, entry->gtitle, entry->guid, entry->opened_path}) {
       std::free(text);
     }
     for (int32_t i = 0; i < entry->table_name_count; ++i) std::free(entry->table_names[i]);
@@ -182,4 +210,16 @@ void acmap_free(QVCFG_ACMAP* map) {
 int32_t cfg_ac_ensure_loaded(QVCFG_AC* ac) {
   if (ac == nullptr || ac->session == nullptr) return QVCFG_E_ACLOAD;
   return acmap_definition(ac->map, ac) != nullptr ? 0 : QVCFG_E_ACLOAD;
+}
+
+void acmap_stamp_file(QVCFG_AC* entry) {
+  if (entry->opened_path == nullptr) {
+    const std::string path = ac_native_file_path(entry);
+    if (!path.empty()) entry->opened_path = str_dup(path.c_str());
+  }
+  entry->opened_stamp = ac_file_stamp_of(entry->opened_path);
+}
+
+bool acmap_file_unchanged(const QVCFG_AC* entry) {
+  return entry->opened_path != nullptr && ac_file_stamp_of(entry->opened_path) == entry->opened_stamp;
 }

@@ -8,6 +8,14 @@
 
 struct QVCFG_ACMAP;
 
+// How an AC's file was at one moment: a file put in its place, or written to, differs.
+struct AcFileStamp {
+  bool found;
+  uint64_t device, inode;
+  int64_t size, modified_ns, changed_ns;
+  bool operator==(const AcFileStamp&) const = default;
+};
+
 struct QVCFG_AC {
   char* file_name;
   char* task;
@@ -23,6 +31,8 @@ struct QVCFG_AC {
   QVCFG_SESS* session;  // set when a session hands the entry out
   QVCFG_AC* next;
   QVCFG_ACMAP* map;  // the map that holds the entry, for parsing on demand
+  char* opened_path;         // the native path of the AC's file, found when its tables first open
+  AcFileStamp opened_stamp;  // the file as it was when its tables last opened
 };
 
 struct QVCFG_ACMAP {
@@ -54,6 +64,11 @@ int32_t acmap_load(QVCFG_AC* entry, const char* install_dir);
 
 // The entry's definition, parsed on first need; null when its file cannot be found.
 QVCFG_ACDEF* acmap_definition(QVCFG_ACMAP* map, QVCFG_AC* entry);
+
+// Notes how the entry's .ac file is now, as the opening of its tables finds it.
+void acmap_stamp_file(QVCFG_AC* entry);
+// Whether the entry's .ac file is still as acmap_stamp_file found it last.
+bool acmap_file_unchanged(const QVCFG_AC* entry);
 
 // A table of any AC by name (any case), parsing an AC whose map entry lists the name.
 QVCFG_CDB* acmap_find_table(QVCFG_ACMAP* map, const char* name);

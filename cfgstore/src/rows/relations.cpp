@@ -17,6 +17,14 @@ QVCFG_CDB* first_table(const QVCFG_CDB* cdb) {
     return cdb->acdef != nullptr ? cdb->acdef->first_cdb : nullptr;
 }
 
+bool every_below(const QVCFG_CDB* cdb, bool (*test)(const QVCFG_CDB*), int32_t depth_left) {
+    if (depth_left <= 0) return true;
+    for (int32_t i = 0; const QVCFG_CDB* child = cdb_nth_child(cdb, i); ++i) {
+        if (!test(child) || !every_below(child, test, depth_left - 1)) return false;
+    }
+    return true;
+}
+
 bool any_selecting(const QVCFG_CDB* cdb, int32_t depth_left) {
     if (depth_left <= 0) return false;
     for (int32_t i = 0; QVCFG_CDB* child = cdb_nth_child(cdb, i); ++i) {
@@ -57,6 +65,10 @@ int32_t cdb_relation_depth(const QVCFG_CDB* cdb) {
 
 bool cdb_related_in_selection(const QVCFG_CDB* cdb) {
     return any_selecting(cdb, cdb_relation_depth(cdb));
+}
+
+bool cdb_every_related(const QVCFG_CDB* cdb, bool (*test)(const QVCFG_CDB*)) {
+    return every_below(cdb, test, cdb_relation_depth(cdb));
 }
 
 int32_t cdb_begin_child_rows(QVCFG_CDB* child) {

@@ -24,3 +24,6 @@ int32_t cdb_begin_child_rows(QVCFG_CDB* child);
 
 // True when a table related to cdb, at any depth, is in a selection.
 bool cdb_related_in_selection(const QVCFG_CDB* cdb);
+
+// True when test holds for every table related to cdb, at any depth.
+bool cdb_every_related(const QVCFG_CDB* cdb, bool (*test)(const QVCFG_CDB*));

@@ -92,6 +92,14 @@ int32_t add_key_only_selects(QVCFG_CDB* table, QVCFG_DBFILE* files) {
     return 0;
 }
 
+// The bytes of the value block: every field's buffer with its terminator.
+size_t value_block_size(const QVCFG_CDB* table) {
+    size_t block = 0;
+    for (const QVCFG_FLD* fld = table->first_field; fld; fld = fld->next)
+        block += size_t(std::max(fld->width, 0)) + 1;
+    return block ? block : 1;
+}
+
 }  // namespace
 
 int32_t table_bind_columns(QVCFG_CDB* table, QVCFG_DBFILE* files) {
@@ -131,10 +139,8 @@ int32_t table_bind_columns(QVCFG_CDB* table, QVCFG_DBFILE* files) {
     }
     if (const int32_t failed = add_key_only_selects(table, files)) return failed;
 
-    size_t block = 0;
-    for (const QVCFG_FLD* fld = table->first_field; fld; fld = fld->next)
-        block += size_t(std::max(fld->width, 0)) + 1;
-    files->values = static_cast<char*>(std::calloc(block ? block : 1, 1));
+    const size_t block = value_block_size(table);
+    files->values = static_cast<char*>(std::calloc(block, 1));
     if (!files->values) return ECM_NOMEM;
     char* slot = files->values;
     for (QVCFG_FLD* fld = table->first_field; fld; fld = fld->next) {
@@ -142,6 +148,11 @@ int32_t table_bind_columns(QVCFG_CDB* table, QVCFG_DBFILE* files) {
         slot += std::max(fld->width, 0) + 1;
     }
     return 0;
+}
+
+void table_clear_buffers(QVCFG_CDB* table, QVCFG_DBFILE* files) {
+    if (files->key) std::memset(files->key, 0, size_t(files->key_length) + 1);
+    if (files->values) std::memset(files->values, 0, value_block_size(table));
 }
 
 void table_release_buffers(QVCFG_CDB* table, QVCFG_DBFILE* files) {

@@ -228,6 +228,17 @@ int32_t cdb_close(QVCFG_CDB* table) {
     return 0;
 }
 
+void cdb_reset_as_opened(QVCFG_CDB* table) {
+    QVCFG_DBFILE* files = table->dbfile;
+    if (!files) return;
+    if (table->filter) dbase::expr4free(table->filter);
+    table->filter = nullptr;
+    table->engine_error = 0;
+    files->position = 0;
+    table_clear_buffers(table, files);
+    table_load_first_row(table);
+}
+
 int32_t cdb_close_fully(QVCFG_CDB* table) {
     table->open_count = 0;
     // Each pass counts one user off; a failed close keeps its count, so the loop ends.

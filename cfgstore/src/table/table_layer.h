@@ -54,6 +54,9 @@ int32_t cdb_exists(QVCFG_CDB* table, const char* directory);
 int32_t cdb_open_files(QVCFG_CDB* table, const char* directory, int32_t create);
 // Counts one user of the files off; at zero closes them and frees the buffers. 0 or -1.
 int32_t cdb_close_files(QVCFG_CDB* table);
+// Puts an open table in the state that closing and opening it again would leave while its files
+// stay: no filter and no code, empty value buffers and key, the first row of the table loaded.
+void cdb_reset_as_opened(QVCFG_CDB* table);
 // Counts every open and every user of the files off, so that the files close; 0, or -1 when
 // the engine cannot close them.
 int32_t cdb_close_fully(QVCFG_CDB* table);

@@ -24,6 +24,8 @@ inline int32_t table_fail(QVCFG_CDB* table, int32_t code) {
 // Finds the engine column of every field, completes the select fields with the key-only
 // ones, and hands out the value buffers; 0 or the ECM_ code of the failure.
 int32_t table_bind_columns(QVCFG_CDB* table, QVCFG_DBFILE* files);
+// Empties the key buffer and the value block, as the binding made them.
+void table_clear_buffers(QVCFG_CDB* table, QVCFG_DBFILE* files);
 // Frees the key buffer and the value block; columns lose their value buffers.
 void table_release_buffers(QVCFG_CDB* table, QVCFG_DBFILE* files);
 // Every cdb_open: the first row of the whole table into the buffers, or cleared buffers.

@@ -217,6 +217,14 @@ int d4close(Data4* data) {
 
 const char* d4file_name(const Data4* data) { return data->path.c_str(); }
 
+bool d4files_at_paths(const Data4* data) {
+    if (!data->file.is_at(data->path)) return false;
+    for (const auto& index : data->indexes) {
+        if (!index->file.is_at(index->path)) return false;
+    }
+    return true;
+}
+
 int32_t d4reccount(Data4* data) {
     if (refresh(*data) != 0) return -1;
     return data->record_count;
@@ -241,7 +249,9 @@ int read_count(Data4& data) {
     int64_t needed = data.header_len + int64_t{records} * data.record_len;
     if (records < 0 || needed > data.file.size()) return report(data.code, e4data, {data.path.c_str()});
     data.record_count = records;
-    data.chunks.clear();
+    // Another process may have written meanwhile: every chunk is read again, into the storage
+    // it has, so that a table read afresh at each lock does not give its memory back each time.
+    for (auto& [number, chunk] : data.chunks) chunk.loaded = 0;
     return 0;
 }
 

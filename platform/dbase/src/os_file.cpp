@@ -54,6 +54,12 @@ bool OsFile::write_at(int64_t offset, const char* buffer, int64_t length) const 
     return transfer_all(fd_, offset, buffer, length, ::pwrite);
 }
 
+bool OsFile::is_at(const std::string& path) const {
+    struct stat open_file {}, named {};
+    return ::fstat(fd_, &open_file) == 0 && ::stat(path.c_str(), &named) == 0 &&
+           open_file.st_dev == named.st_dev && open_file.st_ino == named.st_ino;
+}
+
 int64_t OsFile::size() const {
     struct stat st {};
     if (::fstat(fd_, &st) != 0) return -1;

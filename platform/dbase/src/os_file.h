@@ -30,6 +30,9 @@ public:
     void swap(OsFile& other) noexcept { std::swap(fd_, other.fd_); }
     bool close();  // false when the system reports a failed write at close
     bool is_open() const { return fd_ >= 0; }
+    // Whether `path` names the file open here: false once it was removed or another file took
+    // its name (a held file keeps its inode, so no new file can share it).
+    bool is_at(const std::string& path) const;
 
     // Reads exactly `length` bytes at `offset`; false on a short read or an error.
     bool read_at(int64_t offset, char* buffer, int64_t length) const;

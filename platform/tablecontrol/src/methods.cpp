@@ -152,6 +152,9 @@ std::vector<com::Member> methods() {
       method<&qvCfgText_select_end, TextEntry>("TextSelectEnd"),
       // For leak tests: the live handles of a kind.
       method<&handle_count, Text>("HandleCount"),
+      // ACs whose tables stay open between uses.
+      method<&qvCfgAC_reuse_cdbs, Ac>("AcReuseCdbs"),
+      method<&qvCfgCDB_reuse, Table>("CdbReuse"),
   });
 }
 

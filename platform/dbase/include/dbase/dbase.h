@@ -96,6 +96,9 @@ Data4* d4create(Code4* context, const char* path, const Field4Info* fields, cons
 int d4close(Data4* data);
 // The path the file was opened with.
 const char* d4file_name(const Data4* data);
+// Whether the data file and each of its open index files are still the files at their paths:
+// false once any of them was removed, or removed and made again, by this or another process.
+bool d4files_at_paths(const Data4* data);
 // Number of records, including records marked deleted.
 int32_t d4reccount(Data4* data);
 // Current record number (0 before the first positioning; record count + 1 at end of file).
