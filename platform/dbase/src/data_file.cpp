@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kChunkBytes = 65536;
 constexpr size_t kMaxChunks = 1024;
+constexpr size_t kKeptChunks = 64;  // of kChunkBytes each
 
 void forget(Code4* context, Data4* data) {
     if (context->files == nullptr) return;
@@ -249,8 +250,9 @@ int read_count(Data4& data) {
     int64_t needed = data.header_len + int64_t{records} * data.record_len;
     if (records < 0 || needed > data.file.size()) return report(data.code, e4data, {data.path.c_str()});
     data.record_count = records;
-    // Another process may have written meanwhile: every chunk is read again, into the storage
-    // it has, so that a table read afresh at each lock does not give its memory back each time.
+    // Another process may have written meanwhile: every chunk is read again. A few chunks keep
+    // their storage, so that a table read afresh at each lock does not give it back each time.
+    if (data.chunks.size() > kKeptChunks) data.chunks.clear();
     for (auto& [number, chunk] : data.chunks) chunk.loaded = 0;
     return 0;
 }
