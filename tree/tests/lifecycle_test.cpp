@@ -161,8 +161,8 @@ TEST_F(TreeTest, AtDesignTimeQorvIsAChangedPropertyAndNoOutsideObjectIsMade) {
 
 TEST_F(TreeTest, AtRunTimeTheSetUpMakesEachRegisteredCollaborator) {
   site_.attach(*tree_);
-  // The clipboard and the command object are not registered yet: their members stay empty.
-  EXPECT_EQ("FileRoutines RecordPath StringProcessing NodeClasses Relay Icons", collaborators(*tree_));
+  // The command object is not registered yet: its member stays empty.
+  EXPECT_EQ("FileRoutines RecordPath StringProcessing NodeClasses Clipboard Relay Icons", collaborators(*tree_));
   qorvtree::TreeMembers &state = tree_->state();
   EXPECT_EQ(9, state.mHiddenTasks->get_Count());
   EXPECT_EQ("object", com::CStr(state.mHiddenTasks->get_Item(com::Variant(1))));
@@ -186,8 +186,8 @@ TEST_F(TreeTest, AtRunTimeTheSetUpMakesEachRegisteredCollaborator) {
 TEST_F(TreeTest, ACollaboratorThatCannotBeMadeLeavesItsMemberEmpty) {
   settings::Changes unregister;
   for (const char *progid : {"QorvLibrary.cFileRoutines", "QorvCDBObjects.cRecordPath", "QorvLibrary.CStringProcessing",
-                             "QorvContextMenus.QorvNodeClasses", "QorvLibrary.cQorvIcons", "Sablecast.AOEventServer",
-                             "QorvContextMenus.QorvMenuControl"}) {
+                             "QorvContextMenus.QorvNodeClasses", "QorvLibrary.QVClipBoard", "QorvLibrary.cQorvIcons",
+                             "Sablecast.AOEventServer", "QorvContextMenus.QorvMenuControl"}) {
     unregister.remove_key(com::classes_key(progid));
   }
   ASSERT_EQ(settings::Status::ok, settings::apply(settings::Scope::machine, unregister));
