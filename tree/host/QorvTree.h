@@ -229,6 +229,13 @@ class QorvTree : public com::Object<QorvTree, qv::I_QorvTree, qv::ICWPlugIn, qv:
   // Stores and announces the view domain of N's application (of the selected node's without N).
   virtual void ChangeViewDomain(const com::Ptr<forms::INode> &N, int32_t NewDomainView);
 
+  // The application branch: the server connection, made once, the first content of an
+  // application node added from the namespace, its application-object branch and instance folder.
+  void ConnectServer();
+  void LoadApplicationNode(forms::Node *N);
+  void LoadAOBranch(const std::string &ParentKey);
+  void AddInstanceFolder(const std::string &ApplicationKey);
+
   // The task groups: the group of each task (upper-case name -> caption) and the captions from
   // element 1, read once per control.
   void LoadTaskGroups();

@@ -8,9 +8,6 @@ void not_supported(const char *member) {
   throw com::Error(com::err::no_action, module, std::string("Object doesn't support this action: ") + member);
 }
 
-void QorvTree::LoadQvappTree(com::Variant &, std::string &, com::Variant &, const std::string &, const std::string &) {
-  not_supported("LoadQvappTree");
-}
 void QorvTree::LoadAOTree(bool &, bool &, std::string &, const std::string &) { not_supported("LoadAOTree"); }
 void QorvTree::AddAOTVars(const std::string &) { not_supported("AddAOTVars"); }
 void QorvTree::UpdateAllAONodes(com::Ptr<qv::IAOObject> &, com::Ptr<forms::INode> &) {

@@ -20,10 +20,12 @@ class TestTree final : public qorvtree::QorvTree {
   using QorvTree::AddPlaceHolder;
   using QorvTree::BuildNodeTag;
   using QorvTree::ClearChildNodes;
+  using QorvTree::ConnectServer;
   using QorvTree::EvaluateError;
   using QorvTree::FindParentNode;
   using QorvTree::FindRecordPathNodes;
   using QorvTree::IsNodeLoaded;
+  using QorvTree::LoadApplicationNode;
   using QorvTree::LoadTaskGroups;
   using QorvTree::LoaderError;
   using QorvTree::MarkNodeLoaded;
