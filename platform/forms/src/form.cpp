@@ -94,8 +94,9 @@ void Form::Load() {
   loading_ = false;
 }
 
-void Form::Show(int16_t modal, Form * /*owner*/) {
+void Form::Show(int16_t modal, Form *owner) {
   views::check_ui_thread();
+  owner_ = owner;
   ensure_loaded();
   if (!loaded_) return;  // Form_Load unloaded it
   if (modal != vb_modeless) {

@@ -126,6 +126,8 @@ class Form : public Container {
   int32_t border_height() const;
   FormView *view() const { return view_; }
   void attach(FormView *view) { view_ = view; }
+  // The form the last Show named as the owner: a form centred on its owner is centred on it.
+  Form *owner() const { return owner_; }
   void set_active(Control *control) { active_ = control; }
   // Loads the form when a control is used first.
   void ensure_loaded() {
@@ -186,6 +188,7 @@ class Form : public Container {
   int modal_depth_ = 0;
   Control *active_ = nullptr, *default_button_ = nullptr, *cancel_button_ = nullptr;
   FormView *view_ = nullptr;
+  Form *owner_ = nullptr;
   std::vector<std::unique_ptr<Control>> elements_;
 };
 

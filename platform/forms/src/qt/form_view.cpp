@@ -66,7 +66,10 @@ FormView::FormView(Form &form) : QWidget(nullptr, flags_of(form)), form_(form), 
   follow_owner(*this, form_.owner_window);
   QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { focused(now); });
   qt::show_screen_pointer();
-  if (form_.StartUpPosition == start_centre_screen || form_.StartUpPosition == start_centre_owner) {
+  const QWidget *owner = form_.owner() != nullptr ? form_.owner()->view() : nullptr;
+  if (form_.StartUpPosition == start_centre_owner && owner != nullptr && owner->isVisible()) {
+    move(owner->frameGeometry().center() - rect().center());
+  } else if (form_.StartUpPosition == start_centre_screen || form_.StartUpPosition == start_centre_owner) {
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
       QRect area = screen->availableGeometry();
       move(area.center() - rect().center());
