@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <set>
 
 #include "com/basic.h"
 #include "com/hresult.h"
 #include "host/QorvTree.h"
 #include "host/passing_over.h"
 #include "localization/localization_functions.h"
+#include "loader_steps.h"
 #include "node_classes.h"
 #include "sessions/ErrorCodes.h"
 
@@ -18,9 +20,6 @@ extern char **environ;
 
 namespace qorvtree {
 namespace {
-
-constexpr char load_procedure[] = "LoadQvappTree";
-constexpr int32_t err_no_session = 532;
 
 // QVAPP as written, else the first variable whose name is it in any case.
 std::string application_from_environment() {
@@ -32,33 +31,9 @@ std::string application_from_environment() {
   return "";
 }
 
-com::Error load_failure(const std::string &description) { return com::Error(com::E_FAIL, load_procedure, description); }
-
-// Runs the steps of a loader in order under its error handling: a step whose error the handling
-// continues after is passed over, any other ends the steps.
-class LoaderSteps {
- public:
-  LoaderSteps(QorvTree &tree, const LoaderErrorHandling &handling,
-              bool (QorvTree::*handle)(const com::Error &, const LoaderErrorHandling &))
-      : tree_(tree), handling_(handling), handle_(handle) {}
-  template <class Step>
-  void operator()(Step &&step) {
-    if (ended_) return;
-    try {
-      step();
-    } catch (const com::Error &error) {
-      if (!(tree_.*handle_)(error, handling_)) ended_ = true;
-    }
-  }
-  bool ended() const { return ended_; }
-  void end() { ended_ = true; }
-
- private:
-  QorvTree &tree_;
-  LoaderErrorHandling handling_;
-  bool (QorvTree::*handle_)(const com::Error &, const LoaderErrorHandling &);
-  bool ended_ = false;
-};
+com::Error load_failure(const std::string &description) {
+  return com::Error(com::E_FAIL, application_load_procedure, description);
+}
 
 }  // namespace
 
@@ -84,7 +59,7 @@ void QorvTree::AddInstanceFolder(const std::string &ApplicationKey) {
 void QorvTree::LoadQvappTree(com::Variant &QvappArgument, std::string &parentkey, com::Variant &QvappName,
                              const std::string &AdsPath, const std::string &ServerIPArgument) {
   Qvapp = QvappArgument.is_missing() ? application_from_environment() : com::CStr(QvappArgument);
-  LoaderSteps step(*this, {.procedure = load_procedure, .resets_pointers = true, .loads_directory = true},
+  LoaderSteps step(*this, {.procedure = application_load_procedure, .resets_pointers = true, .loads_directory = true},
                    &QorvTree::LoaderError);
   // The key the node would take: a copy below another parent has a key of its own and loads.
   const bool at_top = com::Trim(parentkey).empty();
@@ -142,7 +117,7 @@ void QorvTree::LoadQvappTree(com::Variant &QvappArgument, std::string &parentkey
 void QorvTree::LoadApplicationNode(forms::Node *N) {
   if (N == nullptr) return;
   const std::string key = N->get_Key();
-  LoaderSteps step(*this, {.procedure = load_procedure, .resets_pointers = true}, &QorvTree::LoaderError);
+  LoaderSteps step(*this, {.procedure = application_load_procedure, .resets_pointers = true}, &QorvTree::LoaderError);
   step([&] { ConnectServer(); });
   step([&] {
     std::string installation = ReturnQorvPath(nullptr, key);
@@ -157,7 +132,11 @@ void QorvTree::LoadApplicationNode(forms::Node *N) {
   if (ShowAOInstances) AddInstanceFolder(key);
   passing_over([&] {
     mCurrentNodeClass = mNodeClasses->Item(NC_TASKGROUP);
+    // A caption that an earlier group has in another case keeps the earlier group's node as it
+    // is: renamed, it would match neither group's tasks.
+    std::set<std::string> added;
     auto add_group = [&](const std::string &caption, const std::string &icon_name) {
+      if (!added.insert(com::UCase(caption)).second) return;
       passing_over([&] {
         AddNodeToTree(com::Variant(key), com::Variant(forms::tvw_child),
                       com::Variant(key + level_separator + com::UCase(caption)), com::Variant(caption),

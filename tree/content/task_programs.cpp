@@ -30,10 +30,10 @@ bool is_executable_file(const std::string &path) {
 TaskProgram TaskProgramPath(const std::string &installation, const std::string &e_value, const std::string &a_value) {
   std::string name = e_value;
   if (name.size() >= 4 && com::LCase(name.substr(name.size() - 4)) == ".exe") name.resize(name.size() - 4);
-  if (!is_bare_name(name)) return {.path = "", .refused = true};
+  if (!is_bare_name(name)) return {.name = name, .path = "", .refused = true};
   const std::string path = qvfs::resolve_case(installation + "/bin/" + name);
-  if (!a_value.empty() || is_executable_file(path)) return {.path = path};
-  return {};
+  if (!a_value.empty() || is_executable_file(path)) return {.name = name, .path = path, .refused = false};
+  return {.name = name, .path = "", .refused = false};
 }
 
 std::set<std::string> ReadHiddenTasks(const std::string &installation) {

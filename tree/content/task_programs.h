@@ -8,6 +8,7 @@
 namespace qorvtree {
 
 struct TaskProgram {
+  std::string name;       // the -E value without its ".exe"
   std::string path;       // "" when the task gets no node
   bool refused = false;   // the name is no bare name: the user is told (message 1060)
 };

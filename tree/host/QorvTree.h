@@ -150,6 +150,9 @@ class QorvTree : public com::Object<QorvTree, qv::I_QorvTree, qv::ICWPlugIn, qv:
   com::Ptr<com::IConnectionPoint> FindConnectionPoint(const std::string &iid) override { return events_.find(iid); }
   com::IUnknown *find_interface(const com::Guid &wanted) { return wanted == qv::ICWProduct::iid ? &product_ : nullptr; }
 
+  // The value of Switch ("-E", "-A", "-F", "-S") in a task's command line.
+  std::string ExecSwitchValue(const std::string &ExecString, const std::string &Switch);
+
   // The surface's child controls, nullptr before SetSite and after SetSite(nullptr).
   TreeSurface *tree_surface() const { return surface_.get(); }
   // The context-menu control on the surface; empty where its class cannot be made.
@@ -240,6 +243,9 @@ class QorvTree : public com::Object<QorvTree, qv::I_QorvTree, qv::ICWPlugIn, qv:
   // element 1, read once per control.
   void LoadTaskGroups();
   std::string ReadTaskGroupCaption(const std::string &GroupNumber);
+  // The tasks of an application or task-group node, and the icon of a program task's program.
+  void LoadTasks(forms::Node *N);
+  void AddTaskIcon(const std::string &ExePath, const std::string &QorvDir);
 
   // Operations of the control's other parts.
   virtual void ExecuteStandardCommand(const std::string &Command, const com::Ptr<forms::INode> &N);

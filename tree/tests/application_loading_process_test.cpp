@@ -1,49 +1,23 @@
 // An application loaded into the tree by directory, with the configuration database server in a
 // process of its own, on copies of the sample installation and application.
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <regex>
 #include <string>
 
+#include "application_copy.h"
 #include "com/array.h"
 #include "com/basic.h"
+#include "com/registration.h"
 #include "content/node_classes.h"
 #include "settings/settings.h"
-#include "temp_dir.h"
-#include "tree_fixture.h"
 
 namespace {
 
 using namespace qorvtree;
-using treetest::TreeTest;
 
-class ApplicationLoading : public TreeTest {
- protected:
-  void SetUp() override {
-    std::filesystem::copy(QV_SAMPLES_DIR "/app", copy_.path() + "/app", std::filesystem::copy_options::recursive);
-    std::filesystem::copy(QV_SAMPLES_DIR "/install", copy_.path() + "/install",
-                          std::filesystem::copy_options::recursive);
-    site_.attach(*tree_);
-    std::string installation = install_ + "/";
-    tree_->put_Qorv(installation);
-  }
-  void load(const std::string &directory, std::string parent = "") {
-    com::Variant application(directory), name = com::Variant::missing();
-    tree_->LoadQvappTree(application, parent, name, "", "10.1.1.1");
-  }
-  forms::Nodes &nodes() { return tree_->tree_surface()->Tree.get_Nodes(); }
-  std::string item(const std::string &key, int32_t index) { return tree_->TagItem(*nodes().find(key), index); }
-  std::vector<std::string> children(const std::string &key) {
-    std::vector<std::string> keys;
-    for (forms::Node *child = nodes().find(key)->Child(); child != nullptr; child = child->Next()) {
-      keys.push_back(child->get_Key());
-    }
-    return keys;
-  }
-
-  TempDir copy_;
-  const std::string app_ = copy_.path() + "/app", install_ = copy_.path() + "/install";
-  // The server process takes its installation from the environment it is started with.
-  treetest::ScopedVariable server_qorv_{"QORV", install_.c_str()};
-};
+class ApplicationLoading : public treetest::ApplicationCopy {};
 
 TEST_F(ApplicationLoading, TheEnvironmentsApplicationBecomesATopLevelNodeWithItsInstanceFolder) {
   treetest::ScopedVariable qvapp("QVAPP", app_.c_str());
@@ -106,9 +80,12 @@ TEST_F(ApplicationLoading, AnApplicationOfTheNamespaceGetsItsInstanceFolderAndIt
   const std::string group_class = std::string(node_classes_key) + "\\" + NC_TASKGROUP;
   settings::Changes groups;
   groups.set_value(group_class + "\\Properties", "Task Group 1", "ALARM");
-  groups.set_value(group_class + "\\Properties", "Task Group 2", "LOGGING");
+  groups.set_value(group_class + "\\Properties", "Task Group 2", "LOGGING,ALARM");
+  groups.set_value(group_class + "\\Properties", "Task Group 3", "SCALING");
+  groups.set_value(group_class + "\\Properties", "Task Group 4", "");
   groups.set_value(group_class, "TG_CAPTION 1", "Alarming");
   groups.set_value(group_class, "TG_CAPTION 2", "Logging");
+  groups.set_value(group_class, "TG_CAPTION 4", "alarming");
   ASSERT_EQ(settings::Status::ok, settings::apply(settings::Scope::machine, groups));
   tree_->state().mNodeClasses->Load(qv::machine_hive, node_classes_key);
   const std::string key = "HALDREXNS://Plant::APP";
@@ -119,16 +96,90 @@ TEST_F(ApplicationLoading, AnApplicationOfTheNamespaceGetsItsInstanceFolderAndIt
       com::Variant::missing(), com::Variant::missing(), true);
   tree_->LoadApplicationNode(application);
   EXPECT_EQ("", environment_.log());
-  EXPECT_EQ((std::vector<std::string>{key + "||AObjectInstancesRoot||1", key + "/ALARMING", key + "/LOGGING",
+  EXPECT_EQ((std::vector<std::string>{key + "||AObjectInstancesRoot||1", key + "/ALARMING", key + "/LOGGING", key + "/",
                                       key + "/OTHER TASKS"}),
-            children(key));
+            children(key))
+      << "group 4's caption differs from group 1's only in case: no node of its own";
+  EXPECT_EQ("Alarming", nodes().find(key + "/ALARMING")->get_Text());
+  EXPECT_EQ("", nodes().find(key + "/")->get_Text());
   EXPECT_EQ("Other Tasks", nodes().find(key + "/OTHER TASKS")->get_Text());
-  for (const char *group : {"/ALARMING", "/LOGGING", "/OTHER TASKS"}) {
+  for (const char *group : {"/ALARMING", "/LOGGING", "/", "/OTHER TASKS"}) {
     EXPECT_EQ(std::vector<std::string>{key + group + "/PlaceHolder"}, children(key + group)) << group;
     EXPECT_EQ(NC_TASKGROUP, item(key + group, tag_class));
   }
   EXPECT_EQ(1, tree_->AllQvappIDs().array().ubound());
   EXPECT_TRUE(tree_->state().mQorvObj);
+
+  // Each group lists its own tasks; a task of no group, or of a group without caption, goes to
+  // the default group. The application's view domain is single: each task waits for its tables.
+  struct Group {
+    const char *key;
+    std::vector<std::string> tasks;
+  };
+  for (const Group &group : {Group{"/ALARMING", {"/ALARM"}}, Group{"/LOGGING", {"/LOGGING"}}, Group{"/", {}},
+                             Group{"/OTHER TASKS", {"/SCALING", "/MATHLOGIC"}}}) {
+    forms::Node *node = nodes().find(key + group.key);
+    tree_->RemoveNode(node->Child());
+    tree_->LoadTasks(node);
+    std::vector<std::string> expected;
+    for (const std::string &task : group.tasks) expected.push_back(key + group.key + task);
+    EXPECT_EQ(expected, children(key + group.key)) << group.key;
+    for (const std::string &task : expected) {
+      EXPECT_EQ(std::vector<std::string>{task + "/PlaceHolder"}, children(task));
+      EXPECT_EQ("False", item(task, tag_loaded)) << "loaded when its tables come";
+    }
+  }
+  EXPECT_EQ("", environment_.log());
+}
+
+TEST_F(ApplicationLoading, AnApplicationTheServerCannotOpenIsToldAndOnlyAnUnreadableOneIsRaised) {
+  // A release of another installation: told, and the load ends.
+  std::string id;
+  {
+    std::ifstream file(app_ + "/qvapp.id", std::ios::binary);
+    std::getline(file, id, '\0');
+  }
+  const std::string other_release = std::regex_replace(id, std::regex("Release: 7"), "Release: 6");
+  ASSERT_NE(id, other_release);
+  std::ofstream(app_ + "/qvapp.id", std::ios::binary) << other_release;
+  load(app_);
+  EXPECT_NE(std::string::npos, environment_.log().find("Unknown Error:")) << environment_.log();
+  EXPECT_EQ(0, nodes().Count());
+
+  // An unreadable marker: the server's 515, told without its "||" and raised to the caller.
+  std::ofstream(app_ + "/qvapp.id", std::ios::binary) << "no release here";
+  try {
+    load(app_);
+    ADD_FAILURE() << "no error raised";
+  } catch (const com::Error &error) {
+    EXPECT_EQ(515, error.number());
+    EXPECT_TRUE(error.source().starts_with("cQorv6:OpenQvapp||")) << error.source();
+    EXPECT_EQ(std::string::npos, error.description().find("||")) << error.description();
+  }
+  const std::string log = environment_.log();
+  EXPECT_EQ(2, std::count(log.begin(), log.end(), '\n')) << log;
+  EXPECT_EQ(std::string::npos, log.find("||")) << log;
+  EXPECT_EQ(0, nodes().Count());
+}
+
+TEST_F(ApplicationLoading, AServerThatCannotBeMadeIsToldAndAMissingParentIsPassedOver) {
+  load(app_, "NOSUCH");
+  EXPECT_EQ("", environment_.log()) << "the tree view's element error passes without a box";
+  EXPECT_EQ(0, nodes().Count());
+
+  com::Ptr<treetest::TestTree> other = com::make<treetest::TestTree>();
+  treetest::TreeSite site;
+  site.attach(*other);
+  settings::Changes unregistered;
+  unregistered.remove_key(com::classes_key("QorvCDBServer.cQorv6"));
+  ASSERT_EQ(settings::Status::ok, settings::apply(settings::Scope::machine, unregistered));
+  com::Variant application(app_), name = com::Variant::missing();
+  std::string top;
+  other->LoadQvappTree(application, top, name, "", "");
+  EXPECT_NE(std::string::npos, environment_.log().find("msgbox \"Unknown Error:")) << environment_.log();
+  EXPECT_EQ(0, other->tree_surface()->Tree.get_Nodes().Count());
+  host::PropertyBag dropped;
+  site.release(*other, dropped);
 }
 
 }  // namespace

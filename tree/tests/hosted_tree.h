@@ -23,6 +23,7 @@ class HostedTree final : public qorvtree::QorvTree {
   using QorvTree::ExpandADsNode;
   using QorvTree::IsNodeLoaded;
   using QorvTree::LoadADsChildren;
+  using QorvTree::LoadTasks;
   using QorvTree::NodeClass;
   using QorvTree::ParentADsPath;
   using QorvTree::RenameADsNode;

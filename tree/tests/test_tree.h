@@ -25,7 +25,9 @@ class TestTree final : public qorvtree::QorvTree {
   using QorvTree::FindParentNode;
   using QorvTree::FindRecordPathNodes;
   using QorvTree::IsNodeLoaded;
+  using QorvTree::AddTaskIcon;
   using QorvTree::LoadApplicationNode;
+  using QorvTree::LoadTasks;
   using QorvTree::LoadTaskGroups;
   using QorvTree::LoaderError;
   using QorvTree::MarkNodeLoaded;

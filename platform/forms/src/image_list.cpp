@@ -12,4 +12,10 @@ ListImage &ListImages::Add(int32_t index, const std::string &key, Picture pictur
   return made;
 }
 
+int32_t ListImages::ReplaceIcon(int32_t position, Picture icon) {
+  if (position < 0 || position >= Count() || icon.empty()) return -1;
+  at(static_cast<size_t>(position)).picture_ = std::move(icon);
+  return position;
+}
+
 }  // namespace forms

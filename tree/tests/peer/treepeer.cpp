@@ -2,6 +2,7 @@
 // notices between trees. Its single-use class TreeTestPeer.Peer holds a hosted tree on a test
 // site, registered with the namespace relay as any tree is, and answers its nodes and the calls
 // its commands' members received.
+#include <functional>
 #include <string>
 
 #include "../hosted_tree.h"
@@ -24,6 +25,10 @@ class ITreePeer : public com::IDispatch {
   virtual std::string get_Nodes() = 0;
   // The calls of the commands' members since the last look, one a line.
   virtual std::string TakeCalls() = 0;
+  // Sites the tree on installation qorv and loads the application qvapp with its tasks.
+  virtual void LoadTree(const std::string &qvapp, const std::string &qorv) = 0;
+  // The nodes, depth first, one a line: two blanks a level, text " [" class "]".
+  virtual std::string Listing() = 0;
 };
 
 QV_COM_TABLE(ITreePeer,
@@ -31,7 +36,9 @@ QV_COM_TABLE(ITreePeer,
              QV_COM_METHOD(ITreePeer, Expand, 2),
              QV_COM_METHOD(ITreePeer, ChangeViewDomain, 3),
              QV_COM_GET(ITreePeer, Nodes, 4),
-             QV_COM_METHOD(ITreePeer, TakeCalls, 5))
+             QV_COM_METHOD(ITreePeer, TakeCalls, 5),
+             QV_COM_METHOD(ITreePeer, LoadTree, 6),
+             QV_COM_METHOD(ITreePeer, Listing, 7))
 
 std::string tag_text(HostedTree &tree, const forms::Node &node) {
   std::string items;
@@ -54,10 +61,7 @@ class TreePeer final : public com::Object<TreePeer, ITreePeer> {
     site_.release(*tree_, dropped);
   }
   void Show(const std::string &path) override {
-    if (!tree_) {
-      tree_ = com::make<HostedTree>();
-      site_.attach(*tree_);
-    }
+    site();
     std::string no_parent;
     tree_->LoadADsPath(path, no_parent);
   }
@@ -67,13 +71,27 @@ class TreePeer final : public com::Object<TreePeer, ITreePeer> {
   }
   std::string get_Nodes() override {
     std::string listing;
-    std::function<void(forms::Node *)> list_from = [&](forms::Node *node) {
-      for (; node != nullptr; node = node->Next()) {
-        listing += node->get_Key() + "|" + node->get_Text() + "|" + tag_text(*tree_, *node) + "\n";
-        list_from(node->Child());
-      }
-    };
-    list_from(nodes().first_root());
+    each_node([&](const forms::Node &node, int) {
+      listing += node.get_Key() + "|" + node.get_Text() + "|" + tag_text(*tree_, node) + "\n";
+    });
+    return listing;
+  }
+  void LoadTree(const std::string &qvapp, const std::string &qorv) override {
+    site();
+    bool groups_off = false;
+    tree_->put_UseTaskGroups(groups_off);
+    std::string installation = qorv, top;
+    tree_->put_Qorv(installation);
+    com::Variant application(qvapp), name = com::Variant::missing();
+    tree_->LoadQvappTree(application, top, name, "", "");
+    tree_->LoadTasks(nodes().find(com::UCase(qvapp)));
+  }
+  std::string Listing() override {
+    std::string listing;
+    each_node([&](const forms::Node &node, int depth) {
+      listing += std::string(2 * static_cast<size_t>(depth), ' ') + node.get_Text() + " [" +
+                 tree_->NodeClass(&node) + "]\n";
+    });
     return listing;
   }
   std::string TakeCalls() override {
@@ -84,6 +102,20 @@ class TreePeer final : public com::Object<TreePeer, ITreePeer> {
 
  private:
   forms::Nodes &nodes() { return tree_->tree_surface()->Tree.get_Nodes(); }
+  void site() {
+    if (tree_) return;
+    tree_ = com::make<HostedTree>();
+    site_.attach(*tree_);
+  }
+  void each_node(const std::function<void(const forms::Node &, int)> &visit) {
+    std::function<void(forms::Node *, int)> from = [&](forms::Node *node, int depth) {
+      for (; node != nullptr; node = node->Next()) {
+        visit(*node, depth);
+        from(node->Child(), depth + 1);
+      }
+    };
+    from(nodes().first_root(), 0);
+  }
 
   TreeSite site_;
   com::Ptr<HostedTree> tree_;

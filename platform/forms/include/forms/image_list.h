@@ -25,6 +25,9 @@ class ListImages : public KeyedItems<ListImage> {
  public:
   // Adds at index (from 1; 0 for the end) under key (may be empty); 5 for an index past the end.
   ListImage &Add(int32_t index, const std::string &key, Picture picture);
+  // Puts icon in place of the picture at position (from 0): the position, or -1 when there is
+  // no image there or icon is empty.
+  int32_t ReplaceIcon(int32_t position, Picture icon);
 };
 
 class ImageList : public Control {

@@ -14,4 +14,8 @@ struct Picture {
 // icon, bitmap or PNG.
 Picture LoadPicture(const std::string &path);
 
+// The desktop's small icon for the file at path, as a PNG picture; empty when the file is not
+// there, when there is no display to ask or the desktop has no icon for it.
+Picture file_icon(const std::string &path);
+
 }  // namespace forms
