@@ -34,6 +34,8 @@ void Grid::CopySelection() {
 }
 
 void Grid::CutSelection() {
+  // A line typed into and not yet left counts as unsaved before the rows are asked about.
+  FinishEditAndCommit();
   if (!CanCutRows(true)) return;
   std::string column_separator, row_separator;
   PutOnClipboard(mClipBoard, SelectionAsText(column_separator, row_separator));

@@ -15,7 +15,7 @@ struct CommandKey {
   bool swallowed;
 };
 constexpr CommandKey command_keys[] = {
-    {keys::insert, keys::no_shift, "insert", true}, {keys::insert, keys::shift, "paste", true},
+    {keys::insert, keys::shift, "paste", true},
     {keys::insert, keys::ctrl, "copy", true},   {keys::del, keys::no_shift, "delete", true},
     {keys::del, keys::shift, "cut", true},   {keys::c, keys::ctrl, "copy", true},
     {keys::f, keys::ctrl, "find", false},       {keys::t, keys::ctrl, "properties", false},
@@ -36,9 +36,18 @@ void Grid::OnGridKeyDown(int16_t &key, int16_t shift_state) {
       if (list_shown) tag_auto_fill_->TakeHighlighted();
       return;
     case keys::escape:
-      // Undo Row's, once that command is there; until then the cell grid's.
       if (list_shown) tag_auto_fill_->Hide(), key = 0;
+      else UndoRows();
       return;
+    case keys::insert: {
+      if (shift_state != keys::no_shift) break;
+      if (!CanInsertRows()) return;
+      const int32_t line = grid.get_CurrentLine();
+      InsertRows();
+      if (line >= 0 && line < grid.get_LineCount()) grid.put_CurrentLine(line);
+      key = 0;
+      return;
+    }
     case keys::up:
       if (list_shown) tag_auto_fill_->HighlightPrevious(), key = 0;
       return;

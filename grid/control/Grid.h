@@ -193,6 +193,9 @@ class Grid final
   void RestorePointers();
   // The loaded block: a row put after block index AfterIndex, and the block index of a row.
   void InsertLoadedRow(const com::Variant &RowValues, const std::string &RowID, int32_t AfterIndex);
+  void RemoveLoadedRow(int32_t Index);
+  // The block counter one up, for the next pass or delete.
+  void CountBlock();
   int32_t LoadedIndexOf(const std::string &row_id);
 
   // Write errors: what the user is told of a refused row, and the next step of the pass.
@@ -270,8 +273,53 @@ class Grid final
   bool IsValueColumn(int32_t column) const;
   static std::vector<std::vector<std::string>> SplitPastedText(const std::string &Text);
   void PasteText(const std::string &Text, int32_t Row, int32_t Column);
-  bool CanCutRows(bool with_message);
+
+  // Inserting rows and undo: the kinds of the selected lines, blank lines put among the table's
+  // rows or the added rows, and the lines that move with them.
+  struct RowRange {
+    int32_t Row1 = 0, Col1 = 0, Row2 = 0, Col2 = 0;
+    bool WholeRows = false;
+  };
+  RowRange SelectedRowRange();
+  // The first and last selected lines; the current line for both when nothing is selected.
+  void SelectedLines(int32_t &first, int32_t &last);
+  bool IsWholeRowSelection() { return SelectedRowRange().WholeRows; }
+  bool SelectionMixesRowKinds();
+  bool SelectionIsTableRows();
+  bool SelectionIsInsertedRows();
+  bool SelectionIsAddedRows();
+  bool SelectionEndsOnNewRow();
+  void InsertRows();
+  void InsertTableRows(int32_t Row, int32_t Count);
+  void InsertAddedRows(int32_t Row, int32_t Count);
+  void ShiftAddedRowsDown(int32_t FromRow, int32_t Shift) { ShiftRowsDown(*mAddedRows, "R", FromRow, Shift); }
+  void ShiftInsertedRowsDown(int32_t FromRow, int32_t Shift) { ShiftRowsDown(*mInsertedRows, "I", FromRow, Shift); }
+  void ShiftAddedRowsUp(int32_t FromRow, int32_t ToRow, int32_t Count) {
+    ShiftRowsUp(*mAddedRows, "R", FromRow, ToRow, Count);
+  }
+  void ShiftInsertedRowsUp(int32_t FromRow, int32_t ToRow, int32_t Count) {
+    ShiftRowsUp(*mInsertedRows, "I", FromRow, ToRow, Count);
+  }
+  void ShiftRowsDown(DirtyRows &buffer, const std::string &letter, int32_t FromRow, int32_t Shift);
+  void ShiftRowsUp(DirtyRows &buffer, const std::string &letter, int32_t FromRow, int32_t ToRow, int32_t Count);
+  // The pasted cells of the table lines first to last moved by delta lines, in an order that
+  // never lands on a line still to move.
+  void MovePastedTableLines(int32_t first, int32_t last, int32_t delta);
+  bool CanInsertRows();
+  void UndoRows();
+
+  // Deleting rows: cells cleared, unsaved lines dropped, table rows deleted through the server.
   void DeleteSelected();
+  void ClearSelectedCells(const RowRange &range);
+  int32_t DeleteTableRows();
+  void ApplyDeleteResults(const com::Variant &Status, const com::Variant &RowIDs, const BlockRows &Rows, int32_t Start,
+                          int32_t Last);
+  void RemoveAddedRows(int32_t Row1, int32_t Row2);
+  void RemoveInsertedRows(int32_t Row1, int32_t Row2);
+  // Takes the lines Row1 to Row2 out of the buffer; the number of entries it held there.
+  int32_t RemoveBufferedLines(DirtyRows &buffer, const std::string &letter, int32_t Row1, int32_t Row2);
+  bool CanDeleteRows();
+  bool CanCutRows(bool ShowMessage);
 
   // Commands: the toolbar, the popup menu and the keys, and what enables them.
   struct Command;

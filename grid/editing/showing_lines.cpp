@@ -89,8 +89,33 @@ void Grid::ShowAddedRow(int32_t row) {
   }
 }
 
-void Grid::ShowInsertedRow(int32_t) {
-  // Rows are inserted by the insert command, which shows its own lines.
+void Grid::ShowInsertedRow(int32_t row) {
+  if (!IsInsertedRow(row)) return;
+  const std::string key = "I" + std::to_string(row);
+  forms::CellGrid &grid = cells();
+  std::shared_ptr<RowData> inserted;
+  try {
+    inserted = mInsertedRows ? mInsertedRows->Item(key) : nullptr;
+  } catch (const com::Error &) {
+  }
+  if (!inserted) {
+    grid.put_CellText(row, 0, OwnText(1024));
+    return;
+  }
+  com::Variant values = inserted->RowValues;
+  try {
+    std::shared_ptr<RowData> edited = mUpdatedRows ? mUpdatedRows->Item(key) : nullptr;
+    if (edited && edited->RowValues.is_array()) values = edited->RowValues;
+  } catch (const com::Error &) {
+  }
+  try {
+    grid.put_LineHeader(row, "");
+    WriteRowValues(row, values);
+    ShowPastedCells(row);
+    ColourRowDirty(row);
+    grid.put_CellText(row, grid.ColumnCount() - 1, key);
+  } catch (const com::Error &) {
+  }
 }
 
 void Grid::ShowPastedCells(int32_t row) {

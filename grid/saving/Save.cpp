@@ -56,7 +56,7 @@ bool Grid::WriteBlock(WritePass pass, BlockRows &rows, std::string row_id_after)
   mErrorRow = mErrorColumn = -1;
   if (rows.count() == 0) return true;
   // One identifier for every call of the pass, so that the grid knows its own block events.
-  mBlockCounter = com::Variant(com::CLng(mBlockCounter.is_empty() ? com::Variant(int32_t{0}) : mBlockCounter) + 1);
+  CountBlock();
   int32_t start = 1, last = 0;
   com::Ptr<qv::IBlockStatus> status(this);
   for (;;) {
@@ -115,6 +115,10 @@ bool Grid::WriteBlock(WritePass pass, BlockRows &rows, std::string row_id_after)
   RestorePointers();
   CloseWriteProgress();
   return true;
+}
+
+void Grid::CountBlock() {
+  mBlockCounter = com::Variant(com::CLng(mBlockCounter.is_empty() ? com::Variant(int32_t{0}) : mBlockCounter) + 1);
 }
 
 std::string Grid::MakeBlockIdentifier() { return std::to_string(mHWnd) + "," + com::CStr(mBlockCounter); }

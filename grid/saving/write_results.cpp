@@ -100,6 +100,19 @@ void Grid::InsertLoadedRow(const com::Variant &RowValues, const std::string &Row
   ids.set({AfterIndex + 1}, com::Variant(RowID));
 }
 
+void Grid::RemoveLoadedRow(int32_t Index) {
+  if (!mBlockValues.is_array() || !mBlockRowIDs.is_array()) return;
+  com::Array &values = mBlockValues.array(), &ids = mBlockRowIDs.array();
+  const int32_t n = values.ubound();
+  if (Index < 1 || Index > n || ids.ubound() != n) return;
+  for (int32_t k = Index; k < n; ++k) {
+    values.set({k}, values.get({k + 1}));
+    ids.set({k}, ids.get({k + 1}));
+  }
+  values.redim_preserve({{0, n - 1}});
+  ids.redim_preserve({{0, n - 1}});
+}
+
 int32_t Grid::LoadedIndexOf(const std::string &row_id) {
   if (!mBlockRowIDs.is_array() || !mStringProcessing) return 0;
   return mStringProcessing->ArrayIndex(mBlockRowIDs, row_id);

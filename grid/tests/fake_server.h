@@ -5,6 +5,7 @@
 // Members the grid does not call raise 445.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -87,11 +88,12 @@ class FakeServer final : public com::Object<FakeServer, qv::ICDBData, qv::ICdbBl
     const std::vector<std::string> names = value_names();
     for (int32_t k = 1; k <= count; ++k) {
       com::Array row(com::VarType::Variant, {{0, static_cast<int32_t>(names.size())}});
+      const int32_t generated = row_at(from + k - 1);
       for (size_t f = 0; f < names.size(); ++f) {
-        row.set({static_cast<int32_t>(f + 1)}, com::Variant(value_of(names[f], from + k - 1)));
+        row.set({static_cast<int32_t>(f + 1)}, com::Variant(value_of(names[f], generated)));
       }
       values.set({k}, com::Variant(std::move(row)));
-      ids.set({k}, com::Variant("ID" + std::to_string(from + k - 1)));
+      ids.set({k}, com::Variant("ID" + std::to_string(generated)));
     }
     row_ids = com::Variant(std::move(ids));
     first = com::Variant(count > 0 ? from : 0);
@@ -240,6 +242,14 @@ class FakeServer final : public com::Object<FakeServer, qv::ICDBData, qv::ICdbBl
   int32_t new_rows = 0;
 
  private:
+  // The next refusal when it is for index i, taken from the list; one with number 0 raises 462.
+  std::optional<Refusal> refusal_at(int32_t i) {
+    if (refusals.empty() || refusals.front().index != i) return std::nullopt;
+    Refusal refused = refusals.front();
+    refusals.erase(refusals.begin());
+    if (refused.number == 0) com::raise(com::err::server_unavailable);
+    return refused;
+  }
   int32_t write(const std::string &member, const com::Variant &id, const std::string &after, com::Variant &status,
                 com::Variant &row_ids, com::Variant &values, const com::Variant &changed, const com::Variant &start,
                 int32_t &last, std::string &field, std::string &value, std::string &message,
@@ -258,10 +268,8 @@ class FakeServer final : public com::Object<FakeServer, qv::ICDBData, qv::ICdbBl
     block_calls.push_back(call);
     if (during_write && progress) during_write(*progress);
     for (int32_t i = call.start; i <= call.rows; ++i) {
-      if (!refusals.empty() && refusals.front().index == i) {
-        Refusal refused = refusals.front();
-        refusals.erase(refusals.begin());
-        if (refused.number == 0) com::raise(com::err::server_unavailable);
+      if (std::optional<Refusal> refused_row = refusal_at(i)) {
+        const Refusal &refused = *refused_row;
         status.array().set({i}, com::Variant(int16_t{2}));
         field = refused.field;
         value = refused.value;
@@ -294,9 +302,41 @@ class FakeServer final : public com::Object<FakeServer, qv::ICDBData, qv::ICdbBl
   }
 
  public:
-  int32_t DeleteBlock(const com::Variant &, const com::Ptr<qv::IRecordPath> &, com::Variant &, const com::Variant &,
-                      const com::Variant &, int32_t &, std::string &, com::Ptr<qv::IBlockStatus> &) override {
-    unused();
+  // Deletes the rows named, recorded as the other block calls are, until the next refusal's
+  // index (with the refusal's message); the rows after a deleted one move up a position.
+  int32_t DeleteBlock(const com::Variant &id, const com::Ptr<qv::IRecordPath> &, com::Variant &status,
+                      const com::Variant &row_ids, const com::Variant &start, int32_t &last, std::string &message,
+                      com::Ptr<qv::IBlockStatus> &progress) override {
+    BlockCall call;
+    call.member = "DeleteBlock";
+    call.identifier = com::CStr(id);
+    call.start = start.is_missing() ? 1 : com::CLng(start);
+    call.rows = row_ids.array().ubound();
+    for (int32_t i = call.start; i <= call.rows; ++i) call.keys.push_back(com::CStr(row_ids.array().get({i})));
+    block_calls.push_back(call);
+    status = com::Variant(com::Array(com::VarType::Variant, {{0, call.rows}}));
+    if (during_write && progress) during_write(*progress);
+    for (int32_t i = call.start; i <= call.rows; ++i) {
+      if (std::optional<Refusal> refused = refusal_at(i)) {
+        message = refused->message;
+        return refused->number;
+      }
+      const int32_t row = std::stoi(com::CStr(row_ids.array().get({i})).substr(2));
+      deleted.insert(std::upper_bound(deleted.begin(), deleted.end(), row), row);
+      --rows;
+      status.array().set({i}, com::Variant(int16_t{1}));
+      last = i;
+    }
+    return 0;
+  }
+  // The generated rows deleted, ascending: the row at a position is the position-th of the others.
+  std::vector<int32_t> deleted;
+  int32_t row_at(int32_t position) const {
+    int32_t row = position;
+    for (int32_t gone : deleted) {
+      if (gone <= row) ++row;
+    }
+    return row;
   }
 };
 

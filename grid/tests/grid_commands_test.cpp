@@ -161,22 +161,12 @@ TEST_F(GridCommands, LeftAndRightOpenTheEditorOnlyOnATextWithoutAChoiceList) {
   }
 }
 
-TEST_F(GridCommands, KeysOfCommandsStillToComeReachTheCellGridAndACutIsRefusedWithAWord) {
+TEST_F(GridCommands, KeysOfCommandsStillToComeReachTheCellGrid) {
   current(0, 0);
-  for (auto [key, shift] : {std::pair<int16_t, int16_t>{70, ctrl_key}, {112, no_shift}, {114, no_shift},
-                            {45, no_shift}, {46, no_shift}}) {
+  for (auto [key, shift] : {std::pair<int16_t, int16_t>{70, ctrl_key}, {112, no_shift}, {114, no_shift}}) {
     EXPECT_TRUE(cells().user_key_down(key, shift)) << key;
   }
   EXPECT_EQ(0, boxes());
-  // The cell grid's own cut request runs the grid's cut, whose row test is not there yet.
-  cells().user_key_down(88, ctrl_key);
-  const std::string log = environment_.log();
-  EXPECT_EQ(1, boxes()) << log;
-  EXPECT_NE(std::string::npos, log.find("CanCutRows")) << log;
-  EXPECT_NE(std::string::npos, log.find("style=16 title=\"Quorvane Grid\"")) << log;
-  EXPECT_EQ(forms::pointer_default, grid_->grid_surface()->get_MousePointer());
-  EXPECT_EQ(forms::pointer_arrow, cells().get_MousePointer());
-  EXPECT_TRUE(cells().get_Redraw());
 }
 
 TEST_F(GridCommands, ToolbarKeysInAnyCaseAndUndoTableReloadsWithoutAQuestion) {
@@ -199,11 +189,12 @@ TEST_F(GridCommands, ToolbarKeysInAnyCaseAndUndoTableReloadsWithoutAQuestion) {
 TEST_F(GridCommands, TheButtonsFollowTheCommandsTestsAndThoseStillToComeStayDisabled) {
   current(0, 0);
   grid_->UpdateToolbar();
-  for (const char *key : {"save", "print", "copy", "undogrid", "resetcolumns"}) {
+  // A cell of line 0: cleared and cut, but no row inserted before it nor undone.
+  for (const char *key : {"save", "print", "copy", "undogrid", "resetcolumns", "cut", "delete"}) {
     EXPECT_TRUE(button(key).Enabled) << key;
   }
-  for (const char *key : {"cut", "delete", "undorow", "insert", "drilldown", "drillup", "filter", "find",
-                          "findnext", "properties", "help"}) {
+  for (const char *key : {"undorow", "insert", "drilldown", "drillup", "filter", "find", "findnext", "properties",
+                          "help"}) {
     EXPECT_FALSE(button(key).Enabled) << key;
   }
   EXPECT_FALSE(button("paste").Enabled);
@@ -279,7 +270,7 @@ TEST_F(GridCommands, ThePopupHoldsItsEightItemsWithTheStatesOfThePressAndRunsThe
   ASSERT_EQ(8, menu.item_count());
   const char *captions[] = {"Cut", "Copy", "Paste", "Delete", "-", "Undo Row", "-", "Properties"};
   const char *tags[] = {"Cut", "Copy", "Paste", "Delete", "", "Undo Row", "", "Properties"};
-  const bool enabled[] = {false, true, true, false, true, false, true, false};
+  const bool enabled[] = {true, true, true, true, true, false, true, false};
   for (int16_t i = 0; i < 8; ++i) {
     EXPECT_EQ(captions[i], menu.item(i).get_Caption()) << i;
     EXPECT_EQ(tags[i], menu.item(i).get_Tag()) << i;

@@ -51,6 +51,16 @@ class GridProbe {
   int32_t RowAtY(float y) { return grid_.RowAtY(y); }
   bool CanPaste() { return grid_.CanPaste(0); }
   bool CanEditTagProperties() { return grid_.CanEditTagProperties(0); }
+  bool CanInsertRows() { return grid_.CanInsertRows(); }
+  bool CanDeleteRows() { return grid_.CanDeleteRows(); }
+  bool CanCutRows(bool show_message) { return grid_.CanCutRows(show_message); }
+  bool IsWholeRowSelection() { return grid_.IsWholeRowSelection(); }
+  void InsertTableRows(int32_t row, int32_t count) { grid_.InsertTableRows(row, count); }
+  void InsertAddedRows(int32_t row, int32_t count) { grid_.InsertAddedRows(row, count); }
+  void ShiftAddedRowsDown(int32_t row, int32_t shift) { grid_.ShiftAddedRowsDown(row, shift); }
+  void ShiftInsertedRowsUp(int32_t from, int32_t to, int32_t count) { grid_.ShiftInsertedRowsUp(from, to, count); }
+  int32_t DeleteTableRows() { return grid_.DeleteTableRows(); }
+  void DeleteSelected() { grid_.DeleteSelected(); }
 
  private:
   Grid &grid_;
