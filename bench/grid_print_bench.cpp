@@ -9,25 +9,16 @@
 #include <fstream>
 #include <string>
 
-#include "Grid.h"
 #include "com/array.h"
-#include "com/basic.h"
-#include "fake_site.h"
 #include "forms/testing/pdf_reading.h"
-#include "ratio_reporter.h"
+#include "grid_bench_fixture.h"
 #include "server_program.h"
-#include "wide_application.h"
 
 namespace {
 
 using com::Variant;
 
-constexpr int32_t kRows = 50000;
-
-WideApplication &files() {
-  static WideApplication made(kRows);
-  return made;
-}
+WideApplication &files() { return grid_bench_files(); }
 
 // The process's peak and current resident memory, in MB.
 double memory_mb(const char *field) {
@@ -39,36 +30,24 @@ double memory_mb(const char *field) {
   return 0;
 }
 
-struct Remote {
+struct Remote : RemoteGrid {
   Remote() {
-    grid->SetSite(&site);
-    grid->InitProperties();
-    grid->ConnectServer();
-    std::string qorv = files().install();
-    grid->put_Qorv(qorv);
-    qorvgrid::GridSurface &surface = *grid->grid_surface();
-    surface.user_resize(9000, surface.toolbar_height() + 540 + 10 * 255);
-    std::string text;
-    files().level2_path()->PathText(true, true, 1, true, text);
-    grid->SetGrid(Variant(text), Variant::missing(), Variant::missing(), Variant(true));
+    show(10);
+    load();
   }
-  ~Remote() { grid->SetSite(nullptr); }
   void print() {
     forms::Toolbar &toolbar = grid->grid_surface()->tbrCommands;
     toolbar.ButtonClick(toolbar.Buttons(Variant("print")));
   }
   int32_t records_alone() {
     com::Ptr<qv::IRecordPath> path = files().level2_path();
-    int32_t all = kRows;
+    int32_t all = kGridBenchRows;
     bool restrict_back_fill = false, exclude_first = false;
     Variant none = Variant::missing(), ids, first;
     Variant rows = grid->server().cdb_data()->ReturnRecordsAsArrays(path, all, none, none, ids, restrict_back_fill,
                                                                     exclude_first, first);
     return rows.array().ubound();
   }
-
-  qorvgrid::testing::FakeSite site;
-  com::Ptr<qorvgrid::Grid> grid = com::make<qorvgrid::Grid>();
 };
 
 Remote &remote() { return ServerProgram<Remote>::running(); }
@@ -96,7 +75,7 @@ void BM_GridPrints(benchmark::State &state) {
 void BM_RecordsAlone(benchmark::State &state) {
   Remote &grid = remote();
   for (auto _ : state) {
-    if (grid.records_alone() != kRows) state.SkipWithError("rows are missing");
+    if (grid.records_alone() != kGridBenchRows) state.SkipWithError("rows are missing");
   }
 }
 
@@ -111,13 +90,9 @@ int main(int argc, char **argv) {
   if (::mkdtemp(settings) == nullptr) return 1;
   std::filesystem::copy(QV_BUILD_SETTINGS_DIR, settings, std::filesystem::copy_options::recursive);
   ::setenv("QV_SETTINGS_DIR", settings, 1);
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter({
+  run_grid_benchmarks(argc, argv, {
       {"Print of 50,000 rows to PDF / ReturnRecordsAsArrays of them alone", "BM_GridPrints", "BM_RecordsAlone"},
   });
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
   ServerProgram<Remote>::end();
   std::filesystem::remove_all(settings);
   return 0;

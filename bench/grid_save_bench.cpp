@@ -9,45 +9,29 @@
 #include <string>
 #include <vector>
 
-#include "Grid.h"
 #include "com/array.h"
-#include "com/basic.h"
 #include "direct_row_updates.h"
-#include "fake_site.h"
+#include "grid_bench_fixture.h"
 #include "grid_probe.h"
-#include "ratio_reporter.h"
 #include "server_program.h"
-#include "wide_application.h"
 
 namespace {
 
 using com::Variant;
 
-constexpr int32_t kRows = 50000;
 constexpr int32_t kChanged = 1000;
-constexpr int32_t kSpacing = kRows / kChanged;
+constexpr int32_t kSpacing = kGridBenchRows / kChanged;
 
-WideApplication &files() {
-  static WideApplication made(kRows);
-  return made;
-}
+WideApplication &files() { return grid_bench_files(); }
 
 // The NAME of a changed row: one value, then the other, so that every save changes every row.
 std::string name_of(int32_t k, int64_t round) { return (round % 2 == 0 ? "A" : "B") + std::to_string(k); }
 
 // A grid with its own server process on the wide table, and the changed rows as it commits them.
-struct Remote {
+struct Remote : RemoteGrid {
   Remote() {
-    grid->SetSite(&site);
-    grid->InitProperties();
-    grid->ConnectServer();
-    std::string qorv = files().install();
-    grid->put_Qorv(qorv);
-    qorvgrid::GridSurface &surface = *grid->grid_surface();
-    surface.user_resize(9000, surface.toolbar_height() + 540 + 10 * 255);
-    std::string text;
-    files().level2_path()->PathText(true, true, 1, true, text);
-    grid->SetGrid(Variant(text), Variant::missing(), Variant::missing(), Variant(true));
+    show(10);
+    load();
     for (int32_t k = 1; k <= kChanged; ++k) {
       const int32_t position = 1 + (k - 1) * kSpacing;
       Variant read_ids, start(position), first = Variant::missing();
@@ -61,7 +45,6 @@ struct Remote {
       grid_rows.push_back(position - 1);
     }
   }
-  ~Remote() { grid->SetSite(nullptr); }
 
   // The row's values as the grid commits them: element 0 its identifier, NAME changed.
   Variant committed(int32_t k, int64_t round) const {
@@ -96,8 +79,6 @@ struct Remote {
     return result == 0 ? last : -result;
   }
 
-  qorvgrid::testing::FakeSite site;
-  com::Ptr<qorvgrid::Grid> grid = com::make<qorvgrid::Grid>();
   std::vector<std::string> row_ids;
   std::vector<Variant> values;
   std::vector<int32_t> grid_rows;
@@ -150,14 +131,8 @@ BENCHMARK(BM_DirectWrites)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char **argv) {
-  ::setenv("QV_SETTINGS_DIR", QV_BUILD_SETTINGS_DIR, 0);
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter({
+  return run_grid_benchmarks(argc, argv, {
       {"Save of 1,000 changed rows, grid / the same writes direct", "BM_GridSaves", "BM_DirectWrites"},
       {"Save of 1,000 changed rows / its UpdateBlock alone", "BM_GridSaves", "BM_BlockCallAlone"},
   });
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
 }

@@ -10,55 +10,22 @@
 #include <cstdlib>
 #include <string>
 
-#include "Grid.h"
-#include "com/basic.h"
 #include "com/create.h"
-#include "fake_site.h"
+#include "grid_bench_fixture.h"
 #include "grid_probe.h"
 #include "qvcfg.h"
-#include "ratio_reporter.h"
 #include "server_program.h"
-#include "wide_application.h"
 #include "wide_direct.h"
 
 namespace {
 
-using com::Variant;
-
-constexpr int32_t kRows = 50000;
+constexpr int32_t kRows = kGridBenchRows;
 constexpr int32_t kShown = 10;
 
-WideApplication &files() {
-  static WideApplication made(kRows);
-  return made;
-}
+WideApplication &files() { return grid_bench_files(); }
 
-std::string level2_text() {
-  std::string text;
-  files().level2_path()->PathText(true, true, 1, true, text);
-  return text;
-}
-
-// A grid with its own server process, connected to the wide application.
-struct Remote {
-  Remote() {
-    grid->SetSite(&site);
-    grid->InitProperties();
-    grid->ConnectServer();
-    std::string qorv = files().install();
-    grid->put_Qorv(qorv);
-  }
-  ~Remote() { grid->SetSite(nullptr); }
-  forms::CellGrid &cells() { return grid->grid_surface()->grdCells; }
-  // Sized to show lines lines under one heading line; 0 shows none, so no line is asked for.
-  void show(int32_t lines) {
-    qorvgrid::GridSurface &surface = *grid->grid_surface();
-    surface.user_resize(9000, lines == 0 ? 0 : surface.toolbar_height() + 540 + lines * 255);
-  }
-  void load() { grid->SetGrid(Variant(level2_text()), Variant::missing(), Variant::missing(), Variant(true)); }
-
-  qorvgrid::testing::FakeSite site;
-  com::Ptr<qorvgrid::Grid> grid = com::make<qorvgrid::Grid>();
+// The grid and what a paging run saw of it.
+struct Remote : RemoteGrid {
   int32_t most_held = 0, fetches = 0;
 };
 
@@ -144,14 +111,8 @@ BENCHMARK(BM_DirectReadsEveryRow)->Unit(benchmark::kMillisecond)->Iterations(1);
 }  // namespace
 
 int main(int argc, char **argv) {
-  ::setenv("QV_SETTINGS_DIR", QV_BUILD_SETTINGS_DIR, 0);
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter({
+  return run_grid_benchmarks(argc, argv, {
       {"loading the 50,000-row table, grid / opening and counting", "BM_GridLoadsTheTable", "BM_DirectOpensAndCounts"},
       {"paging through 50,000 rows, grid / reading them", "BM_GridPagesThroughTheTable", "BM_DirectReadsEveryRow"},
   });
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
 }

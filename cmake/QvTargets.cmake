@@ -20,8 +20,14 @@ set(QV_TEST_PCH_HEADERS <gtest/gtest.h> <algorithm> <chrono> <filesystem> <fstre
   <variant> <vector>)
 function(qv_test_program_defaults target)
   qv_target_defaults(${target})
-  # Each test file keeps its helpers to itself under short names; they compile one by one.
-  set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
+  # Whole builds compile a test program's files in batches too, which makes them several times
+  # cheaper than file by file (most of a test object's time goes to the headers and templates
+  # that its program's files share), so the files of one program keep their private helpers
+  # apart by name. GCC takes a batched file for a header and would warn of each test class
+  # derived from a fixture in its file's anonymous namespace, which is sound in a source file.
+  if(QV_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   # -fPIC for all, as the Qt libraries ask it of their users, so that every program can take the header.
   target_compile_options(${target} PRIVATE -O0 -fPIC)
   target_compile_definitions(${target} PRIVATE QV_SAMPLES_DIR="${QV_SAMPLES_DIR}")

@@ -16,17 +16,17 @@ namespace {
 using cdbserver::ErrorDescription;
 using cdbserver::testing::Block;
 using cdbserver::testing::Elements;
+using cdbserver::testing::flow_log_row;
 using cdbserver::testing::HubSink;
+using cdbserver::testing::log_logfile;
+using cdbserver::testing::log_mode;
+using cdbserver::testing::motor_alarm_row;
 using cdbserver::testing::pumps_row;
 using cdbserver::testing::RecordingStatus;
 using cdbserver::testing::RowPathText;
 using cdbserver::testing::tanks_row;
 using com::Variant;
 using Texts = std::vector<std::string>;
-
-constexpr int32_t log_mode = 4, log_logfile = 6;
-constexpr const char *flow_log_row = "{A360C3B9-3186-45B2-9E0C-BFFA5E26DC5F}";
-constexpr const char *motor_alarm_row = "{46AE91DC-1777-408A-A518-27F565C9AD85}";
 
 class BlockInserts : public cdbserver::testing::BlockWrites {
  protected:

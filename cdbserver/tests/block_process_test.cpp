@@ -28,13 +28,13 @@ namespace {
 
 using cdbserver::testing::Block;
 using cdbserver::testing::Elements;
+using cdbserver::testing::log_logfile;
+using cdbserver::testing::log_mode;
 using cdbserver::testing::pumps_row;
 using cdbserver::testing::RecordingStatus;
 using cdbserver::testing::RowPathText;
 using com::Variant;
 using Texts = std::vector<std::string>;
-
-constexpr int32_t log_mode = 4, log_logfile = 6;
 
 // The block events of a log, one a line.
 Texts BlockEvents(const std::string &log) {

@@ -18,8 +18,13 @@ using cdbserver::testing::Block;
 using cdbserver::testing::Changes;
 using cdbserver::testing::ControlInterposition;
 using cdbserver::testing::Elements;
+using cdbserver::testing::flow_log_row;
 using cdbserver::testing::HubSink;
 using cdbserver::testing::InterposedControl;
+using cdbserver::testing::log_logfile;
+using cdbserver::testing::log_tagname;
+using cdbserver::testing::log_trigger;
+using cdbserver::testing::motor_alarm_row;
 using cdbserver::testing::pumps_row;
 using cdbserver::testing::RecordingStatus;
 using cdbserver::testing::RefusingValue;
@@ -29,12 +34,7 @@ using Texts = std::vector<std::string>;
 
 // Positions of values in the grid's rows (fields in order, tag information left out).
 constexpr int32_t group_descr = 2, group_acktag = 3, group_priority = 5;
-constexpr int32_t log_tagname = 3, log_logfile = 6, log_trigger = 7;
 constexpr int32_t alarm_limit = 4;
-
-// The first LOGDEF row of SHARED (tag FLOW) and the first alarm of PUMPS.
-constexpr const char *flow_log_row = "{A360C3B9-3186-45B2-9E0C-BFFA5E26DC5F}";
-constexpr const char *motor_alarm_row = "{46AE91DC-1777-408A-A518-27F565C9AD85}";
 constexpr const char *digital_type_row = "{119A7D2D-1553-43E0-B47A-05BB1A668124}";
 
 // A block that stops, and what the call answers.

@@ -20,15 +20,13 @@ namespace {
 using cdbserver::ErrorDescription;
 using cdbserver::testing::ControlInterposition;
 using cdbserver::testing::InterposedControl;
+using cdbserver::testing::motor_alarm_row;
 using cdbserver::testing::Pairs;
 using cdbserver::testing::pairs_of;
 using cdbserver::testing::pumps_row;
 using cdbserver::testing::raised;
 using cdbserver::testing::tanks_row;
 using com::Variant;
-
-// The first alarm of PUMPS.
-constexpr const char *motor_alarm_row = "{46AE91DC-1777-408A-A518-27F565C9AD85}";
 
 class GeneratedErrors : public cdbserver::testing::BlockWrites {
  protected:

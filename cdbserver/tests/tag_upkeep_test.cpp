@@ -15,7 +15,7 @@ using cdbserver::testing::HubSink;
 using com::Variant;
 
 // The arguments of a block as the grid passes them, rows from 1.
-struct Block {
+struct TagBlock {
   Variant status, ids, values, changed = Variant::missing(), start = Variant::missing();
   int32_t last = 0;
   std::string field = "f", value = "v", message = "m";
@@ -24,14 +24,14 @@ struct Block {
 class TagUpkeep : public cdbserver::testing::TagTable {
  protected:
   // A block of the rows of tags, their values as the edit gives them.
-  Block block(const std::vector<std::string> &tags, const std::vector<Variant> &values) {
+  TagBlock block(const std::vector<std::string> &tags, const std::vector<Variant> &values) {
     const int32_t n = static_cast<int32_t>(tags.size());
     com::Array ids(com::VarType::Variant, {{0, n}}), rows = ids, status = ids;
     for (int32_t i = 1; i <= n; ++i) {
       ids.set({i}, Variant(row_id(tags[i - 1])));
       rows.set({i}, values[i - 1]);
     }
-    return Block{Variant(status), Variant(ids), Variant(rows)};
+    return TagBlock{Variant(status), Variant(ids), Variant(rows)};
   }
   // A row of a tag with fields set to other values.
   Variant edited(const std::string &tag, const std::vector<std::pair<std::string, std::string>> &changes) {
@@ -39,17 +39,17 @@ class TagUpkeep : public cdbserver::testing::TagTable {
     for (const auto &[name, text] : changes) row.array().set({field_number(name) + 1}, Variant(text));
     return row;
   }
-  int32_t update(Block &b) {
+  int32_t update(TagBlock &b) {
     auto tags = tag_table_path();
     return server_->UpdateTagFromRow(Variant("grid,1"), tags, b.status, b.ids, b.values, b.changed, b.start, b.last,
                                      b.field, b.value, b.message);
   }
-  int32_t remove(Block &b) {
+  int32_t remove(TagBlock &b) {
     auto tags = tag_table_path();
     return server_->DeleteTagOfRow(Variant("grid,2"), tags, b.status, b.ids, b.start, b.last, b.message,
                                    Variant::missing());
   }
-  static std::string statuses(const Block &b) {
+  static std::string statuses(const TagBlock &b) {
     std::string text;
     for (int32_t i = 1; i <= b.status.array().ubound(); ++i) text += com::CStr(b.status.array().get({i})) + ";";
     return text;
@@ -67,7 +67,8 @@ TEST_F(TagUpkeep, TheTagTableInAnyCaseIsTheObjectTable) {
 TEST_F(TagUpkeep, ARenameInTheNameColumnRenamesTheTagInPlaceAndInTheRowsThatUseIt) {
   HubSink sink;
   const Variant before = row_values("FLOW");
-  Block b = block({"FLOW"}, {edited("FLOW", {{"TAGNAME", "OUTFLOW"}, {"TAGDOMAIN", "shared"}, {"TAGCHGBITS", "ON"}})});
+  TagBlock b =
+      block({"FLOW"}, {edited("FLOW", {{"TAGNAME", "OUTFLOW"}, {"TAGDOMAIN", "shared"}, {"TAGCHGBITS", "ON"}})});
   ASSERT_EQ(0, update(b)) << b.message;
   EXPECT_EQ("1;", statuses(b));
   EXPECT_EQ(1, b.last);
@@ -88,7 +89,7 @@ TEST_F(TagUpkeep, ARenameInTheNameColumnRenamesTheTagInPlaceAndInTheRowsThatUseI
 
 TEST_F(TagUpkeep, ChangedFieldsOverrideTheRowForTheTagWhileTheChangeArrayKeepsTheRow) {
   HubSink sink;
-  Block b = block({"PUMP1"}, {edited("PUMP1", {{"TAGDESCR", "from the row"}})});
+  TagBlock b = block({"PUMP1"}, {edited("PUMP1", {{"TAGDESCR", "from the row"}})});
   com::Array changes(com::VarType::Variant, {{0, 2}, {0, 1}});
   changes.set({1, 1}, Variant(field_number("TAGDESCR")));
   changes.set({2, 1}, Variant("changed"));
@@ -106,7 +107,7 @@ TEST_F(TagUpkeep, ABlockStopsAtARowThatNamesNoTagAfterAnnouncingTheRowsBefore) {
   rows.replace(rows.find("ALARMACK"), 8, "GHOSTACK");
   dir_.write("app/object.cdb", rows);
   HubSink sink;
-  Block b = block({"FLOW", "GHOSTACK", "PUMP1"}, {edited("FLOW", {{"TAGDESCR", "first"}}), row_values("GHOSTACK"),
+  TagBlock b = block({"FLOW", "GHOSTACK", "PUMP1"}, {edited("FLOW", {{"TAGDESCR", "first"}}), row_values("GHOSTACK"),
                                                   edited("PUMP1", {{"TAGDESCR", "third"}})});
   EXPECT_EQ(539, update(b));
   EXPECT_EQ(1, b.last);
@@ -123,7 +124,7 @@ TEST_F(TagUpkeep, ABlockStopsAtARowThatNamesNoTagAfterAnnouncingTheRowsBefore) {
 
 TEST_F(TagUpkeep, AStartBeyondTheLastRowWritesNothingAndSendsNothing) {
   HubSink sink;
-  Block b = block({"FLOW"}, {edited("FLOW", {{"TAGDESCR", "never"}})});
+  TagBlock b = block({"FLOW"}, {edited("FLOW", {{"TAGDESCR", "never"}})});
   b.start = Variant(int32_t{2});
   EXPECT_EQ(0, update(b));
   EXPECT_EQ(0, b.last);
@@ -139,7 +140,7 @@ TEST_F(TagUpkeep, ADeleteTheLibraryRefusesIsMarkedAndTheBlockGoesOnWithABlockEve
   ASSERT_EQ(0, add_tag("SPARE1"));
   ASSERT_EQ(0, add_tag("SPARE2"));
   HubSink sink;
-  Block b = block({"SPARE1", "FLOW", "SPARE2"}, {Variant(), Variant(), Variant()});
+  TagBlock b = block({"SPARE1", "FLOW", "SPARE2"}, {Variant(), Variant(), Variant()});
   EXPECT_EQ(540, remove(b));
   EXPECT_EQ("1;2;1;", statuses(b));
   EXPECT_EQ(3, b.last);
@@ -159,8 +160,9 @@ TEST_F(TagUpkeep, ADeleteTheLibraryRefusesIsMarkedAndTheBlockGoesOnWithABlockEve
 
 TEST_F(TagUpkeep, NoTagOrValidationHandleOutlivesAThousandBlocks) {
   ASSERT_EQ(0, add_tag("SPARE"));
-  Block written = block({"SPARE", "SPARE"}, {edited("SPARE", {{"TAGDESCR", "d"}}), edited("SPARE", {{"TAGTYPE", "NOSUCH"}})});
-  Block kept = block({"FLOW"}, {Variant()});
+  TagBlock written =
+      block({"SPARE", "SPARE"}, {edited("SPARE", {{"TAGDESCR", "d"}}), edited("SPARE", {{"TAGTYPE", "NOSUCH"}})});
+  TagBlock kept = block({"FLOW"}, {Variant()});
   const int32_t before = live_handles();
   for (int n = 0; n < 500; ++n) {
     ASSERT_EQ(524, update(written)) << written.message;

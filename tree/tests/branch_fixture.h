@@ -34,6 +34,9 @@ inline const std::string ns_app1 = ns_inst + "/App1";
 inline const std::string ns_plant2 = ns_workspaces + "/Plant2";
 inline const std::string ns_spare = ns_root + "Spare";
 inline const std::string qorv_dir = "/qorv/d";
+// The keys of the application nodes APP1 of the installation and REFAPP of the workspace.
+inline const std::string plant_app1 = ns_inst + "::APP1";
+inline const std::string plant_refapp = ns_plant + "::REFAPP";
 
 // The change is made; its announcement may not reach a relay the test has none of.
 inline void expect_made(const host::ChangeOutcome &outcome) {

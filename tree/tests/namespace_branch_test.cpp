@@ -11,8 +11,6 @@ namespace {
 using namespace treetest;
 using namespace qorvtree;
 
-const std::string plant_app1 = ns_inst + "::APP1";
-
 class BranchTable : public BranchTest {
  protected:
   void SetUp() override {

@@ -10,8 +10,6 @@ namespace {
 using namespace treetest;
 using namespace qorvtree;
 
-const std::string plant_app1 = ns_inst + "::APP1", plant_refapp = ns_plant + "::REFAPP";
-
 class NoticeTest : public BranchTest {
  protected:
   void SetUp() override {

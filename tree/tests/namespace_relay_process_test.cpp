@@ -20,8 +20,7 @@ namespace {
 using namespace treetest;
 using namespace qorvtree;
 
-const std::string plant_app1 = ns_inst + "::APP1", plant_refapp = ns_plant + "::REFAPP",
-                  inst_main = ns_inst + "::MAIN";
+const std::string inst_main = ns_inst + "::MAIN";
 
 class RelayedBranch : public HostedTreeTest {
  protected:

@@ -17,7 +17,7 @@
 namespace instancetest {
 namespace {
 
-constexpr int32_t instances = 3;
+constexpr int32_t kTankInstances = 3;
 
 // The tags exist with the description "Old" and that type; the records ask for digital tags
 // described "New".
@@ -25,7 +25,7 @@ class TagConflicts : public RecordGeneration {
  protected:
   explicit TagConflicts(const std::string &type = "ANALOG") {
     cdbserver::testing::TableFiller filler(qorv_, app_, "alarm.ac");
-    for (int32_t n = 1; n <= instances; ++n) filler.add_tag(tag(n), type, "Old");
+    for (int32_t n = 1; n <= kTankInstances; ++n) filler.add_tag(tag(n), type, "Old");
     stored_template("Tank", "GROUP=G{InstanceNumber},DESCR=d,ACKTAG=T{InstanceNumber},HORN=OFF,PRIORITY=5",
                     "ACKTAG='TAGNAME=T{InstanceNumber},TAGDOMAIN=SHARED,TAGTYPE=DIGITAL,TAGDESCR=New'");
   }
@@ -35,7 +35,7 @@ class TagConflicts : public RecordGeneration {
   // Count more instances (all three by default) of the Tank object, instance n writing group G<n>
   // acknowledged by tag T<n>, a digital tag described "New"; whether the creation answered the
   // object.
-  bool create(int32_t count = instances) { return !create_instances("Tank", count).empty(); }
+  bool create(int32_t count = kTankInstances) { return !create_instances("Tank", count).empty(); }
   // The box the creation ends with when a record is not written.
   static std::string record_not_written() {
     return box("Error writing Qorv Record for  Tank ", com::prompt::ok_only | com::prompt::icon_critical, "TemplateLib");
@@ -54,7 +54,7 @@ class TagConflicts : public RecordGeneration {
   }
   std::vector<std::string> definitions() {
     std::vector<std::string> found;
-    for (int32_t n = 1; n <= instances; ++n) found.push_back(definition(n));
+    for (int32_t n = 1; n <= kTankInstances; ++n) found.push_back(definition(n));
     return found;
   }
   // The dialog's grid: one "attribute|existing|new" a row, under its heading row.
@@ -83,7 +83,7 @@ TEST_F(TagConflicts, ChangeForEachTagRewritesEveryDefinitionAndWritesTheRecords)
   ASSERT_EQ(client_->get_TagEdit(), qv::QV6AbortIfDiff);
   answer({"form frmTagAttributes 2", "form frmTagAttributes 2", "form frmTagAttributes 2"});
   EXPECT_TRUE(create());
-  EXPECT_EQ(asked_forms(), std::vector<std::string>(instances, "form frmTagAttributes"));
+  EXPECT_EQ(asked_forms(), std::vector<std::string>(kTankInstances, "form frmTagAttributes"));
   EXPECT_EQ(definitions(), new_);
   EXPECT_EQ(added_groups(), all_groups_);
   // Each tag changed (6) before its record was added (1).
@@ -108,8 +108,8 @@ TEST_F(TagConflicts, ApplyToAllAsksOnceAndTheActionsEndSetsTheSettingsBack) {
 TEST_F(DescriptionConflicts, KeepLeavesTheTagsAsTheyWereAndWritesTheRecords) {
   answer({"form frmTagAttributes 1", "form frmTagAttributes 1", "form frmTagAttributes 1"});
   EXPECT_TRUE(create());
-  EXPECT_EQ(asked_forms(), std::vector<std::string>(instances, "form frmTagAttributes"));
-  EXPECT_EQ(definitions(), std::vector<std::string>(instances, "DIGITAL|Old"));
+  EXPECT_EQ(asked_forms(), std::vector<std::string>(kTankInstances, "form frmTagAttributes"));
+  EXPECT_EQ(definitions(), std::vector<std::string>(kTankInstances, "DIGITAL|Old"));
   EXPECT_EQ(added_groups(), all_groups_);
   EXPECT_EQ(ids(events()), (std::vector<std::string>{"1", "1", "1"}));
 }
@@ -152,7 +152,7 @@ TEST_F(TagConflicts, TheRulesOfTheAnswerDecideWhatAChangeModifies) {
 // The prompt service's button 0 is the close box, which the dialog takes as Cancel.
 TEST_F(TagConflicts, CancelWritesNoRecordAndTheCreationEndsWithItsBoxAndNoObject) {
   answer({"form frmTagAttributes 0", "msgbox 1"});
-  EXPECT_EQ(create_instances("Tank", instances), "");
+  EXPECT_EQ(create_instances("Tank", kTankInstances), "");
   EXPECT_EQ(asked_forms(), (std::vector<std::string>{"form frmTagAttributes", record_not_written()}));
   EXPECT_EQ(definitions(), old_);
   EXPECT_EQ(added_groups(), Rows{});

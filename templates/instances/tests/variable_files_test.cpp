@@ -12,7 +12,10 @@
 namespace instancetest {
 namespace {
 
+// The kinds of source that a template variable takes its values from.
+namespace source {
 constexpr int32_t entered = 0, series = 1, text_file = 2, spreadsheet = 3, query = 4, constant = 5, function = 6;
+}  // namespace source
 constexpr int32_t ok_box = com::prompt::ok_only;
 constexpr int32_t yes_no_question = com::prompt::yes_no | com::prompt::icon_question;
 
@@ -62,7 +65,7 @@ class VariableFiles : public InstanceServicesTest {
 
 TEST_F(VariableFiles, AStoredFileThatIsThereIsTakenWithoutAQuestion) {
   const std::string data = data_file("data.txt");
-  com::Ptr<qv::I_AOTVariable> tank = variable("Tank", text_file, data);
+  com::Ptr<qv::I_AOTVariable> tank = variable("Tank", source::text_file, data);
   EXPECT_TRUE(tank_->LocateVariableFiles(tank));
   EXPECT_EQ(copy_file(tank), data);
   EXPECT_EQ(copy_of(tank)->get_Value(), "");
@@ -79,7 +82,7 @@ TEST_F(VariableFiles, PromptForFileAsksAlthoughTheStoredFileIsThere) {
   for (const auto &c : cases) {
     com::Ptr<templatelib::AOIObject> tank = tank_tree();
     answer({"file " + chosen});
-    com::Ptr<qv::I_AOTVariable> tv = variable("Tank", text_file, stored, c.prompt_for_file);
+    com::Ptr<qv::I_AOTVariable> tv = variable("Tank", source::text_file, stored, c.prompt_for_file);
     EXPECT_TRUE(tank->LocateVariableFiles(tv)) << c.prompt_for_file;
     EXPECT_EQ(tv->get_DataSource()->get_FileName(), c.asks ? chosen : stored) << c.prompt_for_file;
     EXPECT_EQ(questions(), c.asks ? std::vector<std::string>{text_dialog()} : std::vector<std::string>{})
@@ -91,7 +94,7 @@ TEST_F(VariableFiles, PromptForFileAsksAlthoughTheStoredFileIsThere) {
   // With an answer remembered on the tree, nothing is asked.
   tank_->AddFileResponse("{Tank}", qv::AOUserResponseFile, chosen, com::Variant(""));
   answer({});
-  com::Ptr<qv::I_AOTVariable> tv = variable("Tank", text_file, stored, "1");
+  com::Ptr<qv::I_AOTVariable> tv = variable("Tank", source::text_file, stored, "1");
   EXPECT_TRUE(tank_->LocateVariableFiles(tv));
   EXPECT_EQ(copy_file(tv), chosen);
   EXPECT_EQ(questions(), std::vector<std::string>{});
@@ -101,7 +104,7 @@ TEST_F(VariableFiles, AMissingFileTakesTheRememberedAnswer) {
   const std::string answer = data_file("answer.txt");
   server_->RememberUserResponse(app_, tank_instance, "{Tank}", qv::AOUserResponseFile, answer, "old", "old");
   tank_->AddFileResponse("{Tank}", qv::AOUserResponseFile, answer, com::Variant(""));
-  com::Ptr<qv::I_AOTVariable> tv = variable("Tank", text_file, "data.txt");
+  com::Ptr<qv::I_AOTVariable> tv = variable("Tank", source::text_file, "data.txt");
   EXPECT_TRUE(tank_->LocateVariableFiles(tv));
   EXPECT_EQ(copy_file(tv), answer);
   EXPECT_EQ(questions(), std::vector<std::string>{});
@@ -110,7 +113,7 @@ TEST_F(VariableFiles, AMissingFileTakesTheRememberedAnswer) {
 
 TEST_F(VariableFiles, AMissingFileIsAskedForAndMayBecomeTheVariablesOwn) {
   const std::string chosen = data_file("chosen.txt");
-  com::Ptr<qv::I_AOTVariable> tv = variable("Tank", text_file, "data.txt", "2");
+  com::Ptr<qv::I_AOTVariable> tv = variable("Tank", source::text_file, "data.txt", "2");
   server_->AddTVariableToDatabase(app_, "{Tank}", "Tank", "", tv->get_DataSource()->get_TextForm(), "", "");
 
   answer({"file"});  // cancelled
@@ -140,9 +143,9 @@ TEST_F(VariableFiles, AMissingFileIsAskedForAndMayBecomeTheVariablesOwn) {
 
 TEST_F(VariableFiles, ASharedFileComesFromTheVariableThatHasIt) {
   const std::string b_file = data_file("b.txt"), chosen = data_file("chosen.txt");
-  com::Ptr<qv::I_AOTVariable> b = variable("B", text_file, b_file);
+  com::Ptr<qv::I_AOTVariable> b = variable("B", source::text_file, b_file);
   tank_->get_Variables()->AddVariable(b);
-  com::Ptr<qv::I_AOTVariable> tv = variable("Tank", text_file, "", "0", "B");
+  com::Ptr<qv::I_AOTVariable> tv = variable("Tank", source::text_file, "", "0", "B");
   EXPECT_TRUE(tank_->LocateVariableFiles(tv));
   EXPECT_EQ(copy_file(tv), b_file);
   EXPECT_EQ(questions(), std::vector<std::string>{});
@@ -158,7 +161,7 @@ TEST_F(VariableFiles, ASharedFileComesFromTheVariableThatHasIt) {
     sql("DELETE FROM UserResponses");
     answer({"msgbox 1", "file " + chosen, "msgbox 7"});
     com::Ptr<templatelib::AOIObject> tank = tank_tree();
-    com::Ptr<qv::I_AOTVariable> missing_b = variable("B", text_file, dir_ / "gone.txt");
+    com::Ptr<qv::I_AOTVariable> missing_b = variable("B", source::text_file, dir_ / "gone.txt");
     tank->get_Variables()->AddVariable(missing_b);
     tv->get_DataSource()->put_FileName("");
     EXPECT_TRUE(tank->LocateVariableFiles(tv));
@@ -175,14 +178,14 @@ TEST_F(VariableFiles, ASharedFileComesFromTheVariableThatHasIt) {
 TEST_F(VariableFiles, ARelativeSpreadsheetIsTakenInTheApplicationsAppObjDirectory) {
   std::ofstream(app_ + "/APPOBJ/PLANT.XLS") << "x";
   const std::string before = std::filesystem::current_path();
-  com::Ptr<qv::I_AOTVariable> tv = variable("Tank", spreadsheet, "plant.xls");
+  com::Ptr<qv::I_AOTVariable> tv = variable("Tank", source::spreadsheet, "plant.xls");
   EXPECT_TRUE(tank_->LocateVariableFiles(tv));
   EXPECT_EQ(questions(), std::vector<std::string>{});
   EXPECT_EQ(copy_file(tv), app_ + "/appobj/plant.xls");
   EXPECT_EQ(tv->get_DataSource()->get_FileName(), "plant.xls");
   EXPECT_EQ(std::string(std::filesystem::current_path()), before);
 
-  com::Ptr<qv::I_AOTVariable> missing = variable("Tank", spreadsheet, "other.xls");
+  com::Ptr<qv::I_AOTVariable> missing = variable("Tank", source::spreadsheet, "other.xls");
   answer({"msgbox 1", "file"});
   EXPECT_FALSE(tank_tree()->LocateVariableFiles(missing));
   EXPECT_EQ(questions(), (std::vector<std::string>{not_found_box("other.xls"),
@@ -194,14 +197,14 @@ TEST_F(VariableFiles, EachKindGetsItsCopy) {
     int32_t kind;
     bool copied;
     std::string value;
-  } cases[] = {{entered, true, "given"}, {constant, true, "given"}, {series, true, ""},
-               {query, true, ""},        {function, true, ""},      {9, false, ""}};
+  } cases[] = {{source::entered, true, "given"}, {source::constant, true, "given"}, {source::series, true, ""},
+               {source::query, true, ""},        {source::function, true, ""},      {9, false, ""}};
   for (const auto &c : cases) {
     com::Ptr<templatelib::AOIObject> tank = tank_tree();
     com::Ptr<qv::I_AOTVariable> tv = variable("V", c.kind);
     // A constant's copy takes its value from the settings, so the instance services give the
     // template's variable the value first.
-    if (c.kind == constant) tv->put_Value("given");
+    if (c.kind == source::constant) tv->put_Value("given");
     EXPECT_TRUE(tank->LocateVariableFiles(tv, com::Variant("given"))) << c.kind;
     com::Ptr<qv::I_AOTVariable> copy = tank->get_Variables()->get_Item(com::Variant("{V}"));
     ASSERT_EQ(copy != nullptr, c.copied) << c.kind;
@@ -210,14 +213,14 @@ TEST_F(VariableFiles, EachKindGetsItsCopy) {
     }
   }
   // A function has no data: its instance is at the end of it at once.
-  com::Ptr<qv::I_AOTVariable> fn = variable("Fn", function);
+  com::Ptr<qv::I_AOTVariable> fn = variable("Fn", source::function);
   EXPECT_TRUE(tank_->LocateVariableFiles(fn));
   EXPECT_TRUE(tank_->IsVarEOF(nullptr, "Fn"));
 }
 
 TEST_F(VariableFiles, AGivenValueChangesOnlyTheCopy) {
   const std::string data = data_file("data.txt");
-  for (int32_t kind : {entered, text_file}) {
+  for (int32_t kind : {source::entered, source::text_file}) {
     com::Ptr<templatelib::AOIObject> tank = tank_tree();
     com::Ptr<qv::I_AOTVariable> tv = variable("V", kind, data);
     tv->put_Value("template's");
@@ -227,14 +230,14 @@ TEST_F(VariableFiles, AGivenValueChangesOnlyTheCopy) {
     EXPECT_EQ(tv->get_Value(), "template's") << kind;
   }
   // A file-fed variable without a copy is located first; the copy gets no value.
-  com::Ptr<qv::I_AOTVariable> tv = variable("V", text_file, data);
+  com::Ptr<qv::I_AOTVariable> tv = variable("V", source::text_file, data);
   EXPECT_TRUE(tank_->LocateVariableFiles(tv, com::Variant("answer")));
   EXPECT_EQ(copy_of(tv)->get_Value(), "");
 }
 
 TEST_F(VariableFiles, ALocatedFileFeedsTheInstancesAndARefreshAsksNothing) {
   const std::string chosen = data_file("chosen.txt");
-  com::Ptr<qv::I_AOTVariable> tv = variable("Tank", text_file, "data.txt", "1");
+  com::Ptr<qv::I_AOTVariable> tv = variable("Tank", source::text_file, "data.txt", "1");
   answer({"file " + chosen});
   ASSERT_TRUE(tank_->LocateVariableFiles(tv));
   for (int32_t instance : {1, 2, 3}) {
