@@ -8,7 +8,7 @@
 
 namespace {
 
-struct Case {
+struct ExecCase {
     const char* what;
     std::string edit;  // the edit line of the first entry
     std::string spec;  // its file spec
@@ -17,8 +17,8 @@ struct Case {
 
 std::string long_file(size_t length) { return "%s" + std::string(length - 2, 'f'); }
 
-const std::vector<Case>& cases() {
-    static const std::vector<Case> all = {
+const std::vector<ExecCase>& cases() {
+    static const std::vector<ExecCase> all = {
         {"execute entry", R"(edit execute "tedit", "A", "%s.dat")", "tedit",
          R"(-E"tedit.exe" -A"<app>" -F"%s.dat" -S"tedit")"},
         {"program with an extension", R"(edit execute "c:/bin/x.com", "", "")", "x",

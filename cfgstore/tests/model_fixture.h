@@ -11,6 +11,9 @@
 #include "model/object_widths.h"
 #include "model/qv6_compat.h"
 
+// The sample installation.
+inline const std::string kSampleInstall = std::string(QV_SAMPLES_DIR) + "/install";
+
 // Sets or clears QV6COMPAT for the life of the object.
 class CompatEnvironment {
  public:

@@ -14,7 +14,6 @@
 
 namespace {
 
-const std::string kInstall = std::string(QV_SAMPLES_DIR) + "/install";
 
 // Reads .ac files into one definition, the way a session does.
 class ModelParse : public MessageCapture {
@@ -29,7 +28,7 @@ class ModelParse : public MessageCapture {
     std::free(def_);
     MessageCapture::TearDown();
   }
-  int32_t read_sample(const char* file) { return ac_read_file(kInstall.c_str(), file, def_); }
+  int32_t read_sample(const char* file) { return ac_read_file(kSampleInstall.c_str(), file, def_); }
   int32_t parse(const std::string& text) {
     dir_.write("ac/test.ac", text);
     return ac_read_file(dir_.path().c_str(), "test.ac", def_);

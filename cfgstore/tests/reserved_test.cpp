@@ -16,7 +16,6 @@
 
 namespace {
 
-const std::string kInstall = std::string(QV_SAMPLES_DIR) + "/install";
 
 class Reserved : public MessageCapture {
  protected:
@@ -38,7 +37,7 @@ const QVCFG_FLD* find_nocase(const QVCFG_CDB* cdb, const char* name) {
 }
 
 TEST_F(Reserved, SampleDefinitionsLoadWithTheirMarksAndEveryBoundColumn) {
-  ASSERT_EQ(reserved_load(kInstall.c_str()), 0);
+  ASSERT_EQ(reserved_load(kSampleInstall.c_str()), 0);
   EXPECT_TRUE(shown().empty()) << texts().front();
   struct Case {
     ReservedAc which;
@@ -63,14 +62,14 @@ TEST_F(Reserved, SampleDefinitionsLoadWithTheirMarksAndEveryBoundColumn) {
   EXPECT_EQ(object_column_width(OBJW_TAGDESCR), 80);
   EXPECT_EQ(object_column_width(OBJW_TAGCHGBITS), 3);
   EXPECT_EQ(object_column_width(OBJW_TASKNAME), 16);
-  EXPECT_EQ(reserved_load(kInstall.c_str()), 0);  // nothing is read twice
+  EXPECT_EQ(reserved_load(kSampleInstall.c_str()), 0);  // nothing is read twice
 }
 
 TEST_F(Reserved, MissingTypeDefinitionIsReportedAfterTheOnesBefore) {
   TempDir install;
   install.mkdir("ac");
   for (const char* file : {"xref.ac", "object.ac", "domain.ac"}) {
-    std::filesystem::copy_file(kInstall + "/ac/" + file, install / (std::string("ac/") + file));
+    std::filesystem::copy_file(kSampleInstall + "/ac/" + file, install / (std::string("ac/") + file));
   }
   EXPECT_EQ(reserved_load(install.path().c_str()), -1);
   EXPECT_EQ(texts(), std::vector<std::string>{
@@ -109,8 +108,8 @@ TEST_F(Reserved, ElementLengthColumnFollowsTheCompatibilityRule) {
 }
 
 TEST_F(Reserved, LinkingAddsTheFourReservedAcsToTheMap) {
-  ASSERT_EQ(reserved_load(kInstall.c_str()), 0);
-  QVCFG_ACMAP* map = acmap_new(kInstall.c_str());
+  ASSERT_EQ(reserved_load(kSampleInstall.c_str()), 0);
+  QVCFG_ACMAP* map = acmap_new(kSampleInstall.c_str());
   ASSERT_EQ(acmap_read(map), 0);
   int32_t listed = 0;
   for (QVCFG_AC* entry = map->first; entry != nullptr; entry = entry->next) ++listed;

@@ -18,10 +18,10 @@
 #include "table/table_layer.h"
 #include "temp_dir.h"
 
-struct ShownMessage {
+struct TableMessage {
     std::string caption, message;
 };
-inline std::vector<ShownMessage> g_shown_messages;
+inline std::vector<TableMessage> g_shown_messages;
 
 inline int32_t keep_message(const char* caption, const char* message, int32_t) {
     g_shown_messages.push_back({caption, message});

@@ -21,7 +21,7 @@ protected:
     }
 };
 
-struct Case {
+struct CheckCase {
     const char* what;
     const char* old_name;
     const char* old_dimen;
@@ -32,7 +32,7 @@ struct Case {
 };
 
 TEST_F(TgeditCheck, ChangesAreCheckedAgainstTheReferences) {
-    const Case cases[] = {
+    const CheckCase cases[] = {
         {"accepted type", "MOTOR", "10,20", TAG_CHG_TYPE, "type", "DIGITAL", nullptr},
         {"type no column takes", "MOTOR", "10,20", TAG_CHG_TYPE, "type", "STRING",
          "Type STRING is not accepted by every column that references the tag"},
@@ -65,7 +65,7 @@ TEST_F(TgeditCheck, ChangesAreCheckedAgainstTheReferences) {
          "Tag VESSEL.LEVEL exists already"},
         {"untouched attribute", "MOTOR", "10,20", TAG_CHG_DESCR, "type", "STRING", nullptr},
     };
-    for (const Case& c : cases) {
+    for (const CheckCase& c : cases) {
         SCOPED_TRACE(c.what);
         shown().clear();
         QVCFG_TGEDIT edit;

@@ -104,7 +104,7 @@ protected:
     ModelFault fault_;
 };
 
-struct Case {
+struct ValueCase {
     const char* column;
     const char* value;
     int32_t result;
@@ -112,9 +112,9 @@ struct Case {
     const char* after;  // the buffer afterwards; null when unchanged
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.column << " <" << c.value << ">"; }
+void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.column << " <" << c.value << ">"; }
 
-const Case kCases[] = {
+const ValueCase kCases[] = {
     // Blank values and defaults.
     {"REQ", "", -1, VREQBLNK, nullptr},
     {"REQ", "   ", -1, VREQBLNK, nullptr},
@@ -187,10 +187,10 @@ const Case kCases[] = {
     {"TNUM", "MOTOR", 0, VNOERR, nullptr},
 };
 
-class ValFieldCases : public ValField, public ::testing::WithParamInterface<Case> {};
+class ValFieldCases : public ValField, public ::testing::WithParamInterface<ValueCase> {};
 
 TEST_P(ValFieldCases, ValueGetsItsResultCodeAndBuffer) {
-    const Case& c = GetParam();
+    const ValueCase& c = GetParam();
     QVCFG_FLD* column = cdb_find_field(table_, c.column);
     ASSERT_NE(column, nullptr);
     std::vector<char> buffer(size_t(column->width) + 1, '\0');

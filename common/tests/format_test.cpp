@@ -12,12 +12,12 @@ namespace {
 
 using Formatter = int32_t (*)(char *, size_t);
 
-struct Case {
+struct FormatCase {
   const char *expected;
   Formatter run;
 };
 
-void expect_cases(const Case *cases, size_t count) {
+void expect_cases(const FormatCase *cases, size_t count) {
   for (size_t i = 0; i < count; ++i) {
     char buffer[128];
     memset(buffer, 'X', sizeof buffer);
@@ -30,7 +30,7 @@ void expect_cases(const Case *cases, size_t count) {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 TEST(Formatter, IntegersTakeWidthPrecisionSignAndPadding) {
-  const Case cases[] = {
+  const FormatCase cases[] = {
       {"09:05:07", [](char *b, size_t n) { return format_snprintf(b, n, "%.2d:%.2d:%.2d", 9, 5, 7); }},
       {"  -42", [](char *b, size_t n) { return format_snprintf(b, n, "%5d", -42); }},
       {"-42  |", [](char *b, size_t n) { return format_snprintf(b, n, "%-5d|", -42); }},
@@ -46,7 +46,7 @@ TEST(Formatter, IntegersTakeWidthPrecisionSignAndPadding) {
 }
 
 TEST(Formatter, UnsignedBasesAndCharacters) {
-  const Case cases[] = {
+  const FormatCase cases[] = {
       {"ffffffff", [](char *b, size_t n) { return format_snprintf(b, n, "%x", -1); }},
       {"FF", [](char *b, size_t n) { return format_snprintf(b, n, "%X", 255); }},
       {"10", [](char *b, size_t n) { return format_snprintf(b, n, "%o", 8); }},
@@ -57,7 +57,7 @@ TEST(Formatter, UnsignedBasesAndCharacters) {
 }
 
 TEST(Formatter, TextsAreCutToThePrecisionAndPaddedWithThePadCharacter) {
-  const Case cases[] = {
+  const FormatCase cases[] = {
       {"abc", [](char *b, size_t n) { return format_snprintf(b, n, "%.3s", "abcdef"); }},
       {"   abc", [](char *b, size_t n) { return format_snprintf(b, n, "%6s", "abc"); }},
       {"abc   |", [](char *b, size_t n) { return format_snprintf(b, n, "%-6s|", "abc"); }},
@@ -68,7 +68,7 @@ TEST(Formatter, TextsAreCutToThePrecisionAndPaddedWithThePadCharacter) {
 }
 
 TEST(Formatter, ExponentFormHasThreeExponentDigits) {
-  const Case cases[] = {
+  const FormatCase cases[] = {
       {"0.000000e+000", [](char *b, size_t n) { return format_snprintf(b, n, "%e", 0.0); }},
       {"1.500000e+000", [](char *b, size_t n) { return format_snprintf(b, n, "%e", 1.5); }},
       {"2e+002", [](char *b, size_t n) { return format_snprintf(b, n, "%.0e", 150.0); }},
@@ -82,7 +82,7 @@ TEST(Formatter, ExponentFormHasThreeExponentDigits) {
 }
 
 TEST(Formatter, FixedFormRoundsByHalfAUnitAndPlacesAsANumber) {
-  const Case cases[] = {
+  const FormatCase cases[] = {
       {"0.333333", [](char *b, size_t n) { return format_snprintf(b, n, "%f", 1.0 / 3.0); }},
       {"0.1", [](char *b, size_t n) { return format_snprintf(b, n, "%.1f", 0.05); }},
       {"3", [](char *b, size_t n) { return format_snprintf(b, n, "%.0f", 2.5); }},
@@ -95,7 +95,7 @@ TEST(Formatter, FixedFormRoundsByHalfAUnitAndPlacesAsANumber) {
 }
 
 TEST(Formatter, ShortestFormChoosesExponentOrFixedAndDropsTrailingZeros) {
-  const Case cases[] = {
+  const FormatCase cases[] = {
       {"123.456", [](char *b, size_t n) { return format_snprintf(b, n, "%g", 123.456); }},
       {"1234567", [](char *b, size_t n) { return format_snprintf(b, n, "%g", 1234567.0); }},
       {"1.234568e+007", [](char *b, size_t n) { return format_snprintf(b, n, "%g", 12345678.0); }},
@@ -108,7 +108,7 @@ TEST(Formatter, ShortestFormChoosesExponentOrFixedAndDropsTrailingZeros) {
 }
 
 TEST(Formatter, InfiniteAndNotANumberValuesHaveFixedTexts) {
-  const Case cases[] = {
+  const FormatCase cases[] = {
       {"+INF", [](char *b, size_t n) { return format_snprintf(b, n, "%f", kInf); }},
       {"-INF", [](char *b, size_t n) { return format_snprintf(b, n, "%e", -kInf); }},
       {"NaN", [](char *b, size_t n) { return format_snprintf(b, n, "%+g", std::nan("")); }},
@@ -118,7 +118,7 @@ TEST(Formatter, InfiniteAndNotANumberValuesHaveFixedTexts) {
 }
 
 TEST(Formatter, UnknownConversionsAreWrittenAsTheyStand) {
-  const Case cases[] = {
+  const FormatCase cases[] = {
       {"y", [](char *b, size_t n) { return format_snprintf(b, n, "%y"); }},
       {"abc", [](char *b, size_t n) { return format_snprintf(b, n, "abc%"); }},
       {"abc", [](char *b, size_t n) { return format_snprintf(b, n, "abc%-05"); }},

@@ -21,20 +21,20 @@ std::string win(const TempDir& t, const std::string& rel = "") {
     return s;
 }
 
-struct Rec {
+struct ParsedRecord {
     PATHREC* p;
-    explicit Rec(const std::string& text) : p(path_parse(nullptr, text.c_str())) {}
-    explicit Rec(PATHREC* r) : p(r) {}
-    ~Rec() { path_free(p); }
+    explicit ParsedRecord(const std::string& text) : p(path_parse(nullptr, text.c_str())) {}
+    explicit ParsedRecord(PATHREC* r) : p(r) {}
+    ~ParsedRecord() { path_free(p); }
     PATHREC* operator->() const { return p; }
 };
 
 TEST(PathFiles, NativePathOpensTheRealFileFoundWithoutRegardToCase) {
     TempDir t;
     t.write("App/SHARED/Tags.txt", "hello");
-    Rec exact(win(t, "App/SHARED/Tags.txt"));
-    Rec other_case(win(t, "app/shared/TAGS.TXT"));
-    for (const Rec* r : {&exact, &other_case}) {
+    ParsedRecord exact(win(t, "App/SHARED/Tags.txt"));
+    ParsedRecord other_case(win(t, "app/shared/TAGS.TXT"));
+    for (const ParsedRecord* r : {&exact, &other_case}) {
         FILE* f = path_fopen(r->p, "r");
         ASSERT_NE(f, nullptr);
         char buf[16] = {};
@@ -42,29 +42,29 @@ TEST(PathFiles, NativePathOpensTheRealFileFoundWithoutRegardToCase) {
         EXPECT_STREQ(buf, "hello");
         std::fclose(f);
     }
-    Rec other_drive("D:" + t.path() + "/App/SHARED/Tags.txt");
+    ParsedRecord other_drive("D:" + t.path() + "/App/SHARED/Tags.txt");
     EXPECT_EQ(path_fopen(other_drive.p, "r"), nullptr);
 }
 
 TEST(PathFiles, StatusOfFilesDirectoriesDrivesAndShares) {
     TempDir t;
     t.write("f.txt", "12345");
-    Rec file(win(t, "f.txt"));
+    ParsedRecord file(win(t, "f.txt"));
     EXPECT_EQ(path_status(file.p), 0);
     EXPECT_EQ(file->size, 5u);
     EXPECT_NE(file->time, 0u);
-    Rec dir(win(t));
+    ParsedRecord dir(win(t));
     EXPECT_EQ(path_status(dir.p), 1);
-    Rec missing(win(t, "none"));
+    ParsedRecord missing(win(t, "none"));
     EXPECT_EQ(path_status(missing.p), -1);
     EXPECT_EQ(missing->status, -1);
-    Rec drive_a("A:\\");
+    ParsedRecord drive_a("A:\\");
     EXPECT_EQ(path_status(drive_a.p), -1);
-    Rec drive_c("c:\\");
+    ParsedRecord drive_c("c:\\");
     EXPECT_EQ(path_status(drive_c.p), 1);
-    Rec local_share("\\\\localhost" + t.path());
+    ParsedRecord local_share("\\\\localhost" + t.path());
     EXPECT_EQ(path_status(local_share.p), 1);
-    Rec foreign_share("\\\\elsewhere\\share");
+    ParsedRecord foreign_share("\\\\elsewhere\\share");
     EXPECT_EQ(path_status(foreign_share.p), -1);
 }
 
@@ -73,7 +73,7 @@ TEST(PathFiles, AccessTellsDirectoriesReadOnlyAndWritableFiles) {
     t.write("rw.txt", "");
     t.write("ro.txt", "");
     ::chmod((t / "ro.txt").c_str(), 0444);
-    Rec d(win(t)), rw(win(t, "rw.txt")), ro(win(t, "ro.txt")), none(win(t, "none"));
+    ParsedRecord d(win(t)), rw(win(t, "rw.txt")), ro(win(t, "ro.txt")), none(win(t, "none"));
     EXPECT_EQ(path_access(d.p), 0);
     EXPECT_EQ(path_access(rw.p), 3);
     if (::geteuid() != 0) {
@@ -85,15 +85,15 @@ TEST(PathFiles, AccessTellsDirectoriesReadOnlyAndWritableFiles) {
 TEST(PathFiles, MkdirCreatesMissingLevelsAndAnswersZeroAgain) {
     TempDir t;
     t.mkdir("a");
-    Rec r(win(t, "A/b/c/"));
+    ParsedRecord r(win(t, "A/b/c/"));
     EXPECT_EQ(path_mkdir(r.p), 0);
     EXPECT_TRUE(std::filesystem::is_directory(t / "a/b/c"));
     EXPECT_EQ(path_mkdir(r.p), 0);
     t.write("plain", "");
-    Rec blocked(win(t, "plain/sub/"));
+    ParsedRecord blocked(win(t, "plain/sub/"));
     EXPECT_EQ(path_mkdir(blocked.p), -1);
 
-    Rec c_dir(win(t, "a/b/c"));
+    ParsedRecord c_dir(win(t, "a/b/c"));
     EXPECT_EQ(path_rmdir(c_dir.p), 0);
     EXPECT_FALSE(std::filesystem::exists(t / "a/b/c"));
 }
@@ -101,7 +101,7 @@ TEST(PathFiles, MkdirCreatesMissingLevelsAndAnswersZeroAgain) {
 TEST(PathFiles, CreateReplacesAndDeleteRemoves) {
     TempDir t;
     t.write("f.dat", "old contents");
-    Rec r(win(t, "F.DAT"));
+    ParsedRecord r(win(t, "F.DAT"));
     EXPECT_EQ(path_create_file(r.p), 0);
     EXPECT_EQ(std::filesystem::file_size(t / "f.dat"), 0u);
     EXPECT_EQ(path_delete(r.p), 0);
@@ -125,15 +125,15 @@ TEST(PathScan, MatchesPatternInNameOrderAndSkipsOverlongNames) {
     t.write("d/c.dat", "");
     t.write("d/" + std::string(130, 'x') + ".txt", "");
     t.mkdir("d/Sub");
-    Rec r(win(t, "d/*.txt"));
+    ParsedRecord r(win(t, "d/*.txt"));
     EXPECT_EQ(scan(r.p), (std::vector<std::string>{"A.TXT", "b.txt"}));
     ASSERT_EQ(path_set_pattern(r.p, ""), 0);
     EXPECT_EQ(scan(r.p),
               (std::vector<std::string>{"./", "../", "A.TXT", "b.txt", "c.dat", "Sub/"}));
-    Rec none(win(t, "d/*.none"));
+    ParsedRecord none(win(t, "d/*.none"));
     EXPECT_EQ(path_find_first(none.p), -1);
     EXPECT_EQ(path_find_next(none.p), -1);
-    Rec copy(path_copy(r.p));
+    ParsedRecord copy(path_copy(r.p));
     EXPECT_EQ(copy->scan, nullptr);
 }
 
@@ -155,7 +155,7 @@ TEST(PathSearch, ElementsTriedInOrderWithCommaOrSemicolon) {
         {a, "msg/x.txt", ""},
     };
     for (const auto& c : cases) {
-        Rec found(path_search(c.list.c_str(), c.name));
+        ParsedRecord found(path_search(c.list.c_str(), c.name));
         if (c.found.empty()) {
             EXPECT_EQ(found.p, nullptr) << c.list;
         } else {
@@ -164,7 +164,7 @@ TEST(PathSearch, ElementsTriedInOrderWithCommaOrSemicolon) {
         }
     }
     ::setenv("QVPATH", b.c_str(), 1);
-    Rec from_env(path_search(nullptr, "msg/x.txt"));
+    ParsedRecord from_env(path_search(nullptr, "msg/x.txt"));
     EXPECT_NE(from_env.p, nullptr);
     ::unsetenv("QVPATH");
     EXPECT_EQ(path_search(nullptr, "msg/x.txt"), nullptr);

@@ -9,9 +9,9 @@
 
 namespace {
 
-struct Rec {
+struct FreshRecord {
     PATHREC* p = path_new();
-    ~Rec() { path_free(p); }
+    ~FreshRecord() { path_free(p); }
     PATHREC* operator->() const { return p; }
 };
 
@@ -50,7 +50,7 @@ TEST(PathParse, FormsSplitIntoPartsAndPrintInWindowsForm) {
         {"a\\\\b//c", "", "", "a//b/", "c", "a\\b\\c"},
     };
     for (const auto& c : cases) {
-        Rec r;
+        FreshRecord r;
         ASSERT_EQ(path_parse(r.p, c.text), r.p) << c.text;
         EXPECT_STREQ(r->host, c.host) << c.text;
         EXPECT_STREQ(r->device, c.device) << c.text;
@@ -62,7 +62,7 @@ TEST(PathParse, FormsSplitIntoPartsAndPrintInWindowsForm) {
 }
 
 TEST(PathParse, WildcardsAndVersionsGoToTheirPatterns) {
-    Rec r;
+    FreshRecord r;
     ASSERT_NE(path_parse(r.p, "C:\\d\\*.txt"), nullptr);
     EXPECT_STREQ(r->pattern, "*.txt");
     ASSERT_NE(path_parse(r.p, "DISK:[A]F.TXT;*"), nullptr);
@@ -75,7 +75,7 @@ TEST(PathParse, WildcardsAndVersionsGoToTheirPatterns) {
 
 TEST(PathSetters, ExpandReferencesAndSplitVersionPatterns) {
     ::setenv("QVTEST_NODE", "plant7", 1);
-    Rec r;
+    FreshRecord r;
     ASSERT_EQ(path_set_host(r.p, "{QVTEST_NODE}"), 0);
     ASSERT_EQ(path_set_device(r.p, "C"), 0);
     ASSERT_EQ(path_set_file(r.p, "{QVTEST_NODE}.id"), 0);
@@ -92,7 +92,7 @@ TEST(PathSetters, ExpandReferencesAndSplitVersionPatterns) {
 }
 
 TEST(PathParse, RefusesWhatDoesNotFitAndLeavesTheRecord) {
-    Rec r;
+    FreshRecord r;
     ASSERT_NE(path_parse(r.p, "C:\\keep\\me.txt"), nullptr);
     const std::string long_name(128, 'n');
     const std::string long_dir = "C:\\" + std::string(300, 'd') + "\\f";
@@ -112,7 +112,7 @@ TEST(PathParse, RefusesWhatDoesNotFitAndLeavesTheRecord) {
 
 TEST(PathEnvironment, BraceReferencesExpandSetAndUnset) {
     ::setenv("QVTEST_INST", "C:\\inst", 1);
-    Rec r;
+    FreshRecord r;
     ASSERT_NE(path_set_dir(r.p, "{QVTEST_INST}/msg"), nullptr);
     EXPECT_STREQ(r->device, "C");
     EXPECT_STREQ(r->directory, "/inst/msg");
@@ -137,7 +137,7 @@ TEST(PathEnvironment, BraceReferencesExpandSetAndUnset) {
 }
 
 TEST(PathSetDir, KeepsHostDeviceAndPatternUnlessGiven) {
-    Rec r;
+    FreshRecord r;
     ASSERT_NE(path_parse(r.p, "D:\\old\\*.cdb"), nullptr);
     ASSERT_NE(path_set_dir(r.p, "new/dir@node"), nullptr);
     EXPECT_STREQ(r->device, "D");
@@ -170,7 +170,7 @@ TEST(PathMerge, DirectoryRulesAndPartsCopied) {
         {"C:\\a\\", "\\\\h\\s\\f", "\\\\h\\s\\f"},
     };
     for (const auto& c : cases) {
-        Rec d, s;
+        FreshRecord d, s;
         ASSERT_NE(path_parse(d.p, c.dest), nullptr);
         ASSERT_NE(path_parse(s.p, c.src), nullptr);
         ASSERT_EQ(path_merge(d.p, s.p), d.p);
@@ -189,12 +189,12 @@ TEST(PathAppendDir, LevelsUpAndDown) {
         {"", "x", "x"},          {"/a/", "x", "/a/x"},
     };
     for (const auto& c : cases) {
-        Rec r;
+        FreshRecord r;
         std::strcpy(r->directory, c.dir);
         ASSERT_EQ(path_append_dir(r.p, c.name), 0);
         EXPECT_STREQ(r->directory, c.result) << c.dir << " " << c.name;
     }
-    Rec r;
+    FreshRecord r;
     std::strcpy(r->directory, "/a");
     EXPECT_EQ(path_append_dir(r.p, std::string(255, 'x').c_str()), -1);
     EXPECT_STREQ(r->directory, "/a");
@@ -213,12 +213,12 @@ TEST(PathExtension, WithAndWithoutDotAndOnPattern) {
         {"a.dat", "", "a"},
     };
     for (const auto& c : cases) {
-        Rec r;
+        FreshRecord r;
         ASSERT_EQ(path_set_file(r.p, c.file), 0);
         ASSERT_EQ(path_set_ext(r.p, c.ext), 0);
         EXPECT_STREQ(r->file, c.result) << c.file << " " << c.ext;
     }
-    Rec r;
+    FreshRecord r;
     ASSERT_NE(path_parse(r.p, "*.cdb"), nullptr);
     ASSERT_EQ(path_set_ext(r.p, "mdx"), 0);
     EXPECT_STREQ(r->pattern, "*.mdx");
@@ -272,7 +272,7 @@ TEST(PathTime, PackedLayoutAndTimeText) {
     EXPECT_EQ((packed >> 6) & 63, 34u);
     EXPECT_EQ(packed & 63, 56u);
 
-    Rec r;
+    FreshRecord r;
     r->time = packed;
     char buf[10] = "xx-yy-zz";
     EXPECT_EQ(path_time_string(r.p, buf, sizeof buf), packed);

@@ -6,7 +6,7 @@
 
 namespace {
 
-struct ParseCase {
+struct TagParseCase {
   std::string text;
   int32_t rc;
   const char* node = "";
@@ -23,7 +23,7 @@ class TagReference : public ::testing::Test {
 
 TEST_F(TagReference, ParsesEachPartAndReportsTheFirstFailingRule) {
   const std::string name32(32, 'N');
-  const ParseCase cases[] = {
+  const TagParseCase cases[] = {
       {"PLC1:MOTOR[2][10].ALARM", 0, "PLC1", "MOTOR", "[2][10]", "ALARM"},
       {"MOTOR_SPEED", 0, "", "MOTOR_SPEED"},
       {"$SYS@_1.X$", 0, "", "$SYS@_1", "", "X$"},
@@ -55,7 +55,7 @@ TEST_F(TagReference, ParsesEachPartAndReportsTheFirstFailingRule) {
       {"A[1.5]", -8},
       {"A[1][2][3][4][5][6]", -9},
   };
-  for (const ParseCase& c : cases) {
+  for (const TagParseCase& c : cases) {
     SCOPED_TRACE(c.text);
     ASSERT_EQ(tagref_parse(&ref, c.text.c_str()), c.rc);
     if (c.rc != 0) continue;

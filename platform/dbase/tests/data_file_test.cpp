@@ -10,7 +10,7 @@ using namespace dbase;
 
 namespace {
 
-const Field4Info kColumns[] = {
+const Field4Info kDataFileColumns[] = {
     {"name", 'C', 10, 0}, {"QTY", 'N', 8, 2}, {"FLAG", 'L', 1, 0},
     {"DAY", 'D', 0, 0},   {"STAMP", 'D', 17, 0}, {nullptr, 0, 0, 0},
 };
@@ -19,7 +19,7 @@ class DataFileTest : public EngineTest {
 protected:
     std::string make_table() {
         std::string file = path("t.cdb");
-        Data4* data = d4create(&code, file.c_str(), kColumns, nullptr);
+        Data4* data = d4create(&code, file.c_str(), kDataFileColumns, nullptr);
         EXPECT_NE(data, nullptr);
         append_row(data, {"ALPHA", "   12.50", "T", "20240131", "20240131101500000"});
         append_row(data, {"BETA", "    1.00", "F", "", ""});
@@ -85,10 +85,10 @@ TEST_F(DataFileTest, BadColumnDescriptionsAreRefused) {
 
 TEST_F(DataFileTest, CreationReplacesAFileOnlyWithSafetyOff) {
     std::string file = make_table();
-    EXPECT_EQ(d4create(&code, file.c_str(), kColumns, nullptr), nullptr);
+    EXPECT_EQ(d4create(&code, file.c_str(), kDataFileColumns, nullptr), nullptr);
     EXPECT_EQ(hooked.code, e4create);
     code.safety = false;
-    Data4* data = d4create(&code, file.c_str(), kColumns, nullptr);
+    Data4* data = d4create(&code, file.c_str(), kDataFileColumns, nullptr);
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(d4reccount(data), 0);
 }
@@ -132,7 +132,7 @@ TEST_F(DataFileTest, DamagedFilesAreRefusedWithTheirCode) {
 
 TEST_F(DataFileTest, FlushWritesRecordCountAndIndexUnderAHeldLock) {
     const Tag4Info tags[] = {{"NAME", "NAME", nullptr, 0, 0}, {nullptr, nullptr, nullptr, 0, 0}};
-    Data4* data = d4create(&code, path("t.cdb").c_str(), kColumns, tags);
+    Data4* data = d4create(&code, path("t.cdb").c_str(), kDataFileColumns, tags);
     ASSERT_NE(data, nullptr);
     ASSERT_EQ(d4lock_file(data), 0);
     append_row(data, {"ALPHA"});

@@ -23,7 +23,7 @@ struct Part {
     bool active;
 };
 
-const dbase::Field4Info kColumns[] = {
+const dbase::Field4Info kWrittenColumns[] = {
     {"NAME", 'C', 12, 0}, {"QTY", 'N', 6, 0},   {"PRICE", 'N', 9, 2},
     {"RATIO", 'F', 10, 3}, {"BOUGHT", 'D', 0, 0}, {"ACTIVE", 'L', 1, 0},
     {nullptr, 0, 0, 0},
@@ -34,7 +34,7 @@ const char kColumnLines[] = "NAME C 12 0\nQTY N 6 0\nPRICE N 9 2\nRATIO F 10 3\n
 class EngineWrittenFiles : public EngineTest {
 protected:
     dbase::Data4* create(const dbase::Tag4Info* tags) {
-        dbase::Data4* data = dbase::d4create(&code, path("parts.cdb").c_str(), kColumns, tags);
+        dbase::Data4* data = dbase::d4create(&code, path("parts.cdb").c_str(), kWrittenColumns, tags);
         EXPECT_NE(data, nullptr) << dbase::error4code(&code);
         return data;
     }

@@ -13,11 +13,11 @@ using namespace dbase;
 
 namespace {
 
-const Field4Info kColumns[] = {
+const Field4Info kIndexedColumns[] = {
     {"CODE", 'C', 6, 0}, {"NAME", 'C', 12, 0}, {"QTY", 'N', 9, 2}, {"DAY", 'D', 8, 0}, {"FLAG", 'L', 1, 0},
     {nullptr, 0, 0, 0},
 };
-const Tag4Info kTags[] = {
+const Tag4Info kIndexTags[] = {
     {"CODE", "CODE", nullptr, e4unique, 0},
     {"NAME", "NAME", nullptr, 0, 0},
     {nullptr, nullptr, nullptr, 0, 0},
@@ -25,8 +25,8 @@ const Tag4Info kTags[] = {
 
 class IndexTest : public EngineTest {
 protected:
-    Data4* make(const Tag4Info* tags = kTags) {
-        Data4* data = d4create(&code, path("t.cdb").c_str(), kColumns, tags);
+    Data4* make(const Tag4Info* tags = kIndexTags) {
+        Data4* data = d4create(&code, path("t.cdb").c_str(), kIndexedColumns, tags);
         EXPECT_NE(data, nullptr);
         return data;
     }
@@ -100,10 +100,10 @@ TEST_F(IndexTest, UniqueTagRefusesADuplicateThroughTheHook) {
 }
 
 TEST_F(IndexTest, IndexOverDuplicateRowsIsRefusedAndLeavesNoFile) {
-    Data4* data = d4create(&code, path("t.cdb").c_str(), kColumns, nullptr);
+    Data4* data = d4create(&code, path("t.cdb").c_str(), kIndexedColumns, nullptr);
     append_row(data, {"C1", "APPLE"});
     append_row(data, {"C1", "PEAR"});
-    EXPECT_EQ(i4create(data, path("x.mdx").c_str(), kTags), nullptr);
+    EXPECT_EQ(i4create(data, path("x.mdx").c_str(), kIndexTags), nullptr);
     EXPECT_EQ(hooked.code, e4unique);
     EXPECT_NE(access(path("x.mdx").c_str(), F_OK), 0);
     const Tag4Info names[] = {{"NAME", "NAME", nullptr, 0, 0}, {nullptr, nullptr, nullptr, 0, 0}};
@@ -352,7 +352,7 @@ TEST_F(IndexTest, FailedCreationLeavesTheFilesItWouldReplace) {
 
     code.safety = false;
     const Tag4Info bad[] = {{"BAD", "NOSUCH", nullptr, 0, 0}, {nullptr, nullptr, nullptr, 0, 0}};
-    EXPECT_EQ(d4create(&code, path("t.cdb").c_str(), kColumns, bad), nullptr);
+    EXPECT_EQ(d4create(&code, path("t.cdb").c_str(), kIndexedColumns, bad), nullptr);
     EXPECT_EQ(hooked.code, e4unrec_value);
     code.auto_open = false;
     data = d4open(&code, path("t.cdb").c_str());

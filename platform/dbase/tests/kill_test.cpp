@@ -33,8 +33,8 @@ struct Progress {
     std::atomic<int> next_id{0};
 };
 
-const Field4Info kColumns[] = {{"ID", 'C', 8, 0}, {"VAL", 'C', 10, 0}, {"CHK", 'C', 10, 0}, {nullptr, 0, 0, 0}};
-const Tag4Info kTags[] = {{"IDS", "ID", nullptr, e4unique, 0},
+const Field4Info kKilledColumns[] = {{"ID", 'C', 8, 0}, {"VAL", 'C', 10, 0}, {"CHK", 'C', 10, 0}, {nullptr, 0, 0, 0}};
+const Tag4Info kKilledTags[] = {{"IDS", "ID", nullptr, e4unique, 0},
                           {"VALS", "VAL", nullptr, 0, 0},
                           {nullptr, nullptr, nullptr, 0, 0}};
 
@@ -109,7 +109,7 @@ class KilledWriter : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Data4* data = d4create(&code, table().c_str(), kColumns, kTags);
+        Data4* data = d4create(&code, table().c_str(), kKilledColumns, kKilledTags);
         ASSERT_NE(data, nullptr);
         d4lock_file(data);
         for (int i = 0; i < kRows; ++i) append_with_id(data, i, static_cast<unsigned>(i) * 7919u);

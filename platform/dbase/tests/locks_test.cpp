@@ -12,8 +12,8 @@ using namespace dbase;
 
 namespace {
 
-const Field4Info kColumns[] = {{"NAME", 'C', 8, 0}, {nullptr, 0, 0, 0}};
-const Tag4Info kTags[] = {{"NAME", "NAME", nullptr, 0, 0}, {nullptr, nullptr, nullptr, 0, 0}};
+const Field4Info kLockedColumns[] = {{"NAME", 'C', 8, 0}, {nullptr, 0, 0, 0}};
+const Tag4Info kLockedTags[] = {{"NAME", "NAME", nullptr, 0, 0}, {nullptr, nullptr, nullptr, 0, 0}};
 
 // A second process, forked before it opens any engine file, that runs `work` and then waits
 // for a byte on its pipe before it ends.
@@ -74,7 +74,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         file = path("l.cdb");
-        Data4* data = d4create(&code, file.c_str(), kColumns, kTags);
+        Data4* data = d4create(&code, file.c_str(), kLockedColumns, kLockedTags);
         ASSERT_NE(data, nullptr);
         append_row(data, {"FIRST"});
         d4close(data);

@@ -5,7 +5,7 @@ using namespace dbase;
 
 namespace {
 
-const Field4Info kColumns[] = {
+const Field4Info kRecordColumns[] = {
     {"NAME", 'C', 8, 0}, {"QTY", 'N', 7, 2}, {"COUNT", 'N', 4, 0}, {"FLAG", 'L', 1, 0}, {nullptr, 0, 0, 0},
 };
 
@@ -13,7 +13,7 @@ class RecordsTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        data = d4create(&code, path("r.cdb").c_str(), kColumns, nullptr);
+        data = d4create(&code, path("r.cdb").c_str(), kRecordColumns, nullptr);
         ASSERT_NE(data, nullptr);
         for (const char* name : {"ONE", "TWO", "THREE"}) append_row(data, {name});
     }
