@@ -107,6 +107,11 @@ const SampleRow kRows[] = {
                {"ENGLO", "0"}, {"ENGHI", "250"}, {"DEADBAND", "1"}, {"ENABLE", "ON"}}},
     {"SCALE", {{"DOMAIN", "SHARED"}, {"TAGNAME", "TANK[0].LEVEL"}, {"RAWLO", "0"}, {"RAWHI", "4095"},
                {"ENGLO", "0"}, {"ENGHI", "100"}, {"DEADBAND", "0.5"}, {"ENABLE", "ON"}}},
+    {"RXITAGS", {{"DOMAIN", "SHARED"}, {"TAG", "TANK"}}},
+    {"RXITAGS", {{"DOMAIN", "SHARED"}, {"TAG", "PUMP1"}}},
+    {"RXITAGS", {{"DOMAIN", "SHARED"}, {"TAG", "SETPOINT"}}},
+    {"RXITAGS", {{"DOMAIN", "USER"}, {"TAG", "OPERATOR"}}},
+    {"RXITRIG", {{"DOMAIN", "SHARED"}, {"TAG", "PUMP1"}, {"PROC", "pump"}, {"MODE", "INTERPRETED"}}},
 };
 
 // The table of that name among the session's configuration ACs, with its AC's tables open.
