@@ -7,6 +7,7 @@ namespace {
 
 constexpr std::string_view dword_prefix = "dword:";
 constexpr std::string_view binary_prefix = "hex:";
+constexpr std::string_view raw_prefix = "hex(";
 
 int hex_digit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -40,6 +41,34 @@ std::optional<std::vector<uint8_t>> parse_bytes(std::string_view text) {
   }
 }
 
+std::string byte_list(const std::vector<uint8_t> &bytes) {
+  std::string text;
+  char digits[3];
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    std::snprintf(digits, sizeof digits, "%02x", bytes[i]);
+    text += (i > 0 ? "," : "") + std::string(digits);
+  }
+  return text;
+}
+
+// "hex(4):5c,00": the registry type in hex digits, then the bytes.
+bool parse_raw(std::string_view text, Value &value) {
+  size_t close = text.find("):");
+  if (close == std::string_view::npos || close == 0 || close > 8) return false;
+  uint32_t type = 0;
+  for (char c : text.substr(0, close)) {
+    int digit = hex_digit(c);
+    if (digit < 0) return false;
+    type = type * 16 + static_cast<uint32_t>(digit);
+  }
+  std::optional<std::vector<uint8_t>> bytes = parse_bytes(text.substr(close + 2));
+  if (!bytes) return false;
+  value.type = ValueType::raw;
+  value.registry_type = type;
+  value.bytes = std::move(*bytes);
+  return true;
+}
+
 }  // namespace
 
 std::string dword_text(uint32_t number) {
@@ -48,14 +77,12 @@ std::string dword_text(uint32_t number) {
   return std::string(dword_prefix) + digits;
 }
 
-std::string binary_text(const std::vector<uint8_t> &bytes) {
-  std::string text(binary_prefix);
-  char digits[3];
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    std::snprintf(digits, sizeof digits, "%02x", bytes[i]);
-    text += (i > 0 ? "," : "") + std::string(digits);
-  }
-  return text;
+std::string binary_text(const std::vector<uint8_t> &bytes) { return std::string(binary_prefix) + byte_list(bytes); }
+
+std::string raw_text(uint32_t registry_type, const std::vector<uint8_t> &bytes) {
+  char type[16];
+  std::snprintf(type, sizeof type, "%x", registry_type);
+  return std::string(raw_prefix) + type + "):" + byte_list(bytes);
 }
 
 Value decode_value(std::string_view text, bool quoted) {
@@ -72,6 +99,8 @@ Value decode_value(std::string_view text, bool quoted) {
       value.type = ValueType::binary;
       value.bytes = std::move(*bytes);
     }
+  } else if (text.starts_with(raw_prefix)) {
+    parse_raw(text.substr(raw_prefix.size()), value);
   }
   return value;
 }

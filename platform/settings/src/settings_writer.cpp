@@ -236,6 +236,12 @@ void Changes::set_binary(std::string_view key_path, std::string_view name, const
   changes_.push_back(Change{Change::Kind::set_value, std::string(key_path), std::string(name), binary_text(value), true});
 }
 
+void Changes::set_raw(std::string_view key_path, std::string_view name, uint32_t registry_type,
+                      const std::vector<uint8_t> &value) {
+  changes_.push_back(
+      Change{Change::Kind::set_value, std::string(key_path), std::string(name), raw_text(registry_type, value), true});
+}
+
 void Changes::delete_value(std::string_view key_path, std::string_view name) {
   changes_.push_back(Change{Change::Kind::delete_value, std::string(key_path), std::string(name), {}, false});
 }

@@ -49,6 +49,28 @@ TEST_F(TypedValues, NumbersBytesAndStringsReadBackWithTheirTypes) {
   EXPECT_EQ(q.typed_value("Plain")->type, ValueType::string);
 }
 
+TEST_F(TypedValues, BytesOfAnyRegistryTypeKeepTheirTypeAndCount) {
+  std::vector<uint8_t> font(92);
+  for (size_t i = 0; i < font.size(); ++i) font[i] = static_cast<uint8_t>(i * 7);
+  settings::Changes changes;
+  changes.set_raw("Software\\Q", "Font", 4, font);
+  changes.set_raw("Software\\Q", "Expand", 0x2, {0x41, 0x00});
+  changes.set_raw("Software\\Q", "Empty", 11, {});
+  changes.set_value("Software\\Q", "LooksRaw", "hex(4):01");
+  ASSERT_EQ(settings::apply(Scope::machine, changes), Status::ok);
+  EXPECT_NE(dir_.read("settings/machine.ini").find("Expand=hex(2):41,00\n"), std::string::npos);
+  EXPECT_NE(dir_.read("settings/machine.ini").find("Empty=hex(b):\n"), std::string::npos);
+
+  settings::Key q = key("Software\\Q");
+  EXPECT_EQ(q.typed_value("Font")->type, ValueType::raw);
+  EXPECT_EQ(q.typed_value("Font")->registry_type, 4u);
+  EXPECT_EQ(q.typed_value("Font")->bytes, font);
+  EXPECT_EQ(q.typed_value("Empty")->registry_type, 11u);
+  EXPECT_EQ(q.typed_value("LooksRaw")->type, ValueType::string);
+  dir_.write("settings/machine.ini", "[Software\\Q]\nA=hex():01\nB=hex(4)01\nC=hex(4):1\nD=hex(g):01\n");
+  for (const char *name : {"A", "B", "C", "D"}) EXPECT_EQ(key("Software\\Q").typed_value(name)->type, ValueType::string) << name;
+}
+
 TEST_F(TypedValues, FilesWrittenByHandReadAsBefore) {
   dir_.write("settings/machine.ini",
              "[Software\\Q]\r\nA=dword:1e\r\nB=hex:1,ff\r\nC=\"hex:01\"\r\nD=text\r\nE=dword:0000001E\r\n");

@@ -11,7 +11,9 @@
 // may be put in double quotes to keep white space at its ends. Lines end in LF or CRLF.
 //
 // Values are typed as in the registry: a 32-bit number is written dword:0000001e (eight hex
-// digits), bytes hex:01,ff; any other text, and any text in double quotes, is a string.
+// digits), bytes hex:01,ff, bytes of any other registry type as .reg files write them,
+// hex(4):5c,00,00,00 (the type in hex); any other text, and any text in double quotes, is a
+// string.
 #pragma once
 
 #include <cstdint>
@@ -37,13 +39,15 @@ enum class Status {
                // nothing was written
 };
 
-enum class ValueType { string, dword, binary };
+// raw: bytes kept with a registry type of their own, whatever their count.
+enum class ValueType { string, dword, binary, raw };
 
 struct Value {
   ValueType type = ValueType::string;
   std::string text;            // as the file holds it (without quotes); a string's contents
   uint32_t number = 0;         // of a dword
-  std::vector<uint8_t> bytes;  // of a binary value
+  std::vector<uint8_t> bytes;  // of a binary or raw value
+  uint32_t registry_type = 0;  // of a raw value
 };
 
 // The values of one key.
@@ -103,6 +107,9 @@ class Changes {
   // Sets a 32-bit number or a binary value, creating the key.
   void set_dword(std::string_view key_path, std::string_view name, uint32_t value);
   void set_binary(std::string_view key_path, std::string_view name, const std::vector<uint8_t> &value);
+  // Sets bytes of the registry type, creating the key.
+  void set_raw(std::string_view key_path, std::string_view name, uint32_t registry_type,
+               const std::vector<uint8_t> &value);
   // Removes one value of a key; nothing happens when it is not there.
   void delete_value(std::string_view key_path, std::string_view name);
   // Creates the key (with no values) when it is not there.
