@@ -119,7 +119,9 @@ TEST_F(TableServices, TasksAreListedInSessionOrderWithoutTheReservedOnesAndTheSe
   EXPECT_EQ((Entries{{"ALARM", "Alarms"},
                      {"LOGGING", "Data Logging"},
                      {"SCALING", "Scaling and Deadband"},
-                     {"MATHLOGIC", "Math and Logic"}}),
+                     {"MATHLOGIC", "Math and Logic"},
+                     {"RXIV", "Math and Logic Variables"},
+                     {"RXIT", "Math and Logic Triggers"}}),
             tasks);
   EXPECT_FALSE(server_has_session());
 

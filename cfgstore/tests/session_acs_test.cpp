@@ -42,6 +42,8 @@ TEST_F(SessionAcsTest, ListsTheMapsAcsThenTheReservedOnes) {
         {"logging.ac", "LOGGING", "Data Logging"},
         {"scaling.ac", "SCALING", "Scaling and Deadband"},
         {"mathlogic.ac", "MATHLOGIC", "Math and Logic"},
+        {"rxiv.ac", "RXI", "Math and Logic Variables"},
+        {"rxit.ac", "RXI", "Math and Logic Triggers"},
         {"xref.ac", "XREF", "Cross References"},
         {"type.ac", "TYPE", "Tag Types"},
         {"object.ac", "OBJECT", "Tags"},
@@ -77,7 +79,7 @@ TEST_F(SessionAcsTest, IndexOutsideTheListAnswersNotFoundWithNoAc) {
 TEST_F(SessionAcsTest, ReservedTablesCloseOnlyWithTheSession) {
     ASSERT_EQ(open(), QVCFG_E_GOOD);
     QVCFG_AC* ac = nullptr;
-    ASSERT_EQ(qvCfgSess_nth_ac(sess_, 6, &ac), QVCFG_E_GOOD);
+    ASSERT_EQ(qvCfgSess_nth_ac(sess_, 8, &ac), QVCFG_E_GOOD);
     ASSERT_STREQ(qvCfgAC_get_filename(ac), "object.ac");
     EXPECT_EQ(qvCfgAC_close_cdbs(ac), QVCFG_E_RSVDTBL);
     ASSERT_EQ(qvCfgSess_nth_ac(sess_, 0, &ac), QVCFG_E_GOOD);

@@ -112,7 +112,7 @@ TEST_F(SessionOpenTest, ReleaseMismatchOpensAUsableSession) {
         edit("app/qvapp.id", "Release: 7.0.0", std::string("Release: ") + c.app_release);
         ASSERT_EQ(open(), c.expected);
         ASSERT_NE(sess_, nullptr);
-        EXPECT_EQ(qvCfgSess_num_ac(sess_), 8);
+        EXPECT_EQ(qvCfgSess_num_ac(sess_), 10);
         EXPECT_EQ(qvCfgSess_close(&sess_), QVCFG_E_GOOD);
         EXPECT_EQ(open(), c.expected);
         EXPECT_EQ(qvCfgSess_close(&sess_), QVCFG_E_GOOD);
@@ -127,7 +127,7 @@ TEST_F(SessionOpenTest, SecondOpeningLeavesTheFirstUntouched) {
     QVCFG_SESS* other = nullptr;
     EXPECT_EQ(qvCfgSess_open(install().c_str(), app().c_str(), &other), QVCFG_E_MULTSESS);
     EXPECT_EQ(other, nullptr);
-    EXPECT_EQ(qvCfgSess_num_ac(sess_), 8);
+    EXPECT_EQ(qvCfgSess_num_ac(sess_), 10);
     QVCFG_AC* ac = nullptr;
     EXPECT_EQ(qvCfgSess_nth_ac(sess_, 0, &ac), QVCFG_E_GOOD);
     EXPECT_STREQ(qvCfgAC_get_filename(ac), "alarm.ac");

@@ -14,9 +14,11 @@ if ! out=$(env -i PATH=/usr/bin:/bin HOME="$work" QORV="$work/install" QVAPP="$w
     printf 'the example failed:\n%s\n' "$out"
     exit 1
 fi
-for expected in "Tasks of the application: 8$" "ALARM +alarm.ac +Alarms$" \
+for expected in "Tasks of the application: 10$" "ALARM +alarm.ac +Alarms$" \
     "LOGGING +logging.ac +Data Logging$" "SCALING +scaling.ac +Scaling and Deadband$" \
-    "MATHLOGIC +mathlogic.ac +Math and Logic$" \
+    "MATHLOGIC +mathlogic.ac +Math and Logic$" "RXI +rxiv.ac +Math and Logic Variables$" \
+    "RXI +rxit.ac +Math and Logic Triggers$" "^    RXITAGS +4  Math and Logic Variables$" \
+    "^    RXITRIG +1  Math and Logic Triggers$" \
     "XREF +xref.ac +Cross References$" "TYPE +type.ac +Tag Types$" "OBJECT +object.ac +Tags$" \
     "DOMAIN +domain.ac +Domains$" \
     "^    ALMGRP +3  Alarm Groups$" "^      ALMDEF +4  Alarm Definitions$" \
