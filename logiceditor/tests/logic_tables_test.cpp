@@ -87,6 +87,23 @@ TEST_F(LogicTables, AddingANameListedInItsDomainAddsNothing) {
   EXPECT_NE(rowid, other);
 }
 
+TEST_F(LogicTables, ADomainHoldsMoreThanNineNumberedRows) {
+  // Each row is numbered 10000 after the last, so the twelfth of a domain needs six digits.
+  std::vector<std::string> expected{"OPERATOR"};
+  for (int i = 2; i <= 12; ++i) {
+    std::string name = "V" + std::to_string(i);
+    EXPECT_EQ(10000 * i, cCfgTableSession(install(), app()).InsertVariableRow(name, true).sequence) << name;
+    expected.push_back(name);
+  }
+  for (int i = 1; i <= 12; ++i) {
+    EXPECT_EQ(10000 * i, cCfgTableSession(install(), app()).InsertTriggerRow("V2", true, "p", "COMPILED").sequence);
+  }
+  ASSERT_EQ(0, helper_.GatherData());
+  std::vector<std::string> user;
+  helper_.GetUserTagList(user);
+  EXPECT_EQ(expected, user);
+}
+
 TEST_F(LogicTables, EachTriggerAddedIsARow) {
   std::string first, second;
   EXPECT_EQ(20000, helper_.AddRXITrigger("SETPOINT", 0, "level", "COMPILED", &first));
