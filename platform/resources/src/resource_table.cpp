@@ -28,6 +28,27 @@ bool plain_name(const std::string &module) {
   return module.find("..") == std::string::npos;
 }
 
+// "\n", "\r", "\t" and "\\" stand for a line feed, a carriage return, a tab and a backslash, so
+// that a text of several lines fits on one; any other backslash stands for itself.
+std::string unescaped(const std::string &text) {
+  std::string plain;
+  plain.reserve(text.size());
+  for (size_t at = 0; at < text.size(); ++at) {
+    char c = text[at];
+    if (c == '\\' && at + 1 < text.size()) {
+      switch (text[at + 1]) {
+        case 'n': plain += '\n', ++at; continue;
+        case 'r': plain += '\r', ++at; continue;
+        case 't': plain += '\t', ++at; continue;
+        case '\\': plain += '\\', ++at; continue;
+        default: break;
+      }
+    }
+    plain += c;
+  }
+  return plain;
+}
+
 std::string tables_directory() {
   std::string library = com::detail::library_path(reinterpret_cast<const void *>(&tables_directory));
   return library.substr(0, library.rfind('/') + 1) + "tables";
@@ -54,7 +75,7 @@ std::optional<std::map<int32_t, std::string>> read_table_file(const std::string 
     char *end = nullptr;
     long id = std::strtol(line.c_str(), &end, 10);
     if (end != line.c_str() + tab || errno != 0 || id < INT32_MIN || id > INT32_MAX) continue;
-    table.emplace(static_cast<int32_t>(id), line.substr(tab + 1));
+    table.emplace(static_cast<int32_t>(id), unescaped(line.substr(tab + 1)));
   }
   return table;
 }

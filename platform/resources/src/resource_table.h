@@ -1,5 +1,6 @@
 // A text table of the resource stores: one file per module, "<id><TAB><text>" a line, in the
-// tables directory beside the library. Lines that are blank or begin with "#" say nothing.
+// tables directory beside the library. Lines that are blank or begin with "#" say nothing. In a
+// text, \n, \r, \t and \\ stand for a line feed, a carriage return, a tab and a backslash.
 #pragma once
 
 #include <cstdint>

@@ -133,4 +133,14 @@ TEST(OwnStrings, LoadsAFileInTheTablesFormat) {
   EXPECT_FALSE(own.load(dir / "missing.txt"));
 }
 
+TEST(OwnStrings, EscapesStandForLineEndsTabsAndBackslashes) {
+  TempDir dir;
+  dir.write("own.txt", "1\t\\r\\nLine\\tA\\\\B\n2\tC:\\path\\x\n3\tend\\\n");
+  plrbase::OwnStrings own;
+  ASSERT_TRUE(own.load(dir / "own.txt"));
+  EXPECT_EQ("\r\nLine\tA\\B", own.text(1).value_or("?"));
+  EXPECT_EQ("C:\\path\\x", own.text(2).value_or("?"));
+  EXPECT_EQ("end\\", own.text(3).value_or("?"));
+}
+
 }  // namespace

@@ -36,6 +36,11 @@ class Toolbar : public Control {
   ImageList *get_ImageList() const { return image_list_; }
   void put_ImageList(ImageList *images) { image_list_ = images, changed(); }
   std::function<void(Button &)> ButtonClick;
+  // The pointer came over button index (from 1), or left the buttons (0).
+  std::function<void(int32_t index)> ButtonHover;
+  void user_hover_button(int32_t index) {
+    if (ButtonHover) ButtonHover(index);
+  }
   // A click on an enabled button fires ButtonClick.
   void user_click_button(const com::Variant &key_or_index);
   void button_changed() const { changed(); }

@@ -176,9 +176,27 @@ class ComboWidget : public ControlWidget {
   ComboBox &combo_;
 };
 
+// Tells the toolbar's model that the pointer left its buttons.
+class PointerLeaving : public QObject {
+ public:
+  explicit PointerLeaving(Toolbar &bar) : bar_(bar) {}
+
+ protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (event->type() == QEvent::Leave) bar_.user_hover_button(0);
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  Toolbar &bar_;
+};
+
 class ToolbarWidget : public ControlWidget {
  public:
-  ToolbarWidget(Toolbar &bar, QWidget *parent) : ControlWidget(bar, new QToolBar(parent)), bar_(bar) {}
+  ToolbarWidget(Toolbar &bar, QWidget *parent)
+      : ControlWidget(bar, new QToolBar(parent)), bar_(bar), leaving_(bar) {
+    widget()->installEventFilter(&leaving_);
+  }
 
  protected:
   void refresh_own() override {
@@ -195,11 +213,13 @@ class ToolbarWidget : public ControlWidget {
       action->setEnabled(button.Enabled);
       action->setVisible(button.Visible);
       QObject::connect(action, &QAction::triggered, [this, index] { bar_.user_click_button(index); });
+      QObject::connect(action, &QAction::hovered, [this, index] { bar_.user_hover_button(index); });
     }
   }
 
  private:
   Toolbar &bar_;
+  PointerLeaving leaving_;
 };
 
 class StatusWidget : public ControlWidget {
