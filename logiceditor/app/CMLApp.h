@@ -9,6 +9,7 @@
 
 #include "CCodeMaxLanguage.h"
 #include "cRXIHelper.h"
+#include "recent_files.h"
 
 namespace exprit {
 
@@ -50,10 +51,12 @@ class CMLApp {
 
   cRXIHelper &language_data() { return *language_data_; }
   const CCodeMaxLanguage &language() const { return language_; }
+  RecentFileList &recent_files() { return recent_files_; }
 
  private:
   std::unique_ptr<cRXIHelper> language_data_;
   CCodeMaxLanguage language_;
+  RecentFileList recent_files_;
   std::string current_path_, install_dir_, app_dir_, proc_name_;
   CommandFlags flags_;
   uint8_t validation_enabled_ = 0, domain_ = 0;

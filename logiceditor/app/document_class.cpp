@@ -13,10 +13,14 @@ com::ClassRegistration DocumentClassRegistration() {
           .instancing = com::Instancing::single_use};
 }
 
-int RegisterServer() {
+settings::Status WriteDocumentClass() {
   com::Registration registration(com::program_path());
   registration.add(DocumentClassRegistration());
-  if (registration.write() != settings::Status::ok) return 1;
+  return registration.write();
+}
+
+int RegisterServer() {
+  if (WriteDocumentClass() != settings::Status::ok) return 1;
   return RegisterFileTypes() == 0 ? 0 : 1;
 }
 

@@ -6,6 +6,8 @@
 namespace exprit {
 
 com::ClassRegistration DocumentClassRegistration();
+// The class's entries, naming this program as its server.
+settings::Status WriteDocumentClass();
 
 // -RegServer: the class and the file types; -UnregServer: the file types and the class. 0, or 1
 // when the settings could not be written.

@@ -22,8 +22,10 @@ class Registry : public com::testing::ComTest {
     }
     return found.typed_value(name);
   }
-  int run(const char *flag) const {
-    ChildProcess program({QV_EXPRIT_PROGRAM, flag});
+  int run(const char *flag) const { return run(std::vector<std::string>{flag}); }
+  int run(std::vector<std::string> arguments) const {
+    arguments.insert(arguments.begin(), QV_EXPRIT_PROGRAM);
+    ChildProcess program(arguments);
     return program.wait();
   }
 };
@@ -108,6 +110,20 @@ TEST_F(Registry, TheProgramRegistersItsClassAndFileTypesAndRemovesOnlyItsOwn) {
   std::vector<std::string> classes;
   settings::subkeys(settings::Scope::machine, "Software\\Classes\\CLSID", classes);
   EXPECT_FALSE(classes.empty());
+}
+
+TEST_F(Registry, AStartOfItsOwnWritesTheClassAgainAndSaysWhenTheLanguageDataCannotBeRead) {
+  const std::string clsid = "CLSID\\{2B4B5773-BCF6-11D1-A256-00C04FD63A76}";
+  ASSERT_EQ(0, run("-UnregServer"));
+  ASSERT_FALSE(value(clsid + "\\LocalServer32", "@"));
+  // Offscreen nobody answers the window, which closes as its close box would.
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  EXPECT_EQ(0, run({"pump.prg", environment_.runtime_dir() + "/no qorv", environment_.runtime_dir() + "/no app"}));
+  EXPECT_EQ(QV_EXPRIT_PROGRAM, value(clsid + "\\LocalServer32", "@")->text);
+  EXPECT_EQ("Quorvane.MathAndLogic", value(".prg", "@")->text);
+  EXPECT_NE(std::string::npos, environment_.log().find("An error occurred while trying to access the data needed to do "
+                                                       "Validation.  Validation will be disabled."))
+      << environment_.log();
 }
 
 TEST_F(Registry, SettingsThatCannotBeWrittenEndTheRegistrationWithOne) {
