@@ -176,7 +176,7 @@ TEST_F(BlockUpdates, AMissingTagWithADefinitionIsCreatedAndAnnouncedBeforeTheBlo
   HubSink sink;
   Block b = RowsBlock({pumps_row}, {Edited(groups(), pumps_row, {{group_acktag, "NEWACK"}})});
   const std::string definition =
-      "TAGNAME=NEWACK,TAGDOMAIN=SHARED,TAGTYPE=DIGITAL,TAGDIMEN=,TAGDESCR=New acknowledge,TAGPERWHEN=NEVER,"
+      "TAGNAME=NEWACK,TAGDOMAIN=SHARED,TAGTYPE=DIGITAL,TAGDIMEN=,TAGDESCR=New acknowledge,TAGPERWHEN=NONE,"
       "TAGCHGBITS=OFF,TAGDEFAULT=,TAGMSGLEN=0";
   b.definitions = Elements({Elements({Variant(), Variant(), Variant(definition)})});
   ASSERT_EQ(0, Update(groups(), b)) << b.message;

@@ -20,7 +20,7 @@ using Attributes = std::map<std::string, std::string>;
 
 // FLOW of the sample as it is stored.
 const Attributes flow{{"TAGDOMAIN", "SHARED"}, {"TAGTYPE", "ANALOG"},   {"TAGDESCR", "Outlet flow"},
-                      {"TAGPERWHEN", "NEVER"}, {"TAGCHGBITS", "OFF"}, {"TAGMSGLEN", "0"}};
+                      {"TAGPERWHEN", "NONE"}, {"TAGCHGBITS", "OFF"}, {"TAGMSGLEN", "0"}};
 
 Attributes with(Attributes attributes, const Attributes &changes) {
   for (const auto &[column, value] : changes) attributes[column] = value;
@@ -69,7 +69,7 @@ TEST_F(TagCreation, ANewTagGetsAllItsAttributesWhateverTheRulesAndEvent4) {
   HubSink sink;
   Variant message("before");
   const Attributes wanted{{"TAGDOMAIN", "shared"}, {"TAGTYPE", "message"}, {"TAGDIMEN", "10"},
-                          {"TAGDESCR", "A new one"}, {"TAGPERWHEN", "NEVER"}, {"TAGCHGBITS", "ON"},
+                          {"TAGDESCR", "A new one"}, {"TAGPERWHEN", "NONE"}, {"TAGCHGBITS", "ON"},
                           {"TAGDEFAULT", "hello"}, {"TAGMSGLEN", "40"}};
   std::string field = "TAG";
   int32_t rules = 4095;
@@ -77,7 +77,7 @@ TEST_F(TagCreation, ANewTagGetsAllItsAttributesWhateverTheRulesAndEvent4) {
       << com::CStr(message);
   EXPECT_EQ("", com::CStr(message));
   const Attributes stored_as{{"TAGDOMAIN", "SHARED"}, {"TAGTYPE", "MESSAGE"}, {"TAGDIMEN", "10"},
-                             {"TAGDESCR", "A new one"}, {"TAGPERWHEN", "NEVER"}, {"TAGCHGBITS", "ON"},
+                             {"TAGDESCR", "A new one"}, {"TAGPERWHEN", "NONE"}, {"TAGCHGBITS", "ON"},
                              {"TAGDEFAULT", "hello"}, {"TAGMSGLEN", "40"}};
   for (const auto &[column, value] : stored_as) EXPECT_EQ(value, stored("NEWTAG", column)) << column;
   ASSERT_TRUE(sink.received(1));
@@ -120,7 +120,7 @@ TEST_F(TagCreation, ADifferenceRefusedWithItsItemsInOneValueAndNothingWritten) {
 
 TEST_F(TagCreation, TheRulesDecideWhichAttributesOfAnExistingTagChange) {
   const Attributes base{{"TAGDOMAIN", "SHARED"}, {"TAGTYPE", "MESSAGE"}, {"TAGDIMEN", "10,5"},
-                        {"TAGDESCR", "Stored"},  {"TAGPERWHEN", "NEVER"}, {"TAGCHGBITS", "OFF"},
+                        {"TAGDESCR", "Stored"},  {"TAGPERWHEN", "NONE"}, {"TAGCHGBITS", "OFF"},
                         {"TAGDEFAULT", "0"},     {"TAGMSGLEN", "20"}};
   struct Case {
     const char *what;

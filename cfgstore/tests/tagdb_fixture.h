@@ -67,7 +67,7 @@ protected:
     // A tag row with the usual attributes.
     void add_tag(const char* name, const char* flags = "", const char* dimen = "",
                  const char* type = "ANALOG", const char* domain = "SHARED") {
-        ASSERT_EQ(tagdb_add_tag(object_, name, type, "", "", domain, dimen, "", "OFF", "NEVER", flags, ""), 0);
+        ASSERT_EQ(tagdb_add_tag(object_, name, type, "", "", domain, dimen, "", "OFF", "NONE", flags, ""), 0);
     }
 
     // The value of a column of every live row in index order, trailing blanks removed.

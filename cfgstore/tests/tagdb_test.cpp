@@ -30,14 +30,14 @@ TEST_F(TagDbTest, AddingATagReusesADeletedRow) {
 
 TEST_F(TagDbTest, AttributesTranslateKeyLabelsAndTokens) {
     ASSERT_EQ(tagdb_add_tag(object_, "MOTOR", "ANALOG", "Motor speed", "", "SHARED", "10", "12",
-                            "ON", "NEVER", "", "TASK"), 0);
+                            "ON", "NONE", "", "TASK"), 0);
     ASSERT_EQ(tagdb_find_tag(object_, "PLC1:MOTOR[3]"), 0);  // another node is another tag
     ASSERT_EQ(tagdb_find_tag(object_, "MOTOR[3]"), 1);
     EXPECT_EQ(object_column("TAGPERWHEN"), "N");  // the table keeps the token
 
     QVCFG_TAG tag{};
     ASSERT_EQ(tagdb_read_tag(object_, "MOTOR", &tag), 0);
-    EXPECT_STREQ(tag.perwhen, "NEVER");
+    EXPECT_STREQ(tag.perwhen, "NONE");
     EXPECT_STREQ(tag.descr, "Motor speed");
     EXPECT_STREQ(tag.task, "TASK");
     EXPECT_STREQ(tag.dimen, "10");
@@ -49,9 +49,9 @@ TEST_F(TagDbTest, AttributesTranslateKeyLabelsAndTokens) {
     EXPECT_EQ(tagdb_get_attr(object_, TAGDB_DESCR, "", value, sizeof value), -1);
     EXPECT_EQ(tagdb_get_attr(object_, TAGDB_DESCR, "PUMP", value, sizeof value), -1);
 
-    ASSERT_EQ(tagdb_set_attr(object_, TAGDB_PERWHEN, "MOTOR", "SHUTDOWN"), 0);
+    ASSERT_EQ(tagdb_set_attr(object_, TAGDB_PERWHEN, "MOTOR", "TIMED"), 0);
     ASSERT_EQ(tagdb_find_tag(object_, "MOTOR"), 1);
-    EXPECT_EQ(object_column("TAGPERWHEN"), "S");
+    EXPECT_EQ(object_column("TAGPERWHEN"), "T");
     ASSERT_EQ(tagdb_set_attr(object_, TAGDB_PERWHEN, "MOTOR", "ODD"), 0);  // passes as it is
     ASSERT_EQ(tagdb_find_tag(object_, "MOTOR"), 1);
     EXPECT_EQ(object_column("TAGPERWHEN"), "ODD");

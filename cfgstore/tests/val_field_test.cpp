@@ -34,8 +34,8 @@ protected:
         add_tag("PUMP.SPEED", "M");
         add_tag("FAR", "", "", "ANALOG", "OTHER");
         add_tag("ODD", "", "", "STRANGE");
-        ASSERT_EQ(tagdb_add_tag(object_, "OWNED", "ANALOG", "", "", "SHARED", "", "", "OFF", "NEVER", "", "logger"), 0);
-        ASSERT_EQ(tagdb_add_tag(object_, "MINE", "ANALOG", "", "", "SHARED", "", "", "OFF", "NEVER", "", "Alarm"), 0);
+        ASSERT_EQ(tagdb_add_tag(object_, "OWNED", "ANALOG", "", "", "SHARED", "", "", "OFF", "NONE", "", "logger"), 0);
+        ASSERT_EQ(tagdb_add_tag(object_, "MINE", "ANALOG", "", "", "SHARED", "", "", "OFF", "NONE", "", "Alarm"), 0);
 
         def_ = acdef_new("alarm.ac");
         def_->task = strdup("ALARM");

@@ -166,7 +166,7 @@ int32_t sample_write_domains_and_types(std::string* error) {
     for (const auto& [name, parent] : domains) {
         if (rc != 0) break;
         if (!append_reserved(domain, {{"DMNNAME", name}, {"DMNPARENT", parent}, {"DMNINST", "1"},
-                                      {"DMNPERWHEN", "NEVER"}, {"DMNCHGBITS", "OFF"}})) {
+                                      {"DMNPERWHEN", "NONE"}, {"DMNCHGBITS", "OFF"}})) {
             rc = failed(error, std::string("cannot add the domain ") + name);
             break;
         }
@@ -216,7 +216,7 @@ int32_t sample_write_tags(QVCFG_SESS* sess, std::string* error) {
             {QVCFGTAG_ATTR_NAME, tag.name},     {QVCFGTAG_ATTR_TYPE, tag.type},
             {QVCFGTAG_ATTR_DESCR, tag.descr},   {QVCFGTAG_ATTR_DOMAIN, tag.domain},
             {QVCFGTAG_ATTR_DIMEN, tag.dimen},   {QVCFGTAG_ATTR_MSGLEN, "0"},
-            {QVCFGTAG_ATTR_CHGBITS, "OFF"},     {QVCFGTAG_ATTR_PERWHEN, "NEVER"},
+            {QVCFGTAG_ATTR_CHGBITS, "OFF"},     {QVCFGTAG_ATTR_PERWHEN, "NONE"},
         };
         for (const auto& [attr, value] : attrs) qvCfgTag_set_attrval(record, attr, value);
         if (const int32_t added = qvCfgObj_add(object, record, err); added != QVCFG_E_GOOD)

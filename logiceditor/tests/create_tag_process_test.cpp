@@ -2,6 +2,7 @@
 // of its own, its sheet answered by the prompt script.
 #include <gtest/gtest.h>
 
+#include "cCfgTableSession.h"
 #include "child_process.h"
 #include "logic_sample.h"
 
@@ -26,6 +27,7 @@ TEST_F(CreateTagProcess, AMissingTagIsCreatedInTheTagEditorBeforeItIsListed) {
   EXPECT_EQ(com::S_OK, helper_.CreateTag("NEWTAG", 1, "FLOAT"));
   EXPECT_EQ(1u, sheets_shown()) << environment_.log();
   EXPECT_NE(std::string::npos, environment_.log().find("NEWTAG")) << environment_.log();
+  EXPECT_TRUE(cCfgTableSession(install(), app()).TagExists("NEWTAG")) << environment_.log();
 
   ASSERT_EQ(0, helper_.GatherData());
   std::string rowid;
@@ -33,6 +35,7 @@ TEST_F(CreateTagProcess, AMissingTagIsCreatedInTheTagEditorBeforeItIsListed) {
   EXPECT_EQ(2u, sheets_shown());
   EXPECT_FALSE(rowid.empty());
   EXPECT_EQ("TANK PUMP1 SETPOINT LEVEL2", rows("rxitags", "SHARED"));
+  EXPECT_TRUE(cCfgTableSession(install(), app()).TagExists("LEVEL2"));
   // A tag that exists opens no sheet.
   EXPECT_EQ(20000, helper_.AddRXITag("FLOW", 1));
   EXPECT_EQ(2u, sheets_shown());
