@@ -22,20 +22,31 @@ namespace {
 
 using com::Variant;
 
+// The current row of a batch's table as RetrieveFields gives it, its columns found at the first.
+class BatchFields {
+ public:
+  Variant Current(cQorv6 &server, int32_t &table) {
+    bool no_tag_attributes = false;
+    com::Ptr<qv::IFields> no_fields;
+    return server.RetrieveFields(table, no_tag_attributes, no_fields, columns_);
+  }
+
+ private:
+  cQorv6::FieldColumns columns_;
+};
+
 // A batch of rows each as RetrieveFields gives it, (0 To m) with element 0 empty.
 class RowsAsArrays final : public RowShape {
  public:
   com::Array EmptyBatch(int32_t) override { return com::Array(com::VarType::Variant, {{0, 0}}); }
   void AddRow(cQorv6 &server, int32_t &table, com::Array &batch, int32_t k) override {
     batch.redim_preserve({{0, k}});
-    batch.set({k}, AllFields(server, table));
+    // The row is moved into its element, not copied.
+    *batch.ref({k}).ref_variable() = fields_.Current(server, table);
   }
 
-  static Variant AllFields(cQorv6 &server, int32_t &table) {
-    bool no_tag_attributes = false;
-    com::Ptr<qv::IFields> no_fields;
-    return server.RetrieveFields(table, Variant::missing(), no_tag_attributes, no_fields);
-  }
+ private:
+  BatchFields fields_;
 };
 
 // A batch of (0 To F, 0 To m), F the number of described fields: element (j, k) the value of the
@@ -48,7 +59,7 @@ class RowsAsColumns final : public RowShape {
     return com::Array(com::VarType::Variant, {{0, field_count}, {0, 0}});
   }
   void AddRow(cQorv6 &server, int32_t &table, com::Array &batch, int32_t k) override {
-    const Variant row = RowsAsArrays::AllFields(server, table);
+    const Variant row = row_fields_.Current(server, table);
     const com::Array &values = row.array();
     batch.redim_preserve({{0, fields_}, {0, k}});
     for (int32_t j = 1; j <= values.ubound(2); ++j) batch.set({j, k}, values.get({2, j}));
@@ -56,6 +67,7 @@ class RowsAsColumns final : public RowShape {
 
  private:
   int32_t fields_ = 0;
+  BatchFields row_fields_;
 };
 
 // The source of a numbered error of a member: "ICDBData:<member>||Return Value = <status>" and

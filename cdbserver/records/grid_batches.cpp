@@ -15,11 +15,13 @@ using com::Variant;
 
 namespace {
 
-// Adds the current row of table, its fields with their tags' attribute texts, as a record.
-void AddCurrentRow(cQorv6 &server, int32_t &table, com::Ptr<qv::IFields> &fields, com::Ptr<qv::ITableData> &data) {
+// Adds the current row of table, its fields with their tags' attribute texts, as a record; the
+// columns are those of the first row added.
+void AddCurrentRow(cQorv6 &server, int32_t &table, com::Ptr<qv::IFields> &fields, com::Ptr<qv::ITableData> &data,
+                   cQorv6::FieldColumns &columns) {
   const std::string row_id = server.CurrentRowID(table);
   bool tag_attributes = true;
-  data->AddRecord(row_id, server.RetrieveFields(table, Variant::missing(), tag_attributes, fields));
+  data->AddRecord(row_id, server.RetrieveFields(table, tag_attributes, fields, columns));
 }
 
 // The rows of a batch array: (0 To 3, 0 To r), row r holding the row's fields, its record number
@@ -35,7 +37,7 @@ class BatchRows {
     com::Array &rows = batch.array();
     const int32_t r = rows.ubound(2) + 1;
     rows.redim_preserve({{0, 3}, {0, r}});
-    rows.set({1, r}, server_.RetrieveFields(table_, Variant::missing(), tag_attributes_, fields_));
+    rows.set({1, r}, server_.RetrieveFields(table_, tag_attributes_, fields_, columns_));
     int32_t number = 0;
     ControlStatus(server_, "CdbRowno", table_, Variant::ref(number));
     rows.set({2, r}, Variant(number));
@@ -54,6 +56,7 @@ class BatchRows {
   int32_t &table_;
   bool tag_attributes_;
   com::Ptr<qv::IFields> fields_;
+  cQorv6::FieldColumns columns_;
 };
 
 int32_t RowCount(const Variant &batch) { return batch.array().ubound(2); }
@@ -71,11 +74,12 @@ com::Ptr<qv::ITableData> QorvGridMembers::GetTableData(com::Ptr<qv::IRecordPath>
     int32_t status = server_.OpenRecordPath(path, table);
     com::Ptr<qv::IFields> fields = server_.BuildFields(table);
     data->putref_Fields(fields);
+    cQorv6::FieldColumns columns;
 
     if (!record_id_list.is_missing()) {
       const com::Array &list = record_id_list.array();
       for (int32_t i = 1; i <= list.ubound(); ++i) {
-        if (server_.SelectRow(table, com::CStr(list.get({i}))) == 0) AddCurrentRow(server_, table, fields, data);
+        if (server_.SelectRow(table, com::CStr(list.get({i}))) == 0) AddCurrentRow(server_, table, fields, data, columns);
       }
       number_records = data->get_Count();
       ControlStatus(server_, "CdbSelectEnd", table);
@@ -88,7 +92,7 @@ com::Ptr<qv::ITableData> QorvGridMembers::GetTableData(com::Ptr<qv::IRecordPath>
       server_.SelectRow(table, starting_record_id);
       if (!skip.is_missing()) status = ControlStatus(server_, "CdbSelectSkip", table, com::CLng(skip));
       if (inclusive) {
-        AddCurrentRow(server_, table, fields, data);
+        AddCurrentRow(server_, table, fields, data, columns);
         first = 2;
       }
       status = ControlStatus(server_, "CdbSelectNext", table);
@@ -105,7 +109,7 @@ com::Ptr<qv::ITableData> QorvGridMembers::GetTableData(com::Ptr<qv::IRecordPath>
     more_records = true;
     if (status == 0) {
       for (int32_t i = first; i <= number_records; ++i) {
-        AddCurrentRow(server_, table, fields, data);
+        AddCurrentRow(server_, table, fields, data, columns);
         if (ControlStatus(server_, "CdbSelectNext", table) != 0) {
           more_records = false;
           break;

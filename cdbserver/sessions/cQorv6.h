@@ -184,6 +184,20 @@ class cQorv6 final : public com::Object<cQorv6, qv::_cQorv6, com::IConnectionPoi
   // when missing), tag-information columns left out; row 3 the tag attributes when asked for.
   com::Variant RetrieveFields(int32_t &table, const com::Variant &numbers, bool &tag_attributes,
                               com::Ptr<qv::IFields> &fields);
+  // The columns RetrieveFields lists of a table's fields: found at the first row read and used
+  // for the following rows of the same table within one call, while its fields stay the same.
+  struct FieldColumns {
+    struct Column {
+      int32_t field;
+      int32_t position;
+      std::string name;
+    };
+    int32_t table = 0;  // 0 until found
+    std::vector<Column> columns;
+  };
+  // RetrieveFields of every field, the columns found once in columns.
+  com::Variant RetrieveFields(int32_t &table, bool &tag_attributes, com::Ptr<qv::IFields> &fields,
+                              FieldColumns &columns);
   com::Ptr<qv::IFields> BuildFields(int32_t &table);
   std::string FieldTypeName(int32_t type);
   std::string FieldFlagLetters(int32_t &field);
@@ -427,6 +441,11 @@ class cQorv6 final : public com::Object<cQorv6, qv::_cQorv6, com::IConnectionPoi
   }
   // The value of a getter with a text out-argument, and its status.
   std::string CfgValue(const char *method, int32_t handle, int32_t *status = nullptr);
+  // The columns of the listed field numbers (all when missing), tag-information fields left out;
+  // 521 for a number that names no field.
+  FieldColumns FindFieldColumns(int32_t &table, const com::Variant &numbers);
+  // The current row's names and values of columns, as RetrieveFields gives them.
+  com::Variant RowOfColumns(const FieldColumns &columns, bool &tag_attributes, com::Ptr<qv::IFields> &fields);
   // Selects the tag of that name in the object table with tag: 524 when tag could not be made,
   // 539 (the selection ended) when there is no such tag.
   void SelectTagToRename(TagObject &tag, int32_t &object_table, const std::string &name);

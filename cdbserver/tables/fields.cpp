@@ -26,7 +26,16 @@ struct FieldPosition {
 
 Variant cQorv6::RetrieveFields(int32_t &table, const Variant &numbers, bool &tag_attributes,
                                com::Ptr<qv::IFields> &fields) {
-  com::Array result(com::VarType::Variant, {{0, 3}, {0, 0}});
+  return RowOfColumns(FindFieldColumns(table, numbers), tag_attributes, fields);
+}
+
+Variant cQorv6::RetrieveFields(int32_t &table, bool &tag_attributes, com::Ptr<qv::IFields> &fields,
+                               FieldColumns &columns) {
+  if (columns.table != table) columns = FindFieldColumns(table, Variant::missing());
+  return RowOfColumns(columns, tag_attributes, fields);
+}
+
+cQorv6::FieldColumns cQorv6::FindFieldColumns(int32_t &table, const Variant &numbers) {
   std::vector<FieldPosition> positions;
   if (numbers.is_missing()) {
     const int32_t count = CfgStatus("CdbNumFld", table);
@@ -39,18 +48,27 @@ Variant cQorv6::RetrieveFields(int32_t &table, const Variant &numbers, bool &tag
       positions.push_back({com::CLng(Variant(number - 1)), j});
     }
   }
+  FieldColumns found;
   for (const FieldPosition &at : positions) {
     int32_t field = 0;
     if (CfgStatus("CdbNthFld", table, at.position, Variant::ref(field)) != 0) {
       RaiseDetail(521, "RetrieveFields", "Nth Field = " + std::to_string(at.counter));
     }
-    const std::string name = ControlText("FldGetName", field);
-    const std::string value = CfgValue("FldGetValue", field);
     // A tag-information column repeats an attribute of the tag another column names.
     if (CfgStatus("FldGetFlag", field, Constants.QVCFGFLD_FLAG_TAGINFO) == Constants.QVCFG_E_GOOD) continue;
-    const int32_t column = result.ubound(2) + 1;
-    result.redim_preserve({{0, 3}, {0, column}});
-    result.set({1, column}, Variant(name));
+    found.columns.push_back({field, at.position, ControlText("FldGetName", field)});
+  }
+  found.table = table;
+  return found;
+}
+
+Variant cQorv6::RowOfColumns(const FieldColumns &columns, bool &tag_attributes, com::Ptr<qv::IFields> &fields) {
+  com::Array result(com::VarType::Variant, {{0, 3}, {0, static_cast<int32_t>(columns.columns.size())}});
+  int32_t column = 0;
+  for (const FieldColumns::Column &at : columns.columns) {
+    ++column;
+    const std::string value = CfgValue("FldGetValue", at.field);
+    result.set({1, column}, Variant(at.name));
     result.set({2, column}, Variant(value));
     if (!tag_attributes) continue;
     std::string attributes;

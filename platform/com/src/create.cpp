@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 
+#include "in_process_factory.h"
 #include "settings/settings.h"
 
 namespace com {
@@ -122,6 +123,12 @@ Variant CreateObject(std::string_view name) {
   Ptr<IDispatch> object = in_process_factory(location, name)->CreateInstance();
   if (!object) cannot_create(name);
   return object;
+}
+
+Ptr<IClassFactory> InProcessFactory(std::string_view name) {
+  ClassLocation location = find_class(name);
+  if (location.server != Server::in_process) return nullptr;
+  return in_process_factory(location, name);
 }
 
 void set_local_activator(LocalActivator activator) {

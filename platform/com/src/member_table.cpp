@@ -31,7 +31,12 @@ InterfaceTable::InterfaceTable(std::string_view name, const Guid &iid, std::vect
 }
 
 DispId InterfaceTable::id_of(std::string_view name, const std::string &source) const {
-  auto found = by_name_.find(folded(name));
+  // Late-bound calls look their member up by name on every call: the folded name is made in a
+  // buffer of the thread's own instead of a new string each time.
+  thread_local std::string key;
+  key.assign(name);
+  for (char &c : key) c = lower_1252(c);
+  auto found = by_name_.find(key);
   if (found == by_name_.end()) raise(err::no_member, source);
   return found->second;
 }

@@ -61,6 +61,22 @@ TEST(Array, TypedElementsConvertOnStore) {
   EXPECT_COM_ERROR(13, Array(VarType::Null, {{0, 1}}));
 }
 
+TEST(Array, AVariantElementStoresTheValueOfAReferenceNeverTheReference) {
+  int32_t number = 5;
+  Variant text = "kept";
+  Array values(VarType::Variant, {{0, 2}});
+  values.set({0}, Variant::ref(number));
+  values.set({1}, Variant::ref(text));
+  values.set({2}, Variant(Array::of_strings({"a"})));
+  number = 6;
+  text = "changed";
+  EXPECT_FALSE(values.get({0}).is_ref());
+  EXPECT_EQ(5, com::CLng(values.get({0})));
+  EXPECT_EQ("kept", values.get({1}).str());
+  EXPECT_EQ("a", values.get({2}).array().get({0}).str());
+  EXPECT_COM_ERROR(9, values.set({3}, Variant(1)));
+}
+
 TEST(Array, TooLargeIsOutOfMemoryNeverAWrappedSize) {
   EXPECT_COM_ERROR(7, Array(VarType::Variant, {{0, INT32_MAX}, {0, INT32_MAX}, {0, INT32_MAX}}));
   EXPECT_COM_ERROR(7, Array(VarType::Double, {{INT32_MIN, INT32_MAX}, {0, 1 << 20}}));

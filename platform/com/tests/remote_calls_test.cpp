@@ -279,6 +279,25 @@ TEST_F(RemoteCalls, ByValueObjectsTravelAsCopies) {
   EXPECT_EQ("USER/logic", com::CStr(com::get(com::get(hub, "Kept"), "Path")));
 }
 
+TEST_F(RemoteCalls, ManyByValueObjectsOfOneClassInOneValueComeBackEachItsOwnCopy) {
+  Variant hub = com::CreateObject(hub_test);
+  com::Array records(com::VarType::Variant, {{1, 3}});
+  for (int32_t i = 1; i <= 3; ++i) {
+    Variant record = com::CreateObject("ComTestLib.Record");
+    com::let(record, "Path", "SHARED/t" + std::to_string(i));
+    records.set({i}, record);
+  }
+  com::let(hub, "Kept", Variant(records));
+  const Variant kept = com::get(hub, "Kept");
+  const com::Array &copies = kept.array();
+  ASSERT_EQ(3, copies.ubound());
+  for (int32_t i = 1; i <= 3; ++i) EXPECT_EQ("SHARED/t" + std::to_string(i), com::CStr(com::get(copies.get({i}), "Path")));
+  EXPECT_FALSE(com::same_object(copies.get({1}).object(), copies.get({2}).object()));
+  com::let(copies.get({1}), "Path", "changed here");
+  EXPECT_EQ("SHARED/t2", com::CStr(com::get(copies.get({2}), "Path")));
+  EXPECT_EQ("SHARED/t1", com::CStr(com::get(records.get({1}), "Path")));
+}
+
 TEST_F(RemoteCalls, AConnectionPointDropsASinkWhoseProcessIsGone) {
   Variant notifier = com::CreateObject("ComTestLib.Notifier");
   Variant server = com::CreateObject(remote_test);

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <exception>
 #include <new>
 #include <thread>
@@ -16,6 +17,7 @@
 #include "com/by_value.h"
 #include "com/create.h"
 #include "com/error.h"
+#include "in_process_factory.h"
 #include "remote/remote_object.h"
 #include "remote/typed_proxies.h"
 
@@ -108,14 +110,51 @@ Ptr<IMarshalByValue> travelling_by_value(const Ptr<IDispatch> &object) {
   return com::query<IMarshalByValue>(object);
 }
 
+// The in-process factories of the by-value classes met while one frame is read, so that a reply
+// of many records finds each class in the settings once instead of once per object. They are
+// kept for that frame only: a class registered or removed meanwhile is seen by the next one.
+class FrameClasses {
+ public:
+  FrameClasses() : outer_(current_) { current_ = this; }
+  ~FrameClasses() { current_ = outer_; }
+  FrameClasses(const FrameClasses &) = delete;
+  FrameClasses &operator=(const FrameClasses &) = delete;
+
+  // A new object of the class, as CreateObject makes it.
+  static Ptr<IDispatch> create(const Guid &clsid) {
+    if (current_ == nullptr) return CreateObject(clsid.text()).object();
+    return current_->create_here(clsid);
+  }
+
+ private:
+  Ptr<IDispatch> create_here(const Guid &clsid) {
+    auto found = std::find_if(factories_.begin(), factories_.end(), [&](const auto &entry) { return entry.first == clsid; });
+    if (found == factories_.end()) {
+      const std::string name = clsid.text();
+      Ptr<IClassFactory> factory = InProcessFactory(name);
+      if (!factory) return CreateObject(name).object();
+      found = factories_.emplace(factories_.end(), clsid, std::move(factory));
+    }
+    Ptr<IDispatch> object = found->second->CreateInstance();
+    if (!object) throw Error(err::cannot_create, clsid.text());
+    return object;
+  }
+
+  static thread_local FrameClasses *current_;
+  FrameClasses *outer_;
+  std::vector<std::pair<Guid, Ptr<IClassFactory>>> factories_;
+};
+
+thread_local FrameClasses *FrameClasses::current_ = nullptr;
+
 // The receiver's own copy, made through the class's in-process server.
 Ptr<IDispatch> copy_by_value(const Guid &clsid, const Variant &state) {
   try {
-    Variant copy = CreateObject(clsid.text());
-    Ptr<IMarshalByValue> value = com::query<IMarshalByValue>(copy.object());
+    Ptr<IDispatch> copy = FrameClasses::create(clsid);
+    Ptr<IMarshalByValue> value = com::query<IMarshalByValue>(copy);
     if (!value) throw WireError("a by-value object of a class that does not travel by value");
     value->load_state(state);
-    return copy.object();
+    return copy;
   } catch (const Error &) {
     throw WireError("a by-value object of a class this process cannot make");
   }
@@ -240,6 +279,7 @@ Variant Connection::read_reply(const Frame &payload, std::span<Variant> args) {
   std::optional<Error> failure;
   Variant result;
   try {
+    const FrameClasses classes;
     FrameReader in(payload.bytes());
     if (in.u8() != 0) {
       int32_t number = in.i32();
@@ -559,6 +599,7 @@ void Connection::serve_call(FrameReader &in, uint32_t id) {
       in.expect(count, 3);
       cells.resize(count);
       args.reserve(count);
+      const FrameClasses classes;
       for (uint32_t i = 0; i < count; ++i) {
         auto mode = static_cast<RefMode>(in.u8());
         if (mode > ref_typed) throw WireError("no such argument mode");
