@@ -49,7 +49,7 @@ void QorvTree::AddInstanceFolder(const std::string &ApplicationKey) {
   passing_over([&] {
     mCurrentNodeClass = mNodeClasses->Item(NC_AOINSTANCE_FOLDER);
     AddNodeToTree(com::Variant(ApplicationKey), com::Variant(forms::tvw_child),
-                  com::Variant(ApplicationKey + ao_separator + "AObjectInstancesRoot" + ao_separator + "1"),
+                  com::Variant(ApplicationKey + ao_separator + ao_instances_root + ao_separator + "1"),
                   com::Variant(mCurrentNodeClass->get_Caption()),
                   BuildNodeTag(mCurrentNodeClass, false, Qvapp, "", "", "", "", ""),
                   com::Variant(mCurrentNodeClass->ClosedIcon("")), com::Variant(mCurrentNodeClass->OpenedIcon("")), true);

@@ -64,6 +64,15 @@ inline constexpr char continuation_text[] = "(More)";
 inline constexpr char file_selection[] = "$FILENAME=";
 inline constexpr char row_selection[] = "$ROW=";
 
+// The fixed keys of the application-object branch, which the template library shares as the
+// container and parent identifiers of its top-level templates, and the instance root's.
+inline constexpr char ao_root[] = "TemplateLibRoot";
+inline constexpr char ao_tvars_root[] = "TemplateLibTVarsRoot";
+inline constexpr char ao_config_root[] = "TemplateLibConfigObjRoot";
+inline constexpr char ao_file_root[] = "TemplateLibFileObjRoot";
+inline constexpr char ao_appobj_root[] = "TemplateLibAppObjRoot";
+inline constexpr char ao_instances_root[] = "AObjectInstancesRoot";
+
 // The items of a node tag (a Variant array 0 To 8).
 enum NodeTagItem : int32_t {
   tag_class = 0,

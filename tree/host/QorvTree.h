@@ -239,6 +239,23 @@ class QorvTree : public com::Object<QorvTree, qv::I_QorvTree, qv::ICWPlugIn, qv:
   void LoadAOBranch(const std::string &ParentKey);
   void AddInstanceFolder(const std::string &ApplicationKey);
 
+  // The application-object branch: the template server, made once with its event object, the
+  // folders and templates filled on expansion, the node builders the change events reuse, and
+  // the instance folder with its objects and numbered instances.
+  void ConnectAOServer();
+  void ExpandAOFolder(const std::string &NodeKey);
+  void ExpandTVarFolder(const std::string &NodeKey);
+  forms::Node *AddAONode(const std::string &ParentKey, const com::Ptr<qv::IAOObject> &AO);
+  forms::Node *AddTVarNode(const std::string &ParentKey, const com::Ptr<qv::IAOTVariable> &TV, bool IsAppConstant);
+  std::string ReturnAOContainerID(const std::string &NodeKey);
+  static bool IsAOContainerNode(const forms::Node *N);
+  void ExpandAOInstanceFolder(const std::string &NodeKey);
+  forms::Node *AddAOInstanceObjectNode(const std::string &ParentKey, const com::Ptr<qv::IAOIObject> &AOIObj);
+  forms::Node *AddAOInstanceNodes(const std::string &ParentKey, const com::Ptr<qv::IAOInstance> &Instance,
+                                  const com::Ptr<qv::IAOIObject> &AOIObj);
+  std::string FormatAONodeText(const com::Ptr<qv::IAOIObject> &AOIObj, const std::string &FieldList,
+                               const std::string &Delimiter, const com::Ptr<qv::IAOInstance> &Instance);
+
   // The task groups: the group of each task (upper-case name -> caption) and the captions from
   // element 1, read once per control.
   void LoadTaskGroups();

@@ -8,19 +8,7 @@ void not_supported(const char *member) {
   throw com::Error(com::err::no_action, module, std::string("Object doesn't support this action: ") + member);
 }
 
-void QorvTree::LoadAOTree(bool &, bool &, std::string &, const std::string &) { not_supported("LoadAOTree"); }
-void QorvTree::AddAOTVars(const std::string &) { not_supported("AddAOTVars"); }
-void QorvTree::UpdateAllAONodes(com::Ptr<qv::IAOObject> &, com::Ptr<forms::INode> &) {
-  not_supported("UpdateAllAONodes");
-}
-void QorvTree::UpdateAllTVNodes(com::Ptr<qv::IAOTVariable> &, com::Ptr<forms::INode> &) {
-  not_supported("UpdateAllTVNodes");
-}
 std::string QorvTree::ReturnFileName(const std::string &) { not_supported("ReturnFileName"); }
-com::Variant QorvTree::ReturnPropertyValue(const std::string &, com::Ptr<forms::INode> &, std::string &,
-                                           const std::string &) {
-  not_supported("ReturnPropertyValue");
-}
 std::string QorvTree::ServerIP(const std::string &) { not_supported("ServerIP"); }
 com::Ptr<com::IDispatch> QorvTree::CreateInWindow(const std::string &, int32_t, const std::string &,
                                                   const std::string &, const std::string &, int32_t, int32_t) {

@@ -33,8 +33,11 @@ TEST_F(ApplicationLoading, TheEnvironmentsApplicationBecomesATopLevelNodeWithIts
   EXPECT_EQ(app_, item(key, tag_identifier)) << "the name, without a namespace path";
   EXPECT_EQ(app_, item(key, tag_path));
   EXPECT_EQ("1", item(key, tag_view_domain));
-  EXPECT_EQ(std::vector<std::string>{key + "||AObjectInstancesRoot||1"}, children(key))
+  EXPECT_EQ((std::vector<std::string>{key + "||AObjectInstancesRoot||1", key + "||TemplateLibRoot"}), children(key))
       << "the instance folder takes the placeholder's place";
+  EXPECT_EQ(app_, item(key + "||TemplateLibRoot", tag_identifier));
+  EXPECT_EQ("Templates", nodes().find(key + "||TemplateLibRoot")->get_Text());
+  EXPECT_TRUE(tree_->state().mAOServer) << "the template server of the control";
   EXPECT_EQ(1, tree_->AllQvappIDs().array().ubound());
   EXPECT_EQ(install_, tree_->get_Qorv());
   EXPECT_EQ(install_, tree_->get_QorvObj()->get_Qorv());
@@ -52,7 +55,8 @@ TEST_F(ApplicationLoading, TheEnvironmentsApplicationBecomesATopLevelNodeWithIts
   load(app_, "WS");
   ASSERT_NE(nullptr, nodes().find("WS::" + key));
   EXPECT_EQ("10.1.1.1", item("WS::" + key, tag_server));
-  EXPECT_EQ(std::vector<std::string>{"WS::" + key + "/PlaceHolder"}, children("WS::" + key));
+  EXPECT_EQ((std::vector<std::string>{"WS::" + key + "/PlaceHolder", "WS::" + key + "||TemplateLibRoot"}),
+            children("WS::" + key));
 }
 
 TEST_F(ApplicationLoading, ADirectoryWithoutItsMarkerIsNoApplicationAndStartsNoServer) {
@@ -96,9 +100,9 @@ TEST_F(ApplicationLoading, AnApplicationOfTheNamespaceGetsItsInstanceFolderAndIt
       com::Variant::missing(), com::Variant::missing(), true);
   tree_->LoadApplicationNode(application);
   EXPECT_EQ("", environment_.log());
-  EXPECT_EQ((std::vector<std::string>{key + "||AObjectInstancesRoot||1", key + "/ALARMING", key + "/LOGGING", key + "/",
-                                      key + "/OTHER TASKS"}),
-            children(key))
+  const std::vector<std::string> first_content{key + "||AObjectInstancesRoot||1", key + "||TemplateLibRoot",
+                                               key + "/ALARMING", key + "/LOGGING", key + "/", key + "/OTHER TASKS"};
+  EXPECT_EQ(first_content, children(key))
       << "group 4's caption differs from group 1's only in case: no node of its own";
   EXPECT_EQ("Alarming", nodes().find(key + "/ALARMING")->get_Text());
   EXPECT_EQ("", nodes().find(key + "/")->get_Text());
@@ -109,6 +113,12 @@ TEST_F(ApplicationLoading, AnApplicationOfTheNamespaceGetsItsInstanceFolderAndIt
   }
   EXPECT_EQ(1, tree_->AllQvappIDs().array().ubound());
   EXPECT_TRUE(tree_->state().mQorvObj);
+
+  // Again: the branch that is there already is passed over, and one root stays registered.
+  tree_->LoadApplicationNode(application);
+  EXPECT_EQ("", environment_.log());
+  EXPECT_EQ(first_content, children(key));
+  EXPECT_EQ(1, tree_->state().mAORoots->get_Count());
 
   // Each group lists its own tasks; a task of no group, or of a group without caption, goes to
   // the default group. The application's view domain is single: each task waits for its tables.

@@ -40,7 +40,10 @@ TEST_F(TreeTest, EveryNodeClassLoadsWithImagesTheTreesImageListHolds) {
     }
   }
   for (const char *folder : folders) EXPECT_NE("", classes->Item(folder)->get_Caption()) << folder;
-  EXPECT_EQ("disabled", classes->Item("NC_INSTANCE_MARKER")->get_Properties()->get_Item(com::Variant("Disabled Icon"))->get_Value());
+  const std::string disabled =
+      classes->Item("NC_INSTANCE_MARKER")->get_Properties()->get_Item(com::Variant("Disabled Icon"))->get_Value();
+  EXPECT_EQ("instance_disabled", disabled);
+  EXPECT_NE(nullptr, images.find(disabled));
 }
 
 TEST_F(TreeTest, ANamespaceClassFindsItsNodeClassInAnyCaseAndADirectoryTakesTheClassesIcons) {

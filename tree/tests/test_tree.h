@@ -16,14 +16,22 @@ namespace treetest {
 class TestTree final : public qorvtree::QorvTree {
  public:
   qorvtree::TreeMembers &state() { return *this; }
+  using QorvTree::AddAOInstanceNodes;
+  using QorvTree::AddAOInstanceObjectNode;
+  using QorvTree::AddAONode;
   using QorvTree::AddNodeToTree;
   using QorvTree::AddPlaceHolder;
   using QorvTree::BuildNodeTag;
   using QorvTree::ClearChildNodes;
   using QorvTree::ConnectServer;
   using QorvTree::EvaluateError;
+  using QorvTree::ExpandAOFolder;
+  using QorvTree::ExpandAOInstanceFolder;
+  using QorvTree::ExpandTVarFolder;
   using QorvTree::FindParentNode;
   using QorvTree::FindRecordPathNodes;
+  using QorvTree::FormatAONodeText;
+  using QorvTree::IsAOContainerNode;
   using QorvTree::IsNodeLoaded;
   using QorvTree::AddTaskIcon;
   using QorvTree::LoadApplicationNode;
@@ -38,7 +46,9 @@ class TestTree final : public qorvtree::QorvTree {
   using QorvTree::RemoveNode;
   using QorvTree::RemoveTableFieldMappings;
   using QorvTree::ReadTaskGroupCaption;
+  using QorvTree::AddTVarNode;
   using QorvTree::ReturnADsClass;
+  using QorvTree::ReturnAOContainerID;
   using QorvTree::ReturnAOEventNodes;
   using QorvTree::ReturnFields;
   using QorvTree::ReturnQvappIDs;
