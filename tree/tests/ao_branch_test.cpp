@@ -221,8 +221,8 @@ TEST_F(AOBranch, AVariableShowsItsValueOrDescriptionAsItsHint) {
     SCOPED_TRACE(std::string(c.key) + " " + c.hint);
     forms::Node *added = tree_->AddTVarNode(
         c.parent,
-        make_variable({.id = "{V}", .name = "Level", .value = "7", .kind = c.kind, .scope = c.scope,
-                       .description = "the level"}),
+        make_variable(
+            {.id = "{V}", .name = "Level", .value = "7", .kind = c.kind, .scope = c.scope, .description = "the level"}),
         c.constant);
     ASSERT_EQ(node(c.key), added);
     EXPECT_EQ("Level", added->get_Text());
@@ -254,16 +254,19 @@ TEST_F(AOBranch, VariablesAndConstantsOfAnApplicationAreListedInTheServersOrder)
 
 TEST_F(AOBranch, ARebuiltTemplateKeepsItsStateWhereverItIsShownAndStandsLast) {
   load(true, false);
-  server().children[std::string(ao_root) + "|" + ao_appobj_root + "|"] = make_templates(
-      {{.id = "{P}", .name = "Pump", .kind = 2, .variables = {{.id = "{V1}", .name = "Area"}}},
-       {.id = "{G}", .name = "Group", .kind = 3},
-       {.id = "{Q}", .name = "Quench", .kind = 2, .variables = {{.id = "{V2}", .name = "Tag"}}}});
+  server().children[std::string(ao_root) + "|" + ao_appobj_root + "|"] =
+      make_templates({{.id = "{P}", .name = "Pump", .kind = 2, .variables = {{.id = "{V1}", .name = "Area"}}},
+                      {.id = "{G}", .name = "Group", .kind = 3},
+                      {.id = "{Q}", .name = "Quench", .kind = 2, .variables = {{.id = "{V2}", .name = "Tag"}}}});
   tree_->ExpandAOFolder(ao_appobj_root);
   server().children["{G}|{G}|"] = make_templates({{.id = "{P}", .name = "Pump", .kind = 2}});
   tree_->ExpandAOFolder("{G}");
   node("{P}")->put_Expanded(true);
-  com::Ptr<qv::IAOObject> changed = make_template(
-      {.id = "{P}", .name = "Pump2", .kind = 2, .variables = {{.id = "{V1}", .name = "Area"}, {.id = "{V3}", .name = "Zone"}}});
+  com::Ptr<qv::IAOObject> changed =
+      make_template({.id = "{P}",
+                     .name = "Pump2",
+                     .kind = 2,
+                     .variables = {{.id = "{V1}", .name = "Area"}, {.id = "{V3}", .name = "Zone"}}});
   com::Ptr<forms::INode> from_the_root;
   tree_->UpdateAllAONodes(changed, from_the_root);
   EXPECT_EQ((std::vector<std::string>{"{G}", "  {G}||{P}", "    {G}||{P}||{V1}", "    {G}||{P}||{V3}", "{Q}",

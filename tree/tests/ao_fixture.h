@@ -48,7 +48,8 @@ class AOTreeTest : public NodeTreeTest {
   }
   std::vector<std::string> children(const std::string &key) {
     std::vector<std::string> keys;
-    for (forms::Node *child = node(key)->Child(); child != nullptr; child = child->Next()) keys.push_back(child->get_Key());
+    for (forms::Node *child = node(key)->Child(); child != nullptr; child = child->Next())
+      keys.push_back(child->get_Key());
     return keys;
   }
   std::string item(const std::string &key, int32_t index) { return tree_->TagItem(*node(key), index); }
@@ -56,7 +57,8 @@ class AOTreeTest : public NodeTreeTest {
 
 // A constant keeps its value in its data source.
 inline com::Ptr<qv::ITemplateReplication> data_source(int32_t kind, int32_t scope, const std::string &value) {
-  com::Ptr<qv::ITemplateReplication> source = com::create<qv::ITemplateReplication>("QorvCDBObjects.cTemplateReplication");
+  com::Ptr<qv::ITemplateReplication> source =
+      com::create<qv::ITemplateReplication>("QorvCDBObjects.cTemplateReplication");
   source->put_Kind(kind);
   source->put_Scope(scope);
   source->put_ConstantValue(value);
@@ -82,8 +84,8 @@ inline com::Ptr<qv::IAOTVariable> make_variable(const VariableSpec &spec) {
 inline com::Ptr<qv::IAOTVariables> make_variables(const std::vector<VariableSpec> &specs) {
   com::Ptr<qv::IAOTVariables> list = com::create<qv::IAOTVariables>("TemplateLib.AOTVariables");
   for (const VariableSpec &spec : specs) {
-    list->Add(spec.name, com::Variant(spec.id), com::Variant(spec.value), data_source(spec.kind, spec.scope, spec.value), nullptr,
-              spec.description);
+    list->Add(spec.name, com::Variant(spec.id), com::Variant(spec.value),
+              data_source(spec.kind, spec.scope, spec.value), nullptr, spec.description);
   }
   return list;
 }
@@ -109,7 +111,8 @@ inline com::Ptr<qv::IAOObject> make_template(const TemplateSpec &spec) {
   if (spec.kind == 0) made->get_Properties()->Add("TablePath", spec.table_path);
   for (const VariableSpec &variable : spec.variables) {
     made->get_Variables()->Add(variable.name, com::Variant(variable.id), com::Variant(variable.value),
-                               data_source(variable.kind, variable.scope, variable.value), nullptr, variable.description);
+                               data_source(variable.kind, variable.scope, variable.value), nullptr,
+                               variable.description);
   }
   return made;
 }
@@ -157,7 +160,8 @@ inline com::Ptr<qv::IAOIObject> make_object(const ObjectSpec &spec) {
   object->put_GroupDescription(spec.group_description);
   object->put_InstanceDataAvailable(spec.data_available);
   for (const InstanceSpec &instance : spec.instances) {
-    object->get_Instances()->Add(instance.key, instance.number, spec.base_name, instance.description, instance.disabled);
+    object->get_Instances()->Add(instance.key, instance.number, spec.base_name, instance.description,
+                                 instance.disabled);
   }
   return object;
 }
@@ -166,7 +170,8 @@ inline com::Ptr<qv::IAOIObjects> make_objects(const std::vector<ObjectSpec> &spe
   com::Ptr<qv::IAOIObjects> list = com::create<qv::IAOIObjects>("TemplateLib.IObjects");
   for (const ObjectSpec &spec : specs) {
     com::Ptr<qv::IAOObject> ao = make_object_template(spec);
-    com::Ptr<qv::IAOIObject> added = list->Add(spec.id, spec.base_name, "", ao, "AObjectInstancesRoot", 1, spec.data_available);
+    com::Ptr<qv::IAOIObject> added =
+        list->Add(spec.id, spec.base_name, "", ao, "AObjectInstancesRoot", 1, spec.data_available);
     added->put_GroupDescription(spec.group_description);
   }
   return list;

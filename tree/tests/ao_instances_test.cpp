@@ -26,8 +26,11 @@ class InstanceFolder : public AOTreeTest {
     add("A", folder_key, "Instances", tag(NC_AOINSTANCE_FOLDER), true);
   }
   void set_display(const char *property, const std::string &fields) {
-    tree_->state().mNodeClasses->Item(NC_AOINSTANCE_FOLDER)->get_Properties()->get_Item(com::Variant(property))->put_Value(
-        fields);
+    tree_->state()
+        .mNodeClasses->Item(NC_AOINSTANCE_FOLDER)
+        ->get_Properties()
+        ->get_Item(com::Variant(property))
+        ->put_Value(fields);
   }
   static ObjectSpec pump(const std::string &member = "") {
     return {.id = "{I1}",
@@ -40,7 +43,8 @@ class InstanceFolder : public AOTreeTest {
 
 TEST_F(InstanceFolder, ATextIsTheListedFieldsBetweenDelimiters) {
   com::Ptr<qv::IAOInstance> third =
-      make_object({.id = "{I1}", .of = {.name = "Pump"}, .instances = {{.number = 3, .key = "K3", .description = "third"}}})
+      make_object(
+          {.id = "{I1}", .of = {.name = "Pump"}, .instances = {{.number = 3, .key = "K3", .description = "third"}}})
           ->get_Instances()
           ->get_Item(com::Variant(1));
   struct Case {
@@ -61,8 +65,8 @@ TEST_F(InstanceFolder, ATextIsTheListedFieldsBetweenDelimiters) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.fields);
-    EXPECT_EQ(c.text, tree_->FormatAONodeText(make_object(pump(c.member)), c.fields, " - ",
-                                              c.with_instance ? third : nullptr));
+    EXPECT_EQ(c.text,
+              tree_->FormatAONodeText(make_object(pump(c.member)), c.fields, " - ", c.with_instance ? third : nullptr));
   }
 
   // An object's list that names an instance field still gives the object its node.
@@ -120,7 +124,8 @@ TEST_F(InstanceFolder, AnObjectsIconFallsFromItsInstanceIconsToItsClassIconsToIt
 
 TEST_F(InstanceFolder, InstancesStandInTheOrderOfTheirNumbers) {
   ObjectSpec spec = pump();
-  for (int32_t number : {1, 2, 5, 3, 0, 9}) spec.instances.push_back({.number = number, .key = "K" + std::to_string(number)});
+  for (int32_t number : {1, 2, 5, 3, 0, 9})
+    spec.instances.push_back({.number = number, .key = "K" + std::to_string(number)});
   spec.instances.push_back({.number = 4, .key = "K4", .disabled = 1});
   com::Ptr<qv::IAOIObject> object = make_object(spec);
   forms::Node *object_node = tree_->AddAOInstanceObjectNode(folder_key, object);
@@ -170,7 +175,7 @@ TEST_F(InstanceFolder, TheBuildsSettingsGiveTheDisplayDefaultsAndTheInstanceClas
     EXPECT_EQ(value, folder->get_Properties()->get_Item(com::Variant(name))->get_Value()) << name;
   }
   const std::pair<const char *, const char *> icons[] = {
-      {NC_APPOBJ_INSTANCE, "appobject"}, {NC_CFGOBJ_INSTANCE, "record"}, {NC_FILEOBJ_INSTANCE, "file"},
+      {NC_APPOBJ_INSTANCE, "appobject"}, {NC_CFGOBJ_INSTANCE, "record"},  {NC_FILEOBJ_INSTANCE, "file"},
       {NC_GROUPOBJ_INSTANCE, "group"},   {NC_MACROOBJ_INSTANCE, "macro"}, {NC_TVAR_INSTANCE, "tvar_entered"}};
   for (const auto &[node_class, icon] : icons) {
     EXPECT_EQ(icon, tree_->state().mNodeClasses->Item(node_class)->ClosedIcon("Pump")) << node_class;

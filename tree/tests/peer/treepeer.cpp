@@ -1,14 +1,19 @@
 // treepeer: a second tree control in a process of its own, for the tests of the namespace
 // notices between trees. Its single-use class TreeTestPeer.Peer holds a hosted tree on a test
 // site, registered with the namespace relay as any tree is, and answers its nodes and the calls
-// its commands' members received.
+// its commands' members received. It also makes templates, constants and instances through a
+// template server of its own process, as another client of an application does.
+#include <algorithm>
 #include <functional>
 #include <string>
 
 #include "../hosted_tree.h"
 #include "../tree_site.h"
 #include "com/basic.h"
+#include "com/create.h"
 #include "com/local_server.h"
+#include "interfaces/qorv7defns.h"
+#include "interfaces/template_data.h"
 
 namespace treetest {
 namespace {
@@ -29,6 +34,16 @@ class ITreePeer : public com::IDispatch {
   virtual void LoadTree(const std::string &qvapp, const std::string &qorv) = 0;
   // The nodes, depth first, one a line: two blanks a level, text " [" class "]".
   virtual std::string Listing() = 0;
+  // A template of that kind (AOAppObjectType) with the application's variables of those names
+  // (separated by ","), stored; its ID.
+  virtual std::string MakeTemplate(const std::string &qvapp, int32_t kind, const std::string &name,
+                                   const std::string &variables) = 0;
+  // A constant variable of that value and scope (1 system, 2 application), stored; its ID.
+  virtual std::string MakeConstant(const std::string &qvapp, const std::string &name, const std::string &value,
+                                   int32_t scope) = 0;
+  // count instances more of the template: of its object at the instance root, else of a new one;
+  // the object's InstanceID.
+  virtual std::string Instantiate(const std::string &qvapp, const std::string &class_name, int32_t count) = 0;
 };
 
 QV_COM_TABLE(ITreePeer,
@@ -38,7 +53,10 @@ QV_COM_TABLE(ITreePeer,
              QV_COM_GET(ITreePeer, Nodes, 4),
              QV_COM_METHOD(ITreePeer, TakeCalls, 5),
              QV_COM_METHOD(ITreePeer, LoadTree, 6),
-             QV_COM_METHOD(ITreePeer, Listing, 7))
+             QV_COM_METHOD(ITreePeer, Listing, 7),
+             QV_COM_METHOD(ITreePeer, MakeTemplate, 8),
+             QV_COM_METHOD(ITreePeer, MakeConstant, 9),
+             QV_COM_METHOD(ITreePeer, Instantiate, 10))
 
 std::string tag_text(HostedTree &tree, const forms::Node &node) {
   std::string items;
@@ -100,6 +118,43 @@ class TreePeer final : public com::Object<TreePeer, ITreePeer> {
     return lines;
   }
 
+  // Its instances' base name is the first letter of the name and "101" ("P101" for Pump).
+  std::string MakeTemplate(const std::string &qvapp, int32_t kind, const std::string &name,
+                           const std::string &variables) override {
+    std::string description;
+    com::Ptr<qv::IAOObject> made = templates()->Create(qvapp, name, "", kind, com::Variant(1), name.substr(0, 1) + "101",
+                                                       description, "", "", "", "", "", 0, 1);
+    for (size_t start = 0; start < variables.size();) {
+      const size_t end = std::min(variables.find(',', start), variables.size());
+      const std::string variable = variables.substr(start, end - start);
+      const std::string id = templates()->FindTVariable(qvapp, "", variable)->get_ID();
+      made->get_Variables()->Add(variable, com::Variant(id), com::Variant::missing(), nullptr, nullptr, "");
+      start = end + 1;
+    }
+    templates()->UpdateObject(made);
+    return made->get_ID();
+  }
+  std::string MakeConstant(const std::string &qvapp, const std::string &name, const std::string &value,
+                           int32_t scope) override {
+    auto source = com::create<qv::ITemplateReplication>("QorvCDBObjects.cTemplateReplication");
+    source->put_Kind(5);
+    source->put_Scope(scope);
+    source->put_ConstantValue(value);
+    return templates()->AddTVariableToDatabase(qvapp, "", name, value, source->get_TextForm(), "", "")->get_ID();
+  }
+  std::string Instantiate(const std::string &qvapp, const std::string &class_name, int32_t count) override {
+    bool feedback = false;
+    com::Ptr<qv::IAOIObjects> roots = templates()->ReturnInstantiatedRootObjects(qvapp);
+    for (int32_t i = 1; roots && i <= roots->get_Count(); ++i) {
+      com::Ptr<qv::IAOIObject> root = roots->get_Item(com::Variant(i));
+      if (root->get_AppObject()->get_ClassName() != class_name) continue;
+      templates()->AddObjectInstances(qvapp, count, nullptr, root->get_InstanceID(), "", feedback);
+      return root->get_InstanceID();
+    }
+    std::string parent_path;
+    return templates()->CreateIObject(qvapp, class_name, "", com::Variant(count), parent_path, feedback);
+  }
+
  private:
   forms::Nodes &nodes() { return tree_->tree_surface()->Tree.get_Nodes(); }
   void site() {
@@ -116,9 +171,14 @@ class TreePeer final : public com::Object<TreePeer, ITreePeer> {
     };
     from(nodes().first_root(), 0);
   }
+  const com::Ptr<qv::IAOServer> &templates() {
+    if (!templates_) templates_ = com::create<qv::IAOServer>("TemplateLib.AOObjectServer");
+    return templates_;
+  }
 
   TreeSite site_;
   com::Ptr<HostedTree> tree_;
+  com::Ptr<qv::IAOServer> templates_;
 };
 
 const com::ClassInfo peer_class{{.clsid = com::Guid::of("{6B0F3A52-8E1D-4C7B-9A35-2D4E6F8A1C08}"),
