@@ -10,6 +10,7 @@
 #include "com/create.h"
 #include "com/late_binding.h"
 #include "content/node_classes.h"
+#include "forms/application.h"
 #include "temp_dir.h"
 #include "tree_fixture.h"
 
@@ -20,6 +21,8 @@ using treetest::TreeTest;
 
 class AOBranchAcrossProcesses : public TreeTest {
  protected:
+  static void SetUpTestSuite() { setenv("QT_QPA_PLATFORM", "offscreen", 0); }  // xcb under Xvfb is kept
+
   void SetUp() override {
     std::filesystem::copy(QV_SAMPLES_DIR "/app", app_, std::filesystem::copy_options::recursive);
     std::filesystem::copy(QV_SAMPLES_DIR "/install", install_, std::filesystem::copy_options::recursive);
@@ -62,6 +65,22 @@ class AOBranchAcrossProcesses : public TreeTest {
     tree_->ExpandAOInstanceFolder(instances_);
   }
 
+  // The branch opened as a user who opened every node sees it, in the test site's window, pictured
+  // into the build tree for a look.
+  void picture(const std::string &file) {
+    std::vector<forms::Node *> open{node(key_)};
+    for (size_t i = 0; i < open.size(); ++i) {
+      open[i]->put_Expanded(true);
+      for (forms::Node *child = open[i]->Child(); child != nullptr; child = child->Next()) open.push_back(child);
+    }
+    forms::Form &window = site_.form();
+    window.Move(0, 0, 5400, 6600);
+    window.Show();
+    tree_->surface()->user_resize(window.get_ScaleWidth(), window.get_ScaleHeight());
+    forms::DoEvents();
+    EXPECT_TRUE(forms::save_picture(window, std::string(QV_TREE_AO_PICTURES) + "/" + file));
+  }
+
   TempDir copy_;
   const std::string app_ = copy_.path() + "/app", install_ = copy_.path() + "/install";
   const std::string key_ = com::UCase(app_), folders_ = key_ + ao_separator,
@@ -82,6 +101,7 @@ TEST_F(AOBranchAcrossProcesses, ThePeersTemplatesAndInstancesShowInTheApplicatio
       texts(key_))
       << "the copy has no templates";
   EXPECT_EQ("", environment_.log());
+  picture("tree_ao_branch_empty.png");
 
   com::call(peer_, "MakeConstant", com::Variant(app_), com::Variant("Area"), com::Variant("North"), com::Variant(1));
   com::call(peer_, "MakeTemplate", com::Variant(app_), com::Variant(0), com::Variant("Group"), com::Variant("Area"));
@@ -117,6 +137,7 @@ TEST_F(AOBranchAcrossProcesses, ThePeersTemplatesAndInstancesShowInTheApplicatio
   ASSERT_EQ(8u, instances.size()) << ::testing::PrintToString(instances);
   EXPECT_TRUE(instances[6].starts_with("Instance 4")) << instances[6];
   EXPECT_EQ("", environment_.log());
+  picture("tree_ao_branch_templates.png");
 }
 
 }  // namespace

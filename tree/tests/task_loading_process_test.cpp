@@ -181,7 +181,7 @@ TEST_F(TaskLoading, TheSampleShowsItsFourTasksBelowTheApplication) {
                std::to_string(child->Children()) + "\n";
   }
   EXPECT_EQ(
-      "Instantiated Objects [NC_AOINSTANCE_FOLDER] 1\nAlarms [NC_TASK] 1\nData Logging [NC_TASK] 1\n"
+      "Instances [NC_AOINSTANCE_FOLDER] 1\nTemplates [NC_AO_ROOT] 4\nAlarms [NC_TASK] 1\nData Logging [NC_TASK] 1\n"
       "Scaling and Deadband [NC_TASK] 1\nMath and Logic [NC_TASK] 1\n",
       listing);
   forms::Form &window = site_.form();
