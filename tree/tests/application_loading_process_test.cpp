@@ -127,7 +127,7 @@ TEST_F(ApplicationLoading, AnApplicationOfTheNamespaceGetsItsInstanceFolderAndIt
     std::vector<std::string> tasks;
   };
   for (const Group &group : {Group{"/ALARMING", {"/ALARM"}}, Group{"/LOGGING", {"/LOGGING"}}, Group{"/", {}},
-                             Group{"/OTHER TASKS", {"/SCALING", "/MATHLOGIC"}}}) {
+                             Group{"/OTHER TASKS", {"/SCALING", "/MATHLOGIC", "/RXIV", "/RXIT"}}}) {
     forms::Node *node = nodes().find(key + group.key);
     tree_->RemoveNode(node->Child());
     tree_->LoadTasks(node);

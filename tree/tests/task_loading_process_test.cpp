@@ -72,7 +72,8 @@ TEST_F(TaskLoading, HiddenTasksNeverShowAndTheViewDomainDecidesTheDomainLevels) 
   write(install_ + "/ac/thidden", "  LOGGING.AC  \r\n\r\nnomatch.ac\n");
   forms::Node &application = load_tasks();
   EXPECT_EQ("", environment_.log());
-  EXPECT_EQ((std::vector<std::string>{"Alarms", "Scaling and Deadband", "Math and Logic", "Map title"}),
+  EXPECT_EQ((std::vector<std::string>{"Alarms", "Scaling and Deadband", "Math and Logic", "Math and Logic Variables",
+                                      "Math and Logic Triggers", "Map title"}),
             tasks(application))
       << "object, type, xref, domain and the fixture's hidden names in any "
          "case, and LOGGING.AC by the file";
@@ -103,8 +104,8 @@ TEST_F(TaskLoading, HiddenTasksNeverShowAndTheViewDomainDecidesTheDomainLevels) 
   write(install_ + "/ac/thidden", "\n");
   tree_->ClearChildNodes(&application, false);
   tree_->LoadTasks(&application);
-  EXPECT_EQ(5u, tasks(application).size());
-  write(install_ + "/ac/thidden", "alarm.ac\nlogging.ac\nscaling.ac\nmathlogic.ac\nextra.ac\n");
+  EXPECT_EQ(7u, tasks(application).size());
+  write(install_ + "/ac/thidden", "alarm.ac\nlogging.ac\nscaling.ac\nmathlogic.ac\nrxiv.ac\nrxit.ac\nextra.ac\n");
   tree_->ClearChildNodes(&application, false);
   tree_->LoadTasks(&application);
   EXPECT_EQ(std::vector<std::string>{}, children(com::UCase(app_)));
@@ -131,8 +132,9 @@ TEST_F(TaskLoading, ProgramTasksRunOnlyProgramsOfTheInstallationsBinDirectory) {
   const int32_t images = tree_->tree_surface()->TreeIcons.get_ListImages().Count();
 
   forms::Node &application = load_tasks();
-  EXPECT_EQ((std::vector<std::string>{"Alarms", "Data Logging", "Scaling and Deadband", "Math and Logic", "Run",
-                                      "Run again", "Local", "Graphics"}),
+  EXPECT_EQ((std::vector<std::string>{"Alarms", "Data Logging", "Scaling and Deadband", "Math and Logic",
+                                      "Math and Logic Variables", "Math and Logic Triggers", "Run", "Run again",
+                                      "Local", "Graphics"}),
             tasks(application));
   const std::string tedit = install_ + "/bin/tedit", tlocal = install_ + "/bin/tlocal";
   EXPECT_EQ(tedit + std::string("\0$%s.dat\0-A", 11), item(task_key("RUN"), tag_display_name));
@@ -171,7 +173,7 @@ TEST_F(TaskLoading, AProgramWithoutAnIconShowsNoneAndSaysNothing) {
       << "without the installation's qvcm.ico no image is made";
 }
 
-TEST_F(TaskLoading, TheSampleShowsItsFourTasksBelowTheApplication) {
+TEST_F(TaskLoading, TheSampleShowsItsTasksBelowTheApplication) {
   treetest::ScopedVariable display("QT_QPA_PLATFORM", std::getenv("DISPLAY") ? "xcb" : "offscreen");
   forms::Node &application = load_tasks();
   application.put_Expanded(true);
@@ -182,7 +184,8 @@ TEST_F(TaskLoading, TheSampleShowsItsFourTasksBelowTheApplication) {
   }
   EXPECT_EQ(
       "Instances [NC_AOINSTANCE_FOLDER] 1\nTemplates [NC_AO_ROOT] 4\nAlarms [NC_TASK] 1\nData Logging [NC_TASK] 1\n"
-      "Scaling and Deadband [NC_TASK] 1\nMath and Logic [NC_TASK] 1\n",
+      "Scaling and Deadband [NC_TASK] 1\nMath and Logic [NC_TASK] 1\nMath and Logic Variables [NC_TASK] 1\n"
+      "Math and Logic Triggers [NC_TASK] 1\n",
       listing);
   forms::Form &window = site_.form();
   window.Move(0, 0, 6000, 3600);

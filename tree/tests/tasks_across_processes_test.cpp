@@ -54,7 +54,9 @@ class TasksAcrossProcesses : public treetest::ApplicationCopy {
   std::string peer_listing() { return com::CStr(com::call(peer_, "Listing")); }
 
   const std::string other_install_ = copy_.path() + "/other_install", other_app_ = copy_.path() + "/other_app";
-  const std::vector<std::string> sample_tasks{"Alarms", "Data Logging", "Scaling and Deadband", "Math and Logic"};
+  const std::vector<std::string> sample_tasks{"Alarms",         "Data Logging",
+                                              "Scaling and Deadband", "Math and Logic",
+                                              "Math and Logic Variables", "Math and Logic Triggers"};
   com::Variant peer_ = com::CreateObject("TreeTestPeer.Peer");
 };
 
