@@ -61,7 +61,7 @@ class NodeClass : public com::testing::ComTest {
  protected:
   NodeClass() {
     settings::Changes changes;
-    std::string folder = std::string(node_classes) + "\\NC_AOINSTANCE_FOLDER";
+    std::string folder = std::string(node_classes) + "\\NC_TEST_FOLDER";
     changes.create_key(folder);
     changes.set_value(folder + "\\Properties", blank_database, "\\Bin\\BlankInstanceDB.mdb");
     changes.set_value(folder + "\\Properties", "Object Display", "{Name}");
@@ -69,7 +69,7 @@ class NodeClass : public com::testing::ComTest {
     EXPECT_EQ(settings::apply(settings::Scope::machine, changes), settings::Status::ok);
   }
 
-  com::Ptr<qv::INodeClass> loaded(const std::string &keyword = "NC_AOINSTANCE_FOLDER") {
+  com::Ptr<qv::INodeClass> loaded(const std::string &keyword = "NC_TEST_FOLDER") {
     auto node_class = com::create<qv::INodeClass>("QorvContextMenus.QorvNodeClass");
     node_class->Load(qv::machine_hive, node_classes, keyword);
     return node_class;
@@ -78,7 +78,7 @@ class NodeClass : public com::testing::ComTest {
 
 TEST_F(NodeClass, PropertiesLoadInStoredOrderAndSaveForEveryReader) {
   com::Ptr<qv::INodeClass> folder = loaded();
-  EXPECT_EQ(folder->get_Keyword(), "NC_AOINSTANCE_FOLDER");
+  EXPECT_EQ(folder->get_Keyword(), "NC_TEST_FOLDER");
   com::Ptr<qv::INodeProperties> properties = folder->get_Properties();
   ASSERT_EQ(properties->get_Count(), 3);
   std::vector<std::string> names;
@@ -99,15 +99,15 @@ TEST_F(NodeClass, PropertiesLoadInStoredOrderAndSaveForEveryReader) {
   EXPECT_EQ(fresh->get_Item(com::Variant("Instance Tooltip"))->get_Value(), "{Description}");
   EXPECT_EQ(fresh->get_Count(), 3);
   EXPECT_EQ(error_of([&] { fresh->get_Item(com::Variant("Object Display")); }), 5);
-  EXPECT_EQ(read_in_second_process("NC_AOINSTANCE_FOLDER", blank_database), "/opt/qv/Bin/BlankInstanceDB.mdb");
+  EXPECT_EQ(read_in_second_process("NC_TEST_FOLDER", blank_database), "/opt/qv/Bin/BlankInstanceDB.mdb");
   EXPECT_EQ(read_in_second_process("NC_NONE", blank_database), "error 5");
 }
 
 TEST_F(NodeClass, MissingClassesPropertiesAndHivesAreRefused) {
   auto node_class = com::create<qv::INodeClass>("QorvContextMenus.QorvNodeClass");
   EXPECT_EQ(error_of([&] { node_class->Load(qv::machine_hive, node_classes, "NC_NONE"); }), 5);
-  EXPECT_EQ(error_of([&] { node_class->Load(1, node_classes, "NC_AOINSTANCE_FOLDER"); }), 5);
-  EXPECT_EQ(error_of([&] { node_class->Load(qv::machine_hive, node_classes, "NC_AOINSTANCE_FOLDER\\Properties"); }), 5);
+  EXPECT_EQ(error_of([&] { node_class->Load(1, node_classes, "NC_TEST_FOLDER"); }), 5);
+  EXPECT_EQ(error_of([&] { node_class->Load(qv::machine_hive, node_classes, "NC_TEST_FOLDER\\Properties"); }), 5);
   EXPECT_EQ(error_of([&] { node_class->Save(qv::machine_hive, node_classes); }), 5);
   EXPECT_EQ(node_class->get_Keyword(), "");
   com::Ptr<qv::INodeProperties> properties = loaded()->get_Properties();
@@ -118,7 +118,7 @@ TEST_F(NodeClass, MissingClassesPropertiesAndHivesAreRefused) {
   EXPECT_EQ(properties->get_Count(), 3);
   // Late-bound, as the library's callers reach it: the property's value is its default member.
   com::Variant late(com::CreateObject("QorvContextMenus.QorvNodeClass"));
-  com::call(late, "Load", int32_t{2}, std::string(node_classes), std::string("NC_AOINSTANCE_FOLDER"));
+  com::call(late, "Load", int32_t{2}, std::string(node_classes), std::string("NC_TEST_FOLDER"));
   EXPECT_EQ(com::CStr(com::call_default(com::call(com::get(late, "Properties"), "Item", std::string("Separator")))), "7");
 }
 
@@ -160,15 +160,15 @@ TEST_F(NodeClass, EveryClassUnderTheKeyLoadsAtOnceAndIsFoundByKeywordInAnyCase) 
   auto classes = com::create<qv::INodeClasses>("QorvContextMenus.QorvNodeClasses");
   classes->Load(qv::machine_hive, node_classes);
   EXPECT_GE(classes->get_Count(), 1);
-  com::Ptr<qv::INodeClass> folder = classes->Item("nc_aoinstance_folder");
-  EXPECT_EQ(folder->get_Keyword(), "NC_AOINSTANCE_FOLDER");
+  com::Ptr<qv::INodeClass> folder = classes->Item("nc_test_folder");
+  EXPECT_EQ(folder->get_Keyword(), "NC_TEST_FOLDER");
   EXPECT_EQ(folder->get_Properties()->get_Item(com::Variant("Separator"))->get_Value(), "7");
   EXPECT_EQ(error_of([&] { classes->Item("NC_NONE"); }), 5);
   EXPECT_EQ(error_of([&] { classes->Load(1, node_classes); }), 5);
   // Late-bound, Item is the default member.
   com::Variant late(com::CreateObject("QorvContextMenus.QorvNodeClasses"));
   com::call(late, "Load", qv::machine_hive, node_classes);
-  EXPECT_EQ(com::CStr(com::get(com::call(late, "Item", "NC_AOINSTANCE_FOLDER"), "Keyword")), "NC_AOINSTANCE_FOLDER");
+  EXPECT_EQ(com::CStr(com::get(com::call(late, "Item", "NC_TEST_FOLDER"), "Keyword")), "NC_TEST_FOLDER");
 }
 
 }  // namespace
