@@ -141,9 +141,12 @@ class KilledCreationAt : public KilledCreation, public ::testing::WithParamInter
   bool reached() const {
     // The count may pass 20 between two looks.
     if (GetParam() == Moment::between_two_stations) return group_count() >= 20;
+    // A busy machine may let the creation pass group 20 between two looks: any later group is as good.
     const std::string held = intent();
+    const size_t number = held.find("number\t");
+    if (number == std::string::npos || std::atoi(held.c_str() + number + 7) < 20) return false;
     const bool answered = held.find("\nrow\t") != std::string::npos;
-    return held.find("number\t20\n") != std::string::npos && answered == (GetParam() == Moment::before_the_rows);
+    return answered == (GetParam() == Moment::in_the_record_write);
   }
 };
 
