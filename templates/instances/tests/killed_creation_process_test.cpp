@@ -15,6 +15,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -143,10 +144,11 @@ class KilledCreationAt : public KilledCreation, public ::testing::WithParamInter
     if (GetParam() == Moment::between_two_stations) return group_count() >= 20;
     // A busy machine may let the creation pass group 20 between two looks: any later group is as good.
     const std::string held = intent();
-    const size_t number = held.find("number\t");
-    if (number == std::string::npos || std::atoi(held.c_str() + number + 7) < 20) return false;
+    constexpr std::string_view number_line = "number\t";
+    const size_t number = held.find(number_line);
+    if (number == std::string::npos || std::atoi(held.c_str() + number + number_line.size()) < 20) return false;
     const bool answered = held.find("\nrow\t") != std::string::npos;
-    return answered == (GetParam() == Moment::in_the_record_write);
+    return answered == (GetParam() == Moment::before_the_rows);
   }
 };
 
